@@ -1,0 +1,76 @@
+# Build helpers shared by every module, test and benchmark.
+#
+#   vz_module(NAME SOURCES a.cpp ... DEPS vz_core ... [PUBLIC_DEPS ...])
+#       a static library vz_NAME; include paths are from the repository root
+#       ("engine/core/GameObject.h").
+#   vz_test(NAME SOURCES ... DEPS ...)      a GoogleTest executable registered with CTest
+#   vz_bench(NAME SOURCES ... DEPS ...)     a Google Benchmark executable
+#
+# Modules that register component types are linked whole into executables
+# (vz_link_whole), so their static registration blocks are never dropped.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest QUIET)
+find_package(benchmark QUIET)
+
+set(VZ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+set(VZ_SAN_FLAGS "")
+if(VZ_SANITIZE)
+  set(VZ_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${VZ_SAN_FLAGS})
+  add_link_options(${VZ_SAN_FLAGS})
+endif()
+
+set_property(GLOBAL PROPERTY VZ_WHOLE_MODULES "")
+
+function(vz_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(vz_${name} STATIC ${M_SOURCES})
+  target_include_directories(vz_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(vz_${name} PRIVATE ${VZ_WARNINGS})
+  target_link_libraries(vz_${name} PUBLIC ${M_DEPS} ${M_PUBLIC_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VZ_WHOLE_MODULES vz_${name})
+endfunction()
+
+# Links every module, whole, into an executable: what the game and scene tests use.
+function(vz_link_all target)
+  get_property(mods GLOBAL PROPERTY VZ_WHOLE_MODULES)
+  foreach(m IN LISTS mods)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+  endforeach()
+endfunction()
+
+function(vz_test name)
+  cmake_parse_arguments(T "ALL" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT GTest_FOUND)
+    return()
+  endif()
+  add_executable(test_${name} ${T_SOURCES})
+  target_compile_options(test_${name} PRIVATE ${VZ_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(T_ALL)
+    # The module list is complete only once every folder is read.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vz_link_all test_${name})")
+  endif()
+  target_compile_definitions(test_${name} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                       PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+function(vz_bench name)
+  cmake_parse_arguments(B "ALL" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(bench_${name} ${B_SOURCES})
+  target_compile_options(bench_${name} PRIVATE ${VZ_WARNINGS})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  if(B_ALL)
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vz_link_all bench_${name})")
+  endif()
+  target_compile_definitions(bench_${name} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()

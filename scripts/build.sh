@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or $VZ_BUILD_DIR); extra arguments go to CMake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir="${VZ_BUILD_DIR:-build}"
+jobs="$(nproc)"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${VZ_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game and its tests need, when any is missing.
+set -euo pipefail
+pkgs=(cmake g++ make pkg-config
+      libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+      libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+      libgl1-mesa-dri libgl-dev libegl-dev xvfb xauth)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
