@@ -1,0 +1,117 @@
+// Field codecs: reading content values with useful errors, and walking lists and records.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+
+namespace vz::test {
+namespace {
+
+enum class Mode { Walk, Fly = 3 };
+VZ_ENUM(Mode, {{"Walk", Mode::Walk}, {"Fly", Mode::Fly}});
+
+struct Kill {
+  std::string name;
+  int count = 0;
+};
+VZ_REFLECT(Kill) {
+  t.Field("name", &Kill::name);
+  t.Field("count", &Kill::count);
+}
+
+class Fields : public Component {
+ public:
+  float speed = 1;
+  bool on = false;
+  int n = 0;
+  std::string text;
+  Vec3 v{0};
+  Color c;
+  Mode mode = Mode::Walk;
+  std::vector<Kill> kills;
+  Ref<GameObject> target;
+};
+VZ_REFLECT(Fields) {
+  t.Field("speed", &Fields::speed);
+  t.Field("on", &Fields::on);
+  t.Field("n", &Fields::n);
+  t.Field("text", &Fields::text);
+  t.Field("v", &Fields::v);
+  t.Field("c", &Fields::c);
+  t.Field("mode", &Fields::mode);
+  t.Field("kills", &Fields::kills);
+  t.Field("target", &Fields::target);
+}
+
+struct NowContext : ReadContext {
+  void ResolveObject(const Json& ref, std::function<std::string(GameObject*)> assign) override {
+    GameObject* g = World::Current()->FindAny(ref.get<std::string>());
+    err = g ? assign(g) : "no object " + ref.get<std::string>();
+  }
+  std::string err;
+};
+
+struct ReflectTest : ::testing::Test {
+  void SetUp() override { logsink::SetStderr(false); }
+  World world;
+  std::string Set(Component* c, const char* field, const Json& j) {
+    const FieldInfo* f = c->type().FindField(field);
+    if (!f) return "no field";
+    NowContext ctx;
+    std::string e = f->codec->Read(f->access(c), j, ctx);
+    return e.empty() ? ctx.err : e;
+  }
+};
+
+TEST_F(ReflectTest, ReadsEveryKindAndRefusesWrongOnes) {
+  GameObject* go = GameObject::Create("a");
+  GameObject::Create("Hero");
+  auto* f = go->AddComponent<Fields>();
+  struct Case {
+    const char* field;
+    Json good;
+    Json bad;
+  };
+  std::vector<Case> cases = {
+      {"speed", 2.5, "fast"},
+      {"on", true, 1},
+      {"n", 3, 3.5},
+      {"text", "hi", 5},
+      {"v", Json::array({1, 2, 3}), Json::array({1, 2})},
+      {"c", "#FF8000", "orange"},
+      {"mode", "Fly", "Swim"},
+      {"kills", Json::parse(R"([{"name":"Thug","count":2}])"), Json::parse(R"([{"nam":"x"}])")},
+      {"target", "Hero", 7},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Set(f, c.field, c.good), "") << c.field;
+    EXPECT_NE(Set(f, c.field, c.bad), "") << c.field << " accepted " << c.bad.dump();
+  }
+  EXPECT_FLOAT_EQ(f->speed, 2.5f);
+  EXPECT_EQ(f->mode, Mode::Fly);
+  ASSERT_EQ(f->kills.size(), 1u);
+  EXPECT_EQ(f->kills[0].count, 2);
+  EXPECT_EQ(f->target->name, "Hero");
+  EXPECT_NEAR(f->c.g, 128 / 255.0f, 1e-3);
+  EXPECT_EQ(Set(f, "speed", "fast"), "expected a number, got \"fast\"");
+}
+
+TEST_F(ReflectTest, WritesBackAndWalksIntoListsAndRecords) {
+  auto* f = GameObject::Create("a")->AddComponent<Fields>();
+  f->kills = {{"Thug", 2}, {"Boss", 1}};
+  const FieldInfo* fi = f->type().FindField("kills");
+  void* list = fi->access(f);
+  EXPECT_EQ(fi->codec->Length(list), 2);
+  const Codec* ec = nullptr;
+  void* second = fi->codec->Element(list, 1, ec);
+  ASSERT_TRUE(second);
+  const Codec* mc = nullptr;
+  void* count = ec->Member(second, "count", mc);
+  ASSERT_TRUE(count);
+  EXPECT_EQ(mc->Write(count), Json(1));
+  EXPECT_EQ(fi->codec->Element(list, 2, ec), nullptr);
+  EXPECT_EQ(f->type().FindField("mode")->codec->Write(&f->mode), Json("Walk"));
+}
+
+}  // namespace
+}  // namespace vz::test
