@@ -1,0 +1,475 @@
+// Tests of the saved-progress store: values and types, persistence, crashes, damaged and read-only files.
+#include "engine/prefs/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "engine/core/Log.h"
+
+namespace vz {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int CountLogLines(std::string_view text) {
+  int n = 0;
+  for (const auto& r : logsink::Captured()) n += r.text.find(text) != std::string::npos;
+  return n;
+}
+
+// Runs sql on a database file of its own making (a file that is not one of ours).
+void RawSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// Runs fn in a child process (optionally as an unprivileged user); an empty answer means it passed.
+// Answers std::nullopt when the child could not drop its privileges.
+std::optional<std::string> RunInChild(const std::function<std::string()>& fn, bool dropToNobody = false) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (dropToNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    std::string answer = fn();
+    ssize_t ignored = write(fds[1], answer.data(), answer.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string answer;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child died: " + answer;
+  return answer;
+}
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    logsink::SetStderr(false);
+    logsink::ClearCapture();
+    std::string templ = (fs::temp_directory_path() / "vz-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir = templ;
+    // The folder below does not exist yet: Open must create it.
+    file = dir / "data" / "vadazu" / "prefs.db";
+  }
+  void TearDown() override {
+    PrefStore::Close();
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+      if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  void Reopen() {
+    PrefStore::Close();
+    ASSERT_TRUE(PrefStore::Open(file.string()));
+  }
+  std::vector<fs::path> DamagedCopies() const {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(file.parent_path()))
+      if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0 &&
+          e.path().filename().string().find("-wal") == std::string::npos)
+        found.push_back(e.path());
+    return found;
+  }
+
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(PrefStoreTest, AbsentKeysAnswerTheDefault) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_TRUE(PrefStore::IsPersistent());
+  EXPECT_EQ(PrefStore::Path(), file.string());
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 0);
+  EXPECT_EQ(PrefStore::GetInt("PlayerCounter", 7), 7);
+  EXPECT_EQ(PrefStore::GetString("Firstdate"), "");
+  EXPECT_EQ(PrefStore::GetString("Scene", "MainMenu"), "MainMenu");
+  EXPECT_FALSE(PrefStore::HasKey("Quest"));
+  EXPECT_TRUE(PrefStore::Keys().empty());
+}
+
+TEST_F(PrefStoreTest, ValuesAndTheirTypesSurviveCloseAndOpen) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  const std::string longText(100000, 'x');
+  PrefStore::SetInt("Quest", 3);
+  PrefStore::SetInt("Quest", 4);  // the last write wins
+  PrefStore::SetInt("UnlockedObjects", -1);
+  PrefStore::SetInt("min", INT_MIN);
+  PrefStore::SetInt("max", INT_MAX);
+  PrefStore::SetInt("zero", 0);
+  PrefStore::SetString("FreeModeLock", "unlocked");
+  PrefStore::SetString("empty", "");
+  PrefStore::SetString("long", longText);
+  PrefStore::SetString("utf8", "Größe ✓ 手");
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "before reopening" : "after reopening");
+    EXPECT_EQ(PrefStore::GetInt("Quest"), 4);
+    EXPECT_EQ(PrefStore::GetInt("UnlockedObjects"), -1);
+    EXPECT_EQ(PrefStore::GetInt("min"), INT_MIN);
+    EXPECT_EQ(PrefStore::GetInt("max"), INT_MAX);
+    EXPECT_TRUE(PrefStore::HasKey("zero"));
+    EXPECT_EQ(PrefStore::GetString("FreeModeLock"), "unlocked");
+    EXPECT_TRUE(PrefStore::HasKey("empty"));
+    EXPECT_EQ(PrefStore::GetString("empty", "d"), "");
+    EXPECT_EQ(PrefStore::GetString("long"), longText);
+    EXPECT_EQ(PrefStore::GetString("utf8"), "Größe ✓ 手");
+    // Read as the other type, a key answers the absent value.
+    EXPECT_EQ(PrefStore::GetString("Quest", "d"), "d");
+    EXPECT_EQ(PrefStore::GetInt("FreeModeLock", 9), 9);
+    EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"FreeModeLock", "Quest", "UnlockedObjects", "empty", "long",
+                                                           "max", "min", "utf8", "zero"}));
+    Reopen();
+  }
+}
+
+TEST_F(PrefStoreTest, WritingTheOtherTypeIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  PrefStore::SetInt("Quest", 5);
+  PrefStore::SetString("Scene", "MainScene");
+  logsink::ClearCapture();
+  PrefStore::SetString("Quest", "five");
+  PrefStore::SetInt("Scene", 2);
+  EXPECT_EQ(CountLogLines("refused"), 2);
+  Reopen();
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 5);
+  EXPECT_EQ(PrefStore::GetString("Quest", "d"), "d");
+  EXPECT_EQ(PrefStore::GetString("Scene"), "MainScene");
+  EXPECT_EQ(PrefStore::GetInt("Scene", -3), -3);
+  // A deleted key's life is over: it may come back with the other type.
+  PrefStore::DeleteKey("Quest");
+  PrefStore::SetString("Quest", "five");
+  Reopen();
+  EXPECT_EQ(PrefStore::GetString("Quest"), "five");
+}
+
+TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  for (const char* k : {"SavedQuest", "Quest", "FreeModeLock", "PrivacyPolicy"}) PrefStore::SetInt(k, 1);
+  PrefStore::DeleteKey("FreeModeLock");
+  PrefStore::DeleteKey("never-written");
+  Reopen();
+  EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"PrivacyPolicy", "Quest", "SavedQuest"}));
+  // The main menu's reset: wipe, then write the four keys that survive it.
+  PrefStore::DeleteAll();
+  EXPECT_TRUE(PrefStore::Keys().empty());
+  for (const char* k : {"car1", "car2", "car3", "TotalScore"}) PrefStore::SetInt(k, 0);
+  Reopen();
+  EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"TotalScore", "car1", "car2", "car3"}));
+  EXPECT_FALSE(PrefStore::HasKey("PrivacyPolicy"));
+}
+
+TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  const std::vector<std::string> keys = {
+      "it's",
+      "say \"hi\"",
+      "a; b",
+      "x'); DROP TABLE prefs; --",
+      "' OR '1'='1",
+      "DELETE FROM prefs",
+      "%_*?[]",
+      "line\nbreak",
+      std::string("nul\0inside", 10),
+      "nul",
+      "",
+  };
+  std::map<std::string, std::string> expected;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string value = keys[i] + "'; UPDATE prefs SET value = 0; --";
+    PrefStore::SetString(keys[i], value);
+    expected[keys[i]] = value;
+  }
+  Reopen();
+  std::vector<std::string> sorted;
+  for (auto& [k, v] : expected) sorted.push_back(k);
+  EXPECT_EQ(PrefStore::Keys(), sorted);
+  for (auto& [k, v] : expected) EXPECT_EQ(PrefStore::GetString(k), v) << "key " << k;
+  PrefStore::DeleteKey("x'); DROP TABLE prefs; --");
+  Reopen();
+  EXPECT_EQ(PrefStore::Keys().size(), keys.size() - 1);
+}
+
+TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
+  PrefStore::Close();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    if (!PrefStore::Open(file.string())) _exit(3);
+    for (int i = 0; i < 1000000; ++i) {
+      PrefStore::SetInt(Str("k", i), i);
+      PrefStore::SetString(Str("t", i), Str("text ", i));
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::vector<int> reported;
+  int i = 0;
+  while (read(fds[0], &i, sizeof i) == sizeof i) {
+    reported.push_back(i);
+    if (reported.size() == 150) kill(pid, SIGKILL);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed, status " << status;
+  ASSERT_GE(reported.size(), 150u);
+
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_FALSE(logsink::Contains("damaged"));
+  for (int r : reported) {
+    ASSERT_EQ(PrefStore::GetInt(Str("k", r), -1), r);
+    ASSERT_EQ(PrefStore::GetString(Str("t", r)), Str("text ", r));
+  }
+}
+
+// How each kind of damage is made from a healthy store file holding many values.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+std::string PrintDamage(const testing::TestParamInfo<Damage>& info) { return info.param.name; }
+
+class DamagedFileTest : public PrefStoreTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  for (int i = 0; i < 300; ++i) PrefStore::SetString(Str("key", i), std::string(200, char('a' + i % 26)));
+  PrefStore::Close();
+  ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+  GetParam().make(file);
+  const std::string damagedBytes = ReadBytes(file);
+  logsink::ClearCapture();
+
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_TRUE(PrefStore::IsPersistent());
+  EXPECT_TRUE(PrefStore::Keys().empty());
+  EXPECT_EQ(CountLogLines("is damaged"), 1);
+  for (const auto& r : logsink::Captured()) EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
+  std::vector<fs::path> copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(std::regex_match(copies[0].filename().string(), std::regex(R"(prefs\.db\.damaged-\d{8}-\d{6})")))
+      << copies[0];
+  EXPECT_TRUE(logsink::Contains(copies[0].string()));
+  EXPECT_EQ(ReadBytes(copies[0]), damagedBytes) << "the damaged file must be kept as it was";
+
+  PrefStore::SetInt("Quest", 2);
+  Reopen();
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 2);
+  EXPECT_EQ(DamagedCopies().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFileTest,
+    testing::Values(
+        Damage{"NotADatabase", [](const fs::path& f) { WriteBytes(f, "Quest=3\nthis is not a database\n"); }},
+        Damage{"CorruptedHeader",
+               [](const fs::path& f) {
+                 std::string b = ReadBytes(f);
+                 b.replace(0, 16, "garbage-garbage!");
+                 WriteBytes(f, b);
+               }},
+        Damage{"FailsTheIntegrityCheck",
+               [](const fs::path& f) {
+                 std::string b = ReadBytes(f);
+                 ASSERT_GT(b.size(), 6u * 4096);
+                 b.replace(4 * 4096, 64, std::string(64, '\xff'));  // a table page's header
+                 WriteBytes(f, b);
+               }},
+        Damage{"ForeignTables",
+               [](const fs::path& f) {
+                 fs::remove(f);
+                 RawSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+               }},
+        Damage{"WrongColumns",
+               [](const fs::path& f) {
+                 fs::remove(f);
+                 RawSql(f, "CREATE TABLE prefs(name TEXT, data BLOB); PRAGMA user_version = 1;");
+               }}),
+    PrintDamage);
+
+TEST_F(PrefStoreTest, AStoreFromANewerGameIsLeftUntouched) {
+  fs::create_directories(file.parent_path());
+  RawSql(file, "CREATE TABLE prefs2(k, v); PRAGMA user_version = 2;");
+  const std::string bytes = ReadBytes(file);
+  EXPECT_FALSE(PrefStore::Open(file.string()));
+  EXPECT_FALSE(PrefStore::IsPersistent());
+  EXPECT_TRUE(logsink::Contains("newer version"));
+  PrefStore::SetInt("Quest", 1);
+  PrefStore::Close();
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+TEST_F(PrefStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory) {
+  WriteBytes(dir / "data", "a file where the folder should be");
+  EXPECT_FALSE(PrefStore::Open(file.string()));
+  EXPECT_FALSE(PrefStore::IsPersistent());
+  EXPECT_EQ(CountLogLines("Saved progress"), 1);
+  EXPECT_TRUE(logsink::Contains("cannot create the folder"));
+  PrefStore::SetInt("Quest", 6);
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 6);
+  EXPECT_EQ(ReadBytes(dir / "data"), "a file where the folder should be");
+}
+
+// Checks the read-only fallback, in this process or in an unprivileged child; "" when it holds.
+std::string CheckReadOnlyFolder(const fs::path& file) {
+  logsink::SetStderr(false);
+  logsink::ClearCapture();
+  std::string errors;
+  auto expect = [&](bool ok, const char* what) {
+    if (!ok) errors += std::string(what) + "; ";
+  };
+  bool opened = PrefStore::Open(file.string());
+  expect(!opened, "Open succeeded in a read-only folder");
+  expect(!PrefStore::IsPersistent(), "store claims to be persistent");
+  expect(CountLogLines("Saved progress") == 1, "expected exactly one log line");
+  expect(logsink::Contains("cannot be written") && logsink::Contains("memory only"), "log line does not say why");
+  expect(PrefStore::GetInt("Quest") == 3, "the stored progress was not read");
+  PrefStore::SetInt("Quest", 4);
+  PrefStore::SetString("Scene", "MainScene");
+  expect(PrefStore::GetInt("Quest") == 4 && PrefStore::GetString("Scene") == "MainScene",
+         "values are not kept in memory");
+  PrefStore::Close();
+  logsink::ClearCapture();
+  expect(!PrefStore::Open((file.parent_path() / "new.db").string()), "Open created a file in a read-only folder");
+  expect(CountLogLines("cannot be written") == 1, "no clear log line for a new file");
+  PrefStore::Close();
+  return errors;
+}
+
+TEST_F(PrefStoreTest, AReadOnlyFolderFallsBackToMemory) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  PrefStore::SetInt("Quest", 3);
+  PrefStore::Close();
+  const fs::path folder = file.parent_path();
+  const std::string bytes = ReadBytes(file);
+
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(file, fs::perms::owner_read);
+  const bool chmodStopsWrites = access(folder.c_str(), W_OK) != 0;
+  std::optional<std::string> result;
+  if (chmodStopsWrites) {
+    result = CheckReadOnlyFolder(file);
+  } else {
+    // Running as root, permissions do not stop writes: try as an unprivileged user instead.
+    fs::permissions(folder, fs::perms(0755));
+    for (fs::path p = folder; p != dir.parent_path(); p = p.parent_path()) fs::permissions(p, fs::perms(0755));
+    fs::permissions(file, fs::perms(0644));
+    result = RunInChild([&] { return CheckReadOnlyFolder(file); }, /*dropToNobody=*/true);
+    if (!result) GTEST_SKIP() << "running as root and cannot drop privileges: the folder stays writable";
+  }
+  EXPECT_EQ(*result, "");
+  fs::permissions(folder, fs::perms::owner_all);
+  fs::permissions(file, fs::perms(0644));
+  EXPECT_EQ(ReadBytes(file), bytes) << "the read-only file was changed";
+  EXPECT_FALSE(fs::exists(folder / "new.db"));
+}
+
+TEST_F(PrefStoreTest, AFailedWriteIsLoggedOnceKeptInMemoryAndWrittenLater) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  PrefStore::SetInt("before", 1);
+  PrefStore::Close();
+  const std::string big(1 << 20, 'b');
+
+  // A file-size limit makes the child's writes fail as a full disk would.
+  std::optional<std::string> result = RunInChild([&]() -> std::string {
+    logsink::SetStderr(false);
+    logsink::ClearCapture();
+    if (!PrefStore::Open(file.string())) return "cannot open";
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 256 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    PrefStore::SetString("big", big);
+    PrefStore::SetString("big2", big);
+    PrefStore::DeleteKey("before");
+    std::string errors;
+    if (CountLogLines("cannot write") != 1) errors += Str(CountLogLines("cannot write"), " failure lines; ");
+    if (PrefStore::GetString("big") != big || PrefStore::GetString("big2") != big || PrefStore::HasKey("before"))
+      errors += "values not kept in memory; ";
+    setrlimit(RLIMIT_FSIZE, &old);
+    PrefStore::SetInt("after", 1);
+    if (!logsink::Contains("written again")) errors += "no recovery line; ";
+    PrefStore::Close();
+    return errors;
+  });
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, "");
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_EQ(PrefStore::GetString("big"), big);
+  EXPECT_EQ(PrefStore::GetString("big2"), big);
+  EXPECT_EQ(PrefStore::GetInt("after"), 1);
+  EXPECT_FALSE(PrefStore::HasKey("before"));
+}
+
+TEST_F(PrefStoreTest, InMemoryStoreWorksWithoutAFile) {
+  PrefStore::OpenInMemory();
+  EXPECT_FALSE(PrefStore::IsPersistent());
+  EXPECT_EQ(PrefStore::Path(), "");
+  PrefStore::SetInt("Quest", 2);
+  PrefStore::SetString("Scene", "CutScene");
+  PrefStore::SetString("Quest", "x");
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 2);
+  EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"Quest", "Scene"}));
+  PrefStore::DeleteAll();
+  EXPECT_TRUE(PrefStore::Keys().empty());
+}
+
+TEST_F(PrefStoreTest, DefaultPathFollowsTheDataFolder) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/data/user", 1);
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(PrefStore::DefaultPath(), "/data/user/vadazu/prefs.db");
+  setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+  EXPECT_EQ(PrefStore::DefaultPath(), "/home/player/.local/share/vadazu/prefs.db");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(PrefStore::DefaultPath(), "/home/player/.local/share/vadazu/prefs.db");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace vz
