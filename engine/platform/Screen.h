@@ -1,0 +1,33 @@
+// The screen as the game sees it: size, orientation lock, sleep timeout and graphics quality.
+#pragma once
+#include <string_view>
+
+namespace vz::platform {
+
+// The drawable size in pixels, set by the window (1920x1080 until it does).
+int ScreenWidth();
+int ScreenHeight();
+// Ignored (logged) unless both are positive.
+void SetScreenSize(int width, int height);
+
+enum class Orientation { Landscape, Portrait, Any };
+// The game is locked to landscape unless told otherwise.
+Orientation OrientationLock();
+void SetOrientationLock(Orientation orientation);
+
+// Seconds of inactivity before the screen may dim; or one of these.
+constexpr int kSleepNever = -1;
+constexpr int kSleepSystem = -2;
+// What code set, else the setting "screen.sleepTimeout" ("never", "system" or seconds), else never.
+int SleepTimeout();
+void SetSleepTimeout(int seconds);
+
+// Graphics quality levels 0 (Low) to QualityLevelCount() - 1 (High).
+int QualityLevelCount();
+std::string_view QualityLevelName(int level);
+// What code set, else the setting "graphics.quality" (a level or its name), else High.
+int QualityLevel();
+// Clamped to the levels (logged when out of range).
+void SetQualityLevel(int level);
+
+}  // namespace vz::platform

@@ -1,0 +1,10 @@
+// The per-service resets that ResetForTests runs; not for game code.
+#pragma once
+
+namespace vz::platform::detail {
+void ResetUrl();
+void ResetDateTime();
+void ResetScreen();
+void ResetApp();
+void ResetAndroid();
+}  // namespace vz::platform::detail
