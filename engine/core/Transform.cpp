@@ -175,7 +175,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   parent_ = p;
   if (p) p->children_.push_back(this);
   World* w = go->world();
-  if (!go->isTemplate() && w) {
+  if (w) {
     if (wasRoot && p) w->SetRoot(go, false);
     if (!wasRoot && !p) w->SetRoot(go, true);
   }

@@ -42,10 +42,8 @@ World::World(WorldOptions options) : scheduler_(std::make_unique<Scheduler>()) {
 
 World::~World() {
   // Objects go first: their OnDisable/OnDestroy may still talk to systems.
-  std::vector<GameObject*> roots = roots_;
-  for (GameObject* r : roots) TearDown(r);
-  std::vector<GameObject*> temps = templates_;
-  for (GameObject* t : temps) TearDown(t);
+  while (!roots_.empty()) TearDown(roots_.back());
+  while (!templates_.empty()) TearDown(templates_.back());
   owned_.clear();
   scheduler_.reset();
   systems_.clear();
@@ -71,9 +69,10 @@ void World::Release(GameObject* go) {
 }
 
 void World::SetRoot(GameObject* go, bool isRoot) {
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (isRoot && it == roots_.end()) roots_.push_back(go);
-  if (!isRoot && it != roots_.end()) roots_.erase(it);
+  auto& list = go->isTemplate_ ? templates_ : roots_;
+  auto it = std::find(list.begin(), list.end(), go);
+  if (isRoot && it == list.end()) list.push_back(go);
+  if (!isRoot && it != list.end()) list.erase(it);
 }
 
 GameObject* World::CreateTemplate(std::string name) {
