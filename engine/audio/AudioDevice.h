@@ -1,0 +1,109 @@
+// The audio output (OpenAL Soft) and its voices, whose state follows the game's clock.
+//
+// Every voice keeps its position by the clock the game advances with Update(unscaled dt), with or
+// without a real output: a 1.5 s clip at pitch 1 reports playing for exactly 1.5 s of game clock,
+// at pitch 2 for 0.75 s. So logic that waits for a sound behaves the same headless, in CI and with
+// speakers, and a headless run is repeatable. With an output, the sound is heard alongside; a voice
+// the clock ends is stopped on the output too.
+//
+// No output when: the options or VZ_NO_AUDIO=1 ask for silence, OpenAL finds no device, or the
+// device is OpenAL Soft's null backend (ALSOFT_DRIVERS=null). A device lost during play
+// (unplugged, server gone) is logged once and play goes on silent.
+//
+// 2D only: voices are not positioned, since the game's sounds are heard alike wherever they play.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/ClipData.h"
+
+namespace vz::audio {
+
+// A generational handle: a voice that ended makes its handle stale rather than reused.
+struct VoiceId {
+  uint32_t slot = 0;
+  uint32_t generation = 0;  // 0 = no voice
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const VoiceId&) const = default;
+};
+
+struct DeviceOptions {
+  bool silent = false;      // never open an output
+  int maxVoices = 64;       // voices at once; see Start for who gives way
+  std::string deviceName;   // OpenAL device name; "" = the default one
+};
+
+struct VoiceSettings {
+  float volume = 1;  // gain 0..1 (the source's volume × mute × one-shot scale)
+  float pitch = 1;   // playback speed; 0 holds the voice where it is
+  bool loop = false;
+  bool ignoreListenerPause = false;
+};
+
+class AudioDevice {
+ public:
+  explicit AudioDevice(DeviceOptions options = {});
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  // The process-wide device the game's sources use, opened on first use with the options last
+  // given to ConfigureShared (or the defaults).
+  static AudioDevice& Shared();
+  // Sets the shared device's options; if it is open already, its output is reopened with them
+  // and its voices go on.
+  static void ConfigureShared(DeviceOptions options);
+  void Reconfigure(DeviceOptions options);
+
+  // Whether sound is actually heard (a real device is open and connected).
+  bool hasOutput() const;
+  // The output's name, or why there is none ("silent", "no device", "lost").
+  const std::string& outputName() const;
+
+  // Advances every voice by unscaled seconds; ends finished ones; notices a lost device.
+  void Update(float unscaledDt);
+  // Seconds of clock since the device was made.
+  double clock() const;
+
+  // ---- the listener: global pause and volume ----
+  void SetListenerPaused(bool paused);
+  bool listenerPaused() const;
+  void SetListenerVolume(float volume);  // 0..1
+  float listenerVolume() const;
+
+  // ---- voices ----
+  // Starts `clip` at `startTime` seconds into it, sounding after `delay` seconds of clock. A
+  // one-shot is a fire-and-forget voice; when all voices are taken the oldest one-shot gives way,
+  // then the oldest voice that does not loop; if every voice loops, the request is refused (an
+  // empty id, and a warning once). An empty clip gives an empty id.
+  VoiceId Start(const Clip& clip, const VoiceSettings& settings, bool oneShot = false, float startTime = 0,
+                float delay = 0);
+  // Started and not yet ended or stopped (paused voices are alive).
+  bool IsAlive(VoiceId id) const;
+  bool IsPaused(VoiceId id) const;
+  void Stop(VoiceId id);
+  void SetPaused(VoiceId id, bool paused);
+  // Seconds into the clip (clip time, not affected by pitch); 0 for a dead voice.
+  float Time(VoiceId id) const;
+  void SetTime(VoiceId id, float seconds);
+  void SetVolume(VoiceId id, float volume);
+  void SetPitch(VoiceId id, float pitch);
+  void SetLoop(VoiceId id, bool loop);
+  const Clip& ClipOf(VoiceId id) const;
+
+  // Ends every voice and restores the listener (a fresh world).
+  void Reset();
+  int voiceCount() const;
+  int maxVoices() const;
+
+  // Drops the output as if the device were lost: logged once, voices go on silent by the clock.
+  void DropOutput(std::string_view reason);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vz::audio
