@@ -1,0 +1,221 @@
+// Loads the interface faces with stb_truetype and bakes glyph distance fields into the shared atlas.
+#include "engine/ui/Font.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace vz::ui {
+
+// ---- UTF-8 ----
+
+uint32_t DecodeUtf8(std::string_view s, size_t& i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  if (c < 0x80) { ++i; return c; }
+  int n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  if (n < 0 || i + n >= s.size()) { ++i; return 0xFFFD; }
+  uint32_t cp = c & (n == 1 ? 0x1F : n == 2 ? 0x0F : 0x07);
+  for (int k = 1; k <= n; ++k) {
+    unsigned char cc = b(i + k);
+    if ((cc & 0xC0) != 0x80) { i += k; return 0xFFFD; }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += n + 1;
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+  return cp;
+}
+
+// ---- atlas ----
+
+GlyphAtlas::GlyphAtlas() : pixels_(size_t(kSize) * kSize, 0) {}
+
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+  if (w + 2 > kSize || h + 2 > kSize) return false;
+  if (shelfX_ + w + 1 > kSize) {  // next shelf
+    shelfY_ += shelfH_ + 1;
+    shelfX_ = 1;
+    shelfH_ = 0;
+  }
+  if (shelfY_ + h + 1 > kSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + 1;
+  shelfH_ = std::max(shelfH_, h);
+  return true;
+}
+
+void GlyphAtlas::Write(int x, int y, int w, int h, const uint8_t* src) {
+  for (int r = 0; r < h; ++r) std::memcpy(&pixels_[size_t(y + r) * kSize + x], src + size_t(r) * w, size_t(w));
+  ++version_;
+}
+
+// ---- face ----
+
+struct FontFace::Impl {
+  std::vector<uint8_t> data;
+  stbtt_fontinfo info{};
+  float scale = 1;
+};
+
+FontFace::FontFace(std::vector<uint8_t> ttf, GlyphAtlas* atlas, std::string name)
+    : impl_(std::make_unique<Impl>()), atlas_(atlas), name_(std::move(name)) {
+  impl_->data = std::move(ttf);
+  if (impl_->data.size() < 12) return;
+  int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) return;
+  impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBaseSize);
+  int a, d, g;
+  stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+  ascent_ = a * impl_->scale;
+  descent_ = d * impl_->scale;
+  lineGap_ = g * impl_->scale;
+  ok_ = true;
+}
+
+FontFace::~FontFace() = default;
+
+Glyph FontFace::Bake(uint32_t cp) {
+  Glyph g;
+  int index = stbtt_FindGlyphIndex(&impl_->info, int(cp));
+  if (index == 0 && cp != 0xFFFD && cp != '?') {
+    // Copied, not re-baked, so missing characters share one bitmap.
+    Glyph fallback = Get(stbtt_FindGlyphIndex(&impl_->info, 0xFFFD) ? 0xFFFD : '?');
+    return fallback;
+  }
+  g.index = uint32_t(index);
+  int adv, lsb;
+  stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
+  g.advance = adv * impl_->scale;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bmp = stbtt_GetGlyphSDF(&impl_->info, impl_->scale, index, kPadding, uint8_t(kOnEdge), kDistScale,
+                                         &w, &h, &xoff, &yoff);
+  if (bmp && w > 0 && h > 0) {
+    int x, y;
+    if (atlas_->Place(w, h, x, y)) {
+      atlas_->Write(x, y, w, h, bmp);
+      const float inv = 1.0f / GlyphAtlas::kSize;
+      g.x0 = float(xoff);
+      g.y0 = float(yoff);
+      g.x1 = float(xoff + w);
+      g.y1 = float(yoff + h);
+      g.u0 = x * inv;
+      g.v0 = y * inv;
+      g.u1 = (x + w) * inv;
+      g.v1 = (y + h) * inv;
+      g.hasBitmap = true;
+    } else {
+      LogOnce("ui.glyphatlas.full", "Glyph atlas is full; some characters will not show");
+    }
+  }
+  if (bmp) stbtt_FreeSDF(bmp, nullptr);
+  return g;
+}
+
+const Glyph& FontFace::Get(uint32_t cp) {
+  if (cp < 128) {
+    if (!asciiReady_[cp]) {
+      ascii_[cp] = Bake(cp);
+      asciiReady_[cp] = true;
+    }
+    return ascii_[cp];
+  }
+  auto it = other_.find(cp);
+  if (it != other_.end()) return it->second;
+  return other_.emplace(cp, Bake(cp)).first->second;
+}
+
+float FontFace::Kern(uint32_t a, uint32_t b) {
+  if (!a || !b) return 0;
+  uint64_t key = (uint64_t(a) << 32) | b;
+  auto it = kern_.find(key);
+  if (it != kern_.end()) return it->second;
+  float k = stbtt_GetGlyphKernAdvance(&impl_->info, int(a), int(b)) * impl_->scale;
+  kern_.emplace(key, k);
+  return k;
+}
+
+// ---- font set ----
+
+namespace {
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+}  // namespace
+
+std::string FontSet::FindFontFile(std::string_view fileName) {
+  std::vector<std::filesystem::path> dirs;
+  if (const char* env = std::getenv("VZ_FONT_DIR"); env && *env) dirs.emplace_back(env);
+  if (const char* env = std::getenv("VZ_CONTENT_DIR"); env && *env) dirs.emplace_back(std::filesystem::path(env) / "fonts");
+  dirs.emplace_back("content/fonts");
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  dirs.emplace_back("/usr/share/fonts/TTF");
+  dirs.emplace_back("/usr/local/share/fonts");
+  std::error_code ec;
+  for (const auto& d : dirs) {
+    auto p = d / std::string(fileName);
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  return {};
+}
+
+FontSet& FontSet::Shared() {
+  static FontSet* set = [] {
+    auto* s = new FontSet();
+    s->Load(FindFontFile("DejaVuSans.ttf"), FindFontFile("DejaVuSans-Bold.ttf"));
+    return s;
+  }();
+  return *set;
+}
+
+FontSet::FontSet(const std::string& regularPath, const std::string& boldPath) { Load(regularPath, boldPath); }
+
+void FontSet::Load(const std::string& regularPath, const std::string& boldPath) {
+  std::vector<uint8_t> data;
+  if (regularPath.empty() || !ReadFile(regularPath, data)) {
+    LogError("Interface font DejaVuSans.ttf not found", regularPath.empty() ? "" : " at ", regularPath,
+             "; texts will not be drawn (install fonts-dejavu-core or set VZ_FONT_DIR)");
+    return;
+  }
+  regular_ = std::make_unique<FontFace>(std::move(data), &atlas_, "DejaVuSans");
+  if (!regular_->ok()) {
+    LogError("Interface font ", regularPath, " is not a readable TrueType file; texts will not be drawn");
+    regular_.reset();
+    return;
+  }
+  if (!boldPath.empty() && ReadFile(boldPath, data)) {
+    bold_ = std::make_unique<FontFace>(std::move(data), &atlas_, "DejaVuSans-Bold");
+    if (!bold_->ok()) bold_.reset();
+  }
+  if (!bold_) LogWarning("Bold interface font not found; bold texts use the regular face");
+  // Printable ASCII up front so the first frames do not re-upload the atlas glyph by glyph.
+  for (uint32_t c = 32; c < 127; ++c) {
+    regular_->Get(c);
+    if (bold_) bold_->Get(c);
+  }
+}
+
+FontFace* FontSet::Face(bool bold) {
+  if (bold && bold_) return bold_.get();
+  return regular_.get();
+}
+
+}  // namespace vz::ui

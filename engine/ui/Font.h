@@ -1,0 +1,103 @@
+// Interface fonts: DejaVu Sans regular and bold, glyphs baked on demand into one signed-distance atlas.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vz::ui {
+
+// One glyph of a face, in pixels of the atlas's base size (scale by size / kBaseSize to draw).
+struct Glyph {
+  uint32_t index = 0;          // glyph index in its face (0: the face has no glyph for it)
+  float advance = 0;           // pen advance
+  float x0 = 0, y0 = 0;        // bitmap box relative to the pen on the baseline, y down
+  float x1 = 0, y1 = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas texture coordinates
+  bool hasBitmap = false;      // false for blanks (space) and for glyphs the atlas had no room for
+};
+
+// Single-channel atlas of signed distances: 0.5 on the outline, larger inside.
+class GlyphAtlas {
+ public:
+  static constexpr int kSize = 1024;
+  GlyphAtlas();
+  const uint8_t* pixels() const { return pixels_.data(); }
+  // Bumped on every change, so a GPU copy knows when to re-upload.
+  uint64_t version() const { return version_; }
+  // Finds room for a w x h bitmap; false when full.
+  bool Place(int w, int h, int& x, int& y);
+  void Write(int x, int y, int w, int h, const uint8_t* src);
+
+ private:
+  std::vector<uint8_t> pixels_;
+  int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+  uint64_t version_ = 1;
+};
+
+// One TrueType face. Sizes are em sizes in pixels, as a designer's "font size".
+class FontFace {
+ public:
+  static constexpr float kBaseSize = 40.0f;  // size the distances are baked at
+  static constexpr int kPadding = 6;         // distance range around each glyph, in base pixels
+  static constexpr float kOnEdge = 128.0f;
+  static constexpr float kDistScale = 128.0f / kPadding;  // atlas units per base pixel of distance
+
+  FontFace(std::vector<uint8_t> ttf, GlyphAtlas* atlas, std::string name);
+  ~FontFace();
+  bool ok() const { return ok_; }
+  const std::string& name() const { return name_; }
+
+  // The glyph for a code point, baked on first use; U+FFFD or '?' stand in for missing ones.
+  const Glyph& Get(uint32_t codepoint);
+  float Kern(uint32_t leftIndex, uint32_t rightIndex);
+
+  // Vertical metrics at the base size (ascent above the baseline positive, descent negative).
+  float ascent() const { return ascent_; }
+  float descent() const { return descent_; }
+  float lineGap() const { return lineGap_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  GlyphAtlas* atlas_;
+  std::string name_;
+  bool ok_ = false;
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  Glyph ascii_[128];
+  bool asciiReady_[128] = {};
+  std::unordered_map<uint32_t, Glyph> other_;
+  std::unordered_map<uint64_t, float> kern_;
+  Glyph Bake(uint32_t codepoint);
+};
+
+// The two faces the interface uses. Built once per process; stays usable without any font file
+// (texts then measure by an estimate and draw nothing, and a log line names what was missing).
+class FontSet {
+ public:
+  static FontSet& Shared();
+  // Loads from explicit files (tests); an empty or unreadable bold path falls back to regular.
+  FontSet(const std::string& regularPath, const std::string& boldPath);
+
+  bool ok() const { return regular_ && regular_->ok(); }
+  // The face to draw with, or nullptr when no font could be loaded.
+  FontFace* Face(bool bold);
+  GlyphAtlas& atlas() { return atlas_; }
+
+  // Where the interface looks for a font file by name, in order: $VZ_FONT_DIR, the repository's
+  // content/fonts, then the system's DejaVu folders. Empty when none has it.
+  static std::string FindFontFile(std::string_view fileName);
+
+ private:
+  FontSet() = default;
+  GlyphAtlas atlas_;
+  std::unique_ptr<FontFace> regular_, bold_;
+  void Load(const std::string& regularPath, const std::string& boldPath);
+};
+
+// Decodes one UTF-8 code point at text[i] and advances i; malformed bytes read as U+FFFD.
+uint32_t DecodeUtf8(std::string_view text, size_t& i);
+
+}  // namespace vz::ui

@@ -1,0 +1,47 @@
+// The interface picture atlas: icons, buttons, panels and frames, painted by code at start-up.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vz::ui {
+
+// One picture in the atlas.
+struct Sprite {
+  std::string name;
+  int x = 0, y = 0, w = 0, h = 0;          // atlas pixels
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;    // texture coordinates (v down)
+  float border[4] = {0, 0, 0, 0};          // nine-slice insets in pixels: left, top, right, bottom
+  bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+// RGBA8, premultiplied alpha, rows top to bottom. Built once per process on first use.
+class Pictures {
+ public:
+  static const Pictures& Shared();
+
+  // nullptr for an unknown name.
+  const Sprite* Find(std::string_view name) const;
+  // A small opaque white block: solid fills sample its centre.
+  const Sprite& White() const { return sprites_[whiteIndex_]; }
+  // Every picture's name, in atlas order (the icon sheet and content checks use it).
+  std::vector<std::string> Names() const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  Pictures();  // paints everything; prefer Shared()
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::vector<Sprite> sprites_;
+  std::unordered_map<std::string, size_t> byName_;
+  size_t whiteIndex_ = 0;
+  friend struct PictureBuilder;
+};
+
+}  // namespace vz::ui
