@@ -17,13 +17,19 @@ namespace {
 
 Stereo Mono(Signal s) { return {std::move(s), {}}; }
 
+// Fades the last 15 ms: a part cut off while still ringing would click.
+Signal Tail(Signal s) {
+  Declick(s, 0, 0.015f);
+  return s;
+}
+
 // A descending sine "body" thump, the weight of every hit.
 Signal Thump(float seconds, float fromHz, float toHz, float sweepTau, float tau, float drive = 1) {
   Osc o(Wave::Sine);
-  return Render(seconds, [&](float t) {
+  return Tail(Render(seconds, [&](float t) {
     float f = toHz + (fromHz - toHz) * std::exp(-t / sweepTau);
     return SoftClip(o.Next(f) * Strike(t, 0.002f, tau) * drive);
-  });
+  }));
 }
 
 // Filtered noise under an envelope; cutoff(t) and amp(t) shape it.
@@ -31,30 +37,30 @@ Signal Noise(float seconds, uint64_t seed, Svf::Mode mode, const std::function<f
              const std::function<float(float)>& amp) {
   Rng rng(seed);
   Svf f(mode);
-  return Render(seconds, [&](float t) { return f.Process(rng.Bipolar(), cutoff(t), q) * amp(t); });
+  return Tail(Render(seconds, [&](float t) { return f.Process(rng.Bipolar(), cutoff(t), q) * amp(t); }));
 }
 
 // Struck metal: inharmonic partials, the higher ones dying first.
 Signal Metal(float seconds, std::initializer_list<float> partials, float tau, float vibrato = 0) {
   std::vector<Osc> osc(partials.size());
   std::vector<float> fr(partials);
-  return Render(seconds, [&](float t) {
+  return Tail(Render(seconds, [&](float t) {
     float s = 0;
     for (size_t k = 0; k < fr.size(); ++k) {
       float f = fr[k] * (1 + vibrato * std::sin(2 * kPi * 7 * t));
       s += osc[k].Next(f) * Strike(t, 0.001f, tau / (1 + 0.5f * float(k))) / float(k + 1);
     }
     return s;
-  });
+  }));
 }
 
 // A bell-like chime: fundamental plus the bright partial of a small bell.
 Signal Chime(float hz, float seconds, float tau) {
   Osc a, b, c;
-  return Render(seconds, [&](float t) {
+  return Tail(Render(seconds, [&](float t) {
     float e = Strike(t, 0.002f, tau);
     return (a.Next(hz) + 0.35f * b.Next(hz * 2.76f) * Strike(t, 0.001f, tau * 0.4f) + 0.2f * c.Next(hz * 5.4f) * Strike(t, 0.001f, tau * 0.2f)) * e;
-  });
+  }));
 }
 
 // A simple beep with soft edges.
@@ -82,20 +88,20 @@ Signal Vocal(float seconds, uint64_t seed, const Env& pitch, Formants from, Form
   Rng rng(seed);
   Osc glottis(Wave::Saw);
   Svf b1(Svf::Band), b2(Svf::Band), b3(Svf::Band), hiss(Svf::Band);
-  OnePole jitter, tilt;
+  OnePole jitter, tilt, dark;
   return Render(seconds, [&](float t) {
     float u = std::clamp(t / seconds, 0.0f, 1.0f);
     Formants f = Lerp(from, to, u);
     float jit = jitter.Low(rng.Bipolar(), 30) * 6 * rough;
     float src = tilt.Low(glottis.Next(pitch.At(t) * (1 + jit * 0.05f)), 3000);
-    float breathAmt = breath + 0.8f * std::exp(-t / 0.03f);
+    float breathAmt = breath + 0.5f * std::exp(-t / 0.025f);
     float n = rng.Bipolar();
     float voiced = src * (1 - 0.5f * std::exp(-t / 0.03f));
-    float x = voiced + n * breathAmt * 0.6f;
+    float x = voiced + n * breathAmt * 0.3f;
     float y = b1.Process(x, f.f1, 5) + 0.6f * b2.Process(x, f.f2, 7) + 0.3f * b3.Process(x, f.f3, 9);
-    y += hiss.Process(n, 2500, 1.2f) * breathAmt * 0.5f;
+    y += hiss.Process(n, 2500, 1.2f) * breathAmt * 0.25f;
     float growl = 1 + rough * std::sin(2 * kPi * 38 * t);
-    return SoftClip(y * 2.5f * growl) * amp.At(t);
+    return dark.Low(SoftClip(y * 2.5f * growl), 4500) * amp.At(t);
   });
 }
 
@@ -241,17 +247,20 @@ Stereo Fire() {
 }
 
 Stereo Thunder() {
-  Signal s = Noise(0.4f, 51, Svf::High, [](float) { return 1500.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.001f, 0.05f); });
-  MixInto(s, Noise(0.8f, 52, Svf::Band, [](float) { return 1200.0f; }, 0.8f,
-                   [](float t) { return Strike(t, 0.002f, 0.2f); }), 0, 0.7f);
+  // The crack is brief; the roll is what is heard, a low rumble swelling and fading unevenly.
+  Signal s = Noise(0.5f, 51, Svf::High, [](float) { return 1500.0f; }, 0.7f,
+                   [](float t) { return Strike(t, 0.001f, 0.04f) * 0.5f; });
+  MixInto(s, Noise(1.2f, 52, Svf::Band, [](float) { return 900.0f; }, 0.8f,
+                   [](float t) { return Strike(t, 0.002f, 0.25f); }), 0, 0.5f);
   Rng rng(53);
-  OnePole slow;
-  Svf rumble(Svf::Low);
-  Signal roll = Render(3.0f, [&](float t) {
-    float mod = std::clamp(0.6f + slow.Low(rng.Bipolar(), 5) * 6, 0.1f, 1.6f);
-    return rumble.Process(rng.Bipolar(), 160, 0.9f) * mod * Strike(t, 0.05f, 0.9f) * 3.0f;
-  });
+  OnePole slow, slow2;
+  Svf rumble(Svf::Low), body(Svf::Band);
+  Signal roll = Tail(Render(2.95f, [&](float t) {
+    float mod = std::clamp(0.6f + slow.Low(rng.Bipolar(), 4) * 7, 0.1f, 1.8f);
+    float mod2 = std::clamp(0.5f + slow2.Low(rng.Bipolar(), 3) * 7, 0.0f, 1.5f);
+    float n = rng.Bipolar();
+    return (rumble.Process(n, 260, 0.9f) * 4.0f * mod + body.Process(n, 450, 1.0f) * 1.2f * mod2) * Strike(t, 0.08f, 0.8f);
+  }));
   MixInto(s, roll, 0.03f);
   return Mono(std::move(s));
 }

@@ -145,6 +145,7 @@ Stereo Sequence(const std::vector<Track>& tracks, float bpm, float beats, uint64
     float gl = std::cos(angle) * tr.gain, gr = std::sin(angle) * tr.gain;
     for (const Note& note : tr.notes) {
       Signal v = tr.instrument(MidiHz(note.midi), note.beats * spb, note.velocity, rng);
+      Declick(v, 0, 0.005f);  // a note cut off while ringing would click on every beat
       size_t off = Samples(note.beat * spb);
       for (size_t i = 0; i < v.size(); ++i) {
         size_t j = (off + i) % n;
