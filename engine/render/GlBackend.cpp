@@ -1,0 +1,532 @@
+// The OpenGL side of the renderer: buffers, shaders, the shadow map and the draw of one camera pass.
+#include "engine/render/GlBackend.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+
+namespace vz::gfx {
+namespace {
+
+GLuint Compile(GLenum type, const char* body, std::string& log, bool es) {
+  std::string src = ShaderSource(body, es);
+  const char* p = src.c_str();
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048] = {0};
+    glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+    log += buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+#if defined(__ANDROID__)
+constexpr bool kEs = true;
+#else
+constexpr bool kEs = false;
+#endif
+
+GLuint Link(const char* name, const char* vs, const char* fs, std::string* error, bool es = kEs) {
+  std::string log;
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, log, es);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log, es) : 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (error) *error = Str("shader '", name, "' does not compile: ", log);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048] = {0};
+    glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
+    if (error) *error = Str("shader '", name, "' does not link: ", buf);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// A program with its uniform locations looked up once by name.
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> loc;
+  GLint operator[](const char* n) {
+    auto it = loc.find(n);
+    if (it != loc.end()) return it->second;
+    GLint l = glGetUniformLocation(id, n);
+    loc.emplace(n, l);
+    return l;
+  }
+};
+
+void Set3(GLint l, const Color& c, float k = 1.0f) { glUniform3f(l, c.r * k, c.g * k, c.b * k); }
+void Set3(GLint l, const Vec3& v) { glUniform3f(l, v.x, v.y, v.z); }
+void SetMat(GLint l, const Mat4& m) { glUniformMatrix4fv(l, 1, GL_FALSE, &m[0][0]); }
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GlTexture {
+  GLuint id = 0;
+};
+
+class GlBackendImpl final : public GlBackend {
+ public:
+  bool Init(std::string* error) {
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) {
+      if (error) *error = "no current OpenGL context";
+      return false;
+    }
+    hadContext_ = true;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+      if (error) *error = Str("OpenGL 3.3 needed, the context has ", (const char*)version);
+      return false;
+    }
+    Log("Renderer: ", (const char*)version, " on ", (const char*)glGetString(GL_RENDERER));
+    struct P {
+      Program* p;
+      const char *name, *vs, *fs;
+    } list[] = {{&lit_, "lit", kLitVertexShader, kLitFragmentShader},
+                {&depth_, "depth", kDepthVertexShader, kDepthFragmentShader},
+                {&sky_, "sky", kSkyVertexShader, kSkyFragmentShader},
+                {&line_, "line", kLineVertexShader, kLineFragmentShader},
+                {&effect_, "effect", kEffectVertexShader, kEffectFragmentShader}};
+    for (P& p : list) {
+      p.p->id = Link(p.name, p.vs, p.fs, error);
+      if (!p.p->id) return false;
+    }
+    glUseProgram(lit_.id);
+    glUniform1i(lit_["uTexture"], 0);
+    glUniform1i(lit_["uShadowMap"], 1);
+    glUseProgram(0);
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, position));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex), (void*)offsetof(LineVertex, colour));
+    glGenVertexArrays(1, &effectVao_);
+    glGenBuffers(1, &effectVbo_);
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    for (int i = 0; i < 3; ++i) {
+      glEnableVertexAttribArray(4 + i);
+      glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(EffectInstance), (void*)(sizeof(Vec4) * i));
+      glVertexAttribDivisor(4 + i, 1);
+    }
+    glBindVertexArray(0);
+
+    // A white texel stands in for "no texture" so the sampler is always complete.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      LogWarning("Renderer: the shadow map framebuffer is incomplete (", status, "); shadows are off");
+      shadowOk_ = false;
+    }
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) LogWarning("Renderer: GL error ", err, " while setting up");
+    return true;
+  }
+
+  ~GlBackendImpl() override {
+    if (!hadContext_) return;
+    for (auto& [id, m] : meshes_) Release(m);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    GLuint bufs[] = {instanceVbo_, lineVbo_, effectVbo_};
+    glDeleteBuffers(3, bufs);
+    GLuint vaos[] = {emptyVao_, lineVao_, effectVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint texs[] = {whiteTexture_, shadowTexture_};
+    glDeleteTextures(2, texs);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    for (Program* p : {&lit_, &depth_, &sky_, &line_, &effect_}) glDeleteProgram(p->id);
+  }
+
+  void SetMesh(MeshId id, const MeshData& data) override {
+    GlMesh& m = meshes_[id];
+    if (!m.vao) {
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ibo);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, colour));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
+      for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribDivisor(4 + i, 1);
+      }
+    } else {
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = GLsizei(data.indices.size());
+    glBindVertexArray(0);
+  }
+
+  void DestroyMesh(MeshId id) override {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    Release(it->second);
+    meshes_.erase(it);
+  }
+
+  void SetTexture(TextureId id, int w, int h, const uint8_t* rgba, bool smooth, bool repeat) override {
+    GlTexture& t = textures_[id];
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows arrive top first; texture coordinates put v = 0 at the bottom, so flip while uploading.
+    std::vector<uint8_t> flipped(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&flipped[size_t(h - 1 - y) * size_t(w) * 4], rgba + size_t(y) * size_t(w) * 4, size_t(w) * 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  void DestroyTexture(TextureId id) override {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+  }
+
+  void DrawPass(const CameraPass& pass, const Environment& env, const std::vector<Material>& materials) override {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.instances.size() * sizeof(InstanceData)), pass.instances.data(),
+                 GL_STREAM_DRAW);
+    if (pass.drawShadowMap && shadowOk_) DrawShadowMap(pass);
+
+    const Viewport& vp = pass.viewport;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);  // the view mirrors z, so outward faces arrive clockwise
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (pass.clear == ClearMode::ColourAndDepth) {
+      if (pass.sky) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(pass, env);
+      } else {
+        const Color& c = pass.clearColour;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+    } else if (pass.clear == ClearMode::DepthOnly) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_.id);
+    SetFrameUniforms(pass, env);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    DrawBatches(pass.opaque, materials, false);
+
+    bool fogOn = pass.fog && env.fog;
+    if (!pass.lineTriangles.empty()) {
+      glUseProgram(line_.id);
+      SetMat(line_["uViewProjection"], pass.viewProjection);
+      SetFog(line_, env, fogOn, pass.position);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBindVertexArray(lineVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.lineTriangles.size() * sizeof(LineVertex)),
+                   pass.lineTriangles.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(pass.lineTriangles.size()));
+    }
+
+    if (!pass.transparent.empty()) {
+      glUseProgram(lit_.id);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      DrawBatches(pass.transparent, materials, true);
+    }
+
+    if (!pass.alphaEffects.empty() || !pass.additiveEffects.empty()) {
+      glUseProgram(effect_.id);
+      SetMat(effect_["uViewProjection"], pass.viewProjection);
+      Set3(effect_["uCameraRight"], pass.right);
+      Set3(effect_["uCameraUp"], pass.up);
+      SetFog(effect_, env, fogOn, pass.position);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBindVertexArray(effectVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+      auto draw = [&](const std::vector<EffectInstance>& list, bool additive) {
+        if (list.empty()) return;
+        glUniform1f(effect_["uAdditive"], additive ? 1.0f : 0.0f);
+        if (additive) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(EffectInstance)), list.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list.size()));
+      };
+      draw(pass.alphaEffects, false);
+      draw(pass.additiveEffects, true);
+    }
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+  }
+
+  void EndFrame(int width, int height) override {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (width > 0 && height > 0) glViewport(0, 0, width, height);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) LogOnce("render.glerror", "Renderer: GL error ", err, " during the frame");
+  }
+
+  bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL rows start at the bottom; images start at the top.
+    rgba.resize(raw.size());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
+    return true;
+  }
+
+ private:
+  static void Release(GlMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = GlMesh{};
+  }
+
+  // Points the instance attributes of the bound mesh at a run of the instance buffer.
+  void BindInstances(uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t base = size_t(first) * sizeof(InstanceData);
+    for (int i = 0; i < 5; ++i)
+      glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + sizeof(Vec4) * i));
+  }
+
+  void DrawShadowMap(const CameraPass& pass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // open meshes (planes, ribbons of parts) cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth_.id);
+    SetMat(depth_["uViewProjection"], pass.lightViewProjection);
+    for (const Batch& b : pass.shadow) {
+      auto it = meshes_.find(b.mesh);
+      if (it == meshes_.end()) continue;
+      glBindVertexArray(it->second.vao);
+      BindInstances(b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void DrawSky(const CameraPass& pass, const Environment& env) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id);
+    SetMat(sky_["uInverseViewProjection"], glm::inverse(pass.viewProjection));
+    Set3(sky_["uSkyTop"], env.skyTop);
+    Set3(sky_["uSkyHorizon"], env.skyHorizon);
+    Set3(sky_["uSkyGround"], env.skyGround);
+    Set3(sky_["uSunToward"], -Normalized(env.sunDirection));
+    Set3(sky_["uSunColour"], env.sunColour, env.sunIntensity);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+  }
+
+  void SetFog(Program& p, const Environment& env, bool on, const Vec3& eye) {
+    float span = std::max(env.fogEnd - env.fogStart, 1e-3f);
+    Set3(p["uFogColour"], env.fogColour);
+    glUniform3f(p["uFogParams"], env.fogStart, 1.0f / span, on ? 1.0f : 0.0f);
+    Set3(p["uCameraPosition"], eye);
+  }
+
+  void SetFrameUniforms(const CameraPass& pass, const Environment& env) {
+    SetMat(lit_["uViewProjection"], pass.viewProjection);
+    SetMat(lit_["uLightViewProjection"], pass.lightViewProjection);
+    Set3(lit_["uSunToward"], -Normalized(env.sunDirection));
+    Set3(lit_["uSunColour"], env.sunColour, env.sunIntensity);
+    Set3(lit_["uAmbient"], env.ambient);
+    Set3(lit_["uHemiSky"], env.hemiSky, env.hemiIntensity);
+    Set3(lit_["uHemiGround"], env.hemiGround, env.hemiIntensity);
+    SetFog(lit_, env, pass.fog && env.fog, pass.position);
+    Set3(lit_["uCameraForward"], pass.forward);
+    glUniform1f(lit_["uOrthographic"], pass.orthographic ? 1.0f : 0.0f);
+    float texel = 1.0f / float(kShadowMapSize);
+    glUniform4f(lit_["uShadowParams"], texel, Clamp01(env.shadowStrength),
+                pass.useShadows && shadowOk_ ? 1.0f : 0.0f, 0.00035f);
+  }
+
+  void SetMaterial(const Material& m) {
+    Set3(lit_["uEmissive"], m.emissive);
+    glUniform4f(lit_["uColour"], m.colour.r, m.colour.g, m.colour.b, m.colour.a);
+    bool textured = m.texture && textures_.count(m.texture);
+    glUniform4f(lit_["uFlags"], m.flatShaded, m.unlit, m.windows, textured);
+    glUniform4f(lit_["uFlags2"], m.receiveShadows, m.fog, m.rim, float(int(m.blend)));
+    glBindTexture(GL_TEXTURE_2D, textured ? textures_[m.texture].id : whiteTexture_);
+    if (m.windows) {
+      const WindowPattern& w = m.windowPattern;
+      glUniform4f(lit_["uWindowCell"], std::max(w.cell.x, 0.1f), std::max(w.cell.y, 0.1f), Clamp01(w.size.x),
+                  Clamp01(w.size.y));
+      Set3(lit_["uWindowGlass"], w.glass);
+      Set3(lit_["uWindowLit"], w.lit);
+      glUniform3f(lit_["uWindowParams"], w.litShare, w.groundFloor, w.topMargin);
+    }
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void DrawBatches(const std::vector<Batch>& batches, const std::vector<Material>& materials, bool transparent) {
+    MaterialId current = ~0u;
+    for (const Batch& b : batches) {
+      auto it = meshes_.find(b.mesh);
+      if (it == meshes_.end()) continue;
+      if (b.material != current) {
+        current = b.material;
+        SetMaterial(b.material < materials.size() ? materials[b.material] : materials[0]);
+      }
+      glBindVertexArray(it->second.vao);
+      BindInstances(b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+    (void)transparent;
+    glEnable(GL_CULL_FACE);
+  }
+
+  Program lit_, depth_, sky_, line_, effect_;
+  std::unordered_map<MeshId, GlMesh> meshes_;
+  std::unordered_map<TextureId, GlTexture> textures_;
+  GLuint instanceVbo_ = 0, emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, effectVao_ = 0, effectVbo_ = 0;
+  GLuint whiteTexture_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
+  bool shadowOk_ = true;
+  bool hadContext_ = false;
+};
+
+}  // namespace
+
+bool CompileAllShaders(bool es, std::string* log) {
+  const char* list[][3] = {{"lit", kLitVertexShader, kLitFragmentShader},
+                           {"depth", kDepthVertexShader, kDepthFragmentShader},
+                           {"sky", kSkyVertexShader, kSkyFragmentShader},
+                           {"line", kLineVertexShader, kLineFragmentShader},
+                           {"effect", kEffectVertexShader, kEffectFragmentShader}};
+  for (auto& p : list) {
+    GLuint id = Link(p[0], p[1], p[2], log, es);
+    if (!id) return false;
+    glDeleteProgram(id);
+  }
+  return true;
+}
+
+std::unique_ptr<GlBackend> GlBackend::Create(std::string* error) {
+  auto b = std::make_unique<GlBackendImpl>();
+  if (!b->Init(error)) return nullptr;
+  return b;
+}
+
+}  // namespace vz::gfx

@@ -1,0 +1,110 @@
+// The 3D renderer: a frame is built from submitted items, culled, sorted and batched per camera, then
+// drawn with instanced OpenGL draws, or only counted when there is no GL (headless runs, benchmarks).
+//
+// A frame:
+//   BeginFrame(w, h); SetEnvironment(env);
+//   Submit(...) / SubmitLimb(...) / SubmitLine(...) / SubmitEffect(...) for everything visible;
+//   RenderCamera(cam) for each camera in depth order (or RenderCameras(all));
+//   EndFrame();   then the 2D interface draws and the app swaps buffers.
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace vz::gfx {
+
+enum class Backend { OpenGL, Null };
+
+// One thing to draw this frame.
+struct DrawItem {
+  MeshId mesh = 0;
+  MaterialId material = 0;
+  Mat4 model{1};
+  Color tint = Color::White();  // multiplied into the material colour; alpha too
+  uint32_t layerMask = 1;       // drawn by cameras whose culling mask shares a bit
+  bool castsShadow = true;
+  bool visible = true;
+};
+
+class Renderer {
+ public:
+  // OpenGL needs a current GL 3.3 context (a Window makes one). Returns null and sets error on failure.
+  static std::unique_ptr<Renderer> Create(Backend backend, std::string* error = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  Backend backend() const;
+
+  // Meshes. Bad data (out-of-range indices) is refused with a log line and returns 0.
+  MeshId CreateMesh(const MeshData& data, std::string_view name = {});
+  bool UpdateMesh(MeshId id, const MeshData& data);
+  void DestroyMesh(MeshId id);
+  MeshId ShapeMesh(Shape s) const;  // the shared unit shapes
+  size_t MeshTriangles(MeshId id) const;
+
+  // Materials. Id 0 is a default white material. Names need not be unique; FindMaterial gives the first.
+  MaterialId CreateMaterial(const Material& m);
+  bool SetMaterial(MaterialId id, const Material& m);
+  const Material* GetMaterial(MaterialId id) const;
+  MaterialId FindMaterial(std::string_view name) const;  // 0 when absent
+
+  // RGBA8 texture, rows top first. Returns 0 on bad input.
+  TextureId CreateTexture(int width, int height, const uint8_t* rgba, bool smooth = true, bool repeat = true);
+  void DestroyTexture(TextureId id);
+
+  void BeginFrame(int width, int height);
+  void SetEnvironment(const Environment& env);
+  const Environment& environment() const;
+
+  void Submit(const DrawItem& item);
+  void Submit(MeshId mesh, MaterialId material, const Mat4& model, const Color& tint = Color::White(),
+              uint32_t layerMask = 1, bool castsShadow = true);
+  // A stickman limb: a capsule of the given radius from a to b (a cylinder and two spheres, so the
+  // ends stay round however long the limb is). Without caps only the cylinder is drawn, for callers
+  // that put one sphere on each shared joint.
+  void SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId material,
+                  const Color& tint = Color::White(), uint32_t layerMask = 1, bool caps = true);
+  // A round head or joint.
+  void SubmitSphere(const Vec3& centre, float radius, MaterialId material, const Color& tint = Color::White(),
+                    uint32_t layerMask = 1);
+  // A camera-facing ribbon through two or more points (a rope); fewer points are ignored.
+  void SubmitLine(std::span<const Vec3> points, float width, const Color& colour, uint32_t layerMask = 1);
+  void SubmitEffect(const EffectDesc& effect);
+
+  // Draws everything submitted so far as seen by the camera, into its viewport.
+  void RenderCamera(const CameraDesc& camera);
+  // Renders the cameras in increasing depth (stable for equal depths).
+  void RenderCameras(std::span<const CameraDesc> cameras);
+  // Leaves GL ready for the 2D pass: no depth test, no culling, no blending, whole-screen viewport.
+  void EndFrame();
+
+  // Counts of the current (or last finished) frame.
+  const FrameStats& Stats() const;
+  int FrameWidth() const;
+  int FrameHeight() const;
+
+  // The default framebuffer as RGBA8, top row first. False without GL.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  // Reads the default framebuffer (after the interface drew on it) and writes a PNG.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+
+  // The culled, sorted and batched draw list of the last camera (engine/render/DrawList.h), for tests
+  // and tools.
+  const struct CameraPass& LastPass() const;
+
+  struct Impl;
+
+ private:
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA8 pixels (top row first) as a PNG; creates no folders.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error = nullptr);
+
+}  // namespace vz::gfx

@@ -1,0 +1,365 @@
+// The renderer's shaders, written once for GLSL 330 core and GLSL ES 3.00: only the #version line differs.
+#include <string>
+
+#include "engine/render/GlBackend.h"
+
+namespace vz::gfx {
+
+std::string ShaderSource(const char* body) {
+#if defined(__ANDROID__)
+  return ShaderSource(body, true);
+#else
+  return ShaderSource(body, false);
+#endif
+}
+
+std::string ShaderSource(const char* body, bool es) {
+  std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
+  s += "precision highp float;\nprecision highp int;\n";
+  s += body;
+  return s;
+}
+
+// Section index: lit (meshes), depth (shadow map), sky, line (ropes), effect (billboards).
+
+const char* const kLitVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUV;
+out vec4 vFacade;
+out vec4 vLight;
+flat out vec4 vFace;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 scale = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+  // Equal to the inverse transpose for rotation-and-scale matrices, and much cheaper.
+  vNormal = mat3(model) * (aNormal / max(scale * scale, vec3(1e-8)));
+  // Facade coordinates in metres from the wall's lower corner, for the window pattern.
+  vec3 o = aPosition * scale + 0.5 * scale;
+  bool sideX = abs(aNormal.x) > 0.5;
+  vFacade = vec4(sideX ? o.z : o.x, o.y, sideX ? scale.z : scale.x, abs(aNormal.y) < 0.5 ? scale.y : -1.0);
+  // Which wall of which building: keeps the lit windows of neighbours different.
+  vFace = vec4(aNormal, fract(dot(aModel3.xyz, vec3(0.1031, 0.0713, 0.0973))));
+  vWorld = world.xyz;
+  vColour = aColour * aTint;
+  vUV = aUV;
+  vLight = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragmentShader = R"(
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in vec2 vUV;
+in vec4 vFacade;
+in vec4 vLight;
+flat in vec4 vFace;
+uniform vec4 uColour;
+uniform vec3 uEmissive;
+uniform vec4 uFlags;   // flat-shaded, unlit, windows, textured
+uniform vec4 uFlags2;  // receives shadows, fog, rim, blend (0 opaque, 1 alpha, 2 additive)
+uniform vec3 uSunToward;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec3 uHemiSky;
+uniform vec3 uHemiGround;
+uniform vec3 uFogColour;
+uniform vec3 uFogParams;  // start, 1 / (end - start), on
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uOrthographic;
+uniform vec4 uShadowParams;  // texel size, strength, on, bias
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uWindowCell;   // cell across, cell up, glass share across, glass share up
+uniform vec3 uWindowGlass;
+uniform vec3 uWindowLit;
+uniform vec3 uWindowParams;  // lit share, ground floor, top margin
+layout(location = 0) out vec4 oColour;
+
+float Hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
+
+float ShadowAt(vec3 n) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+  if (edge <= 0.0 || p.z >= 1.0) return 1.0;
+  float t = uShadowParams.x;
+  float slope = 1.0 - clamp(dot(n, uSunToward), 0.0, 1.0);
+  float ref = p.z - uShadowParams.w * (1.0 + 3.0 * slope);
+  // Four bilinear comparisons on a rotated grid: sixteen texels of soft edge for four fetches.
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * t, ref));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.25, -0.75) * t, ref));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.25) * t, ref));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.25, 0.75) * t, ref));
+  // Fade out near the border of the shadow map instead of ending in a hard line.
+  return mix(1.0, s * 0.25, smoothstep(0.0, 0.06, edge));
+}
+
+void Windows(inout vec3 albedo, inout vec3 emissive) {
+  float height = vFacade.w;
+  if (height < 0.0) return;  // roofs and floors
+  float width = vFacade.z;
+  float cell = uWindowCell.x;
+  if (width >= cell * 0.75) cell = width / max(1.0, floor(width / cell + 0.5));
+  float u = vFacade.x / cell;
+  float v = (vFacade.y - uWindowParams.y) / uWindowCell.y;
+  float rows = floor((height - uWindowParams.y - uWindowParams.z) / uWindowCell.y + 0.25);
+  if (v < 0.0 || v >= rows) return;
+  vec2 f = vec2(fract(u), fract(v));
+  vec2 id = vec2(floor(u), floor(v));
+  vec2 m = 0.5 - 0.5 * uWindowCell.zw;
+  vec2 aa = max(fwidth(vec2(u, v)), vec2(1e-4));
+  vec2 inside = smoothstep(m - aa, m + aa, f) * (1.0 - smoothstep(1.0 - m - aa, 1.0 - m + aa, f));
+  float w = inside.x * inside.y;
+  float seed = Hash(id + vec2(dot(vFace.xyz, vec3(7.0, 13.0, 19.0)), vFace.w * 97.0));
+  vec3 glass = uWindowGlass * (0.75 + 0.5 * f.y);
+  if (seed < uWindowParams.x) {
+    glass = uWindowLit;
+    emissive += uWindowLit * 0.55 * w;
+  }
+  // A darker sill under each window gives the walls some depth.
+  float sill = inside.x * smoothstep(m.y - 0.08, m.y - 0.04, f.y) * (1.0 - smoothstep(m.y - aa.y, m.y, f.y));
+  albedo *= 1.0 - 0.25 * sill;
+  albedo = mix(albedo, glass, w);
+}
+
+void main() {
+  // The view mirrors z (forward is +Z, right is +X), so screen x then y is a left-handed pair.
+  vec3 n = uFlags.x > 0.5 ? cross(dFdy(vWorld), dFdx(vWorld)) : vNormal;
+  n = normalize(n);
+  if (uFlags.x < 0.5 && !gl_FrontFacing) n = -n;
+  vec4 base = uColour * vColour;
+  if (uFlags.w > 0.5) base *= texture(uTexture, vUV);
+  vec3 albedo = base.rgb;
+  vec3 emissive = uEmissive;
+  if (uFlags.z > 0.5) Windows(albedo, emissive);
+  vec3 colour = albedo;
+  if (uFlags.y < 0.5) {
+    float sun = max(dot(n, uSunToward), 0.0);
+    float lit = 1.0;
+    if (uFlags2.x > 0.5 && uShadowParams.z > 0.5 && sun > 0.0) lit = mix(1.0, ShadowAt(n), uShadowParams.y);
+    vec3 hemi = mix(uHemiGround, uHemiSky, n.y * 0.5 + 0.5);
+    colour = albedo * (uAmbient + hemi + uSunColour * (sun * lit));
+  }
+  colour += emissive;
+  float alpha = base.a;
+  if (uFlags2.z > 0.5) {
+    vec3 toEye = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
+    float rim = 1.0 - abs(dot(n, toEye));
+    alpha *= mix(0.2, 1.0, rim * rim);
+  }
+  if (uFlags2.y > 0.5 && uFogParams.z > 0.5) {
+    float f = clamp((length(vWorld - uCameraPosition) - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+    colour = uFlags2.w > 1.5 ? colour * (1.0 - f) : mix(colour, uFogColour, f);
+  }
+  oColour = vec4(colour, alpha);
+}
+)";
+
+const char* const kDepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragmentShader = R"(
+layout(location = 0) out vec4 oColour;
+void main() { oColour = vec4(1.0); }
+)";
+
+const char* const kSkyVertexShader = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunToward;
+uniform vec3 uSunColour;
+layout(location = 0) out vec4 oColour;
+void main() {
+  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 c = d.y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6))
+                     : mix(uSkyHorizon, uSkyGround, pow(min(-d.y * 4.0, 1.0), 0.7));
+  float s = max(dot(d, uSunToward), 0.0);
+  c += uSunColour * (smoothstep(0.9985, 0.9992, s) * 0.9 + pow(s, 14.0) * 0.22);
+  oColour = vec4(c, 1.0);
+}
+)";
+
+const char* const kLineVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColour;
+void main() {
+  vWorld = aPosition;
+  vColour = aColour;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragmentShader = R"(
+in vec3 vWorld;
+in vec4 vColour;
+uniform vec3 uFogColour;
+uniform vec3 uFogParams;
+uniform vec3 uCameraPosition;
+layout(location = 0) out vec4 oColour;
+void main() {
+  vec3 c = vColour.rgb;
+  if (uFogParams.z > 0.5) {
+    float f = clamp((length(vWorld - uCameraPosition) - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+    c = mix(c, uFogColour, f);
+  }
+  oColour = vec4(c, vColour.a);
+}
+)";
+
+const char* const kEffectVertexShader = R"(
+layout(location = 4) in vec4 aPositionSize;
+layout(location = 5) in vec4 aColour;
+layout(location = 6) in vec4 aParams;  // rotation, kind, on the ground, seed
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColour;
+out vec3 vWorld;
+flat out vec2 vKind;
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+  vec2 c = kCorners[gl_VertexID];
+  float cr = cos(aParams.x), sr = sin(aParams.x);
+  float s = aPositionSize.w;
+  vec3 world;
+  if (aParams.z > 0.5) {
+    // Flat on the ground, turned by yaw: sprite up is the heading, +Z at zero.
+    world = aPositionSize.xyz + vec3(c.x * cr + c.y * sr, 0.0, c.y * cr - c.x * sr) * s + vec3(0.0, 0.03, 0.0);
+  } else {
+    vec2 r = vec2(c.x * cr - c.y * sr, c.x * sr + c.y * cr) * s;
+    world = aPositionSize.xyz + uCameraRight * r.x + uCameraUp * r.y;
+  }
+  vCorner = c;
+  vColour = aColour;
+  vWorld = world;
+  vKind = aParams.yw;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kEffectFragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColour;
+in vec3 vWorld;
+flat in vec2 vKind;
+uniform float uAdditive;
+uniform vec3 uFogColour;
+uniform vec3 uFogParams;
+uniform vec3 uCameraPosition;
+layout(location = 0) out vec4 oColour;
+
+float Hash1(float n) { return fract(sin(n) * 43758.5453); }
+
+// Coverage of the sprite at c (-1..1); heat is how much it whitens toward its hot core.
+float Sprite(int kind, vec2 c, float seed, out float heat) {
+  float r = length(c);
+  heat = 0.0;
+  if (kind == 0) {  // soft round glow
+    heat = exp(-r * r * 12.0) * 0.5;
+    return exp(-r * r * 3.5) * (1.0 - smoothstep(0.8, 1.0, r));
+  }
+  if (kind == 1) {  // spark star: four long rays, four short ones, a hot core
+    vec2 a = abs(c);
+    float rays = max(exp(-a.x * 20.0) * (1.0 - a.y), exp(-a.y * 20.0) * (1.0 - a.x));
+    vec2 d = abs(vec2(c.x + c.y, c.x - c.y)) * 0.7071;
+    rays = max(rays, 0.7 * max(exp(-d.x * 24.0) * max(1.0 - d.y * 1.7, 0.0),
+                                exp(-d.y * 24.0) * max(1.0 - d.x * 1.7, 0.0)));
+    float core = exp(-r * r * 16.0);
+    heat = core;
+    return clamp(rays + core, 0.0, 1.0);
+  }
+  if (kind == 2) {  // flame: round at the foot, pointed and flickering at the top
+    float y = c.y * 0.5 + 0.5;
+    float x = c.x + sin(c.y * 5.0 + seed * 6.283) * 0.1 * y;
+    float width = 0.7 * pow(clamp(1.0 - y, 0.0, 1.0), 0.6);
+    float body = 1.0 - smoothstep(width * 0.55, width, abs(x));
+    body *= smoothstep(-1.0, -0.6, c.y);
+    heat = body * (1.0 - smoothstep(0.0, 0.75, abs(x) / max(width, 1e-3) + y * 0.9));
+    return body;
+  }
+  if (kind == 3) {  // lightning bolt: a jagged line top to bottom with a glow
+    float t = c.y * 4.0 + 4.0;
+    float i = floor(t);
+    float off = (mix(Hash1(i + seed * 91.0), Hash1(i + 1.0 + seed * 91.0), fract(t)) - 0.5) * 0.9;
+    float dd = abs(c.x - off);
+    float fade = 1.0 - smoothstep(0.85, 1.0, abs(c.y));
+    heat = exp(-dd * dd * 1600.0);
+    return clamp(exp(-dd * dd * 400.0) + 0.35 * exp(-dd * 9.0), 0.0, 1.0) * fade;
+  }
+  if (kind == 4) {  // dust puff: a lumpy soft cloud
+    float ang = atan(c.y, c.x);
+    float lump = 0.1 * sin(ang * 5.0 + seed * 6.283) + 0.07 * sin(ang * 3.0 - seed * 4.0);
+    return (1.0 - smoothstep(0.4, 0.95, r + lump)) * (0.7 + 0.3 * smoothstep(0.0, 0.7, r));
+  }
+  // footprint: sole and heel
+  float sole = length(vec2(c.x / 0.42, (c.y - 0.22) / 0.66));
+  float heel = length(vec2(c.x / 0.34, (c.y + 0.64) / 0.3));
+  return 1.0 - smoothstep(0.82, 1.0, min(sole, heel));
+}
+
+void main() {
+  float heat;
+  float a = Sprite(int(vKind.x + 0.5), vCorner, vKind.y, heat) * vColour.a;
+  if (a < 0.004) discard;
+  vec3 c = mix(vColour.rgb, vec3(1.0, 1.0, 0.9), clamp(heat, 0.0, 1.0));
+  float f = 0.0;
+  if (uFogParams.z > 0.5) f = clamp((length(vWorld - uCameraPosition) - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+  if (uAdditive > 0.5) {
+    oColour = vec4(c * a * (1.0 - f), a);
+  } else {
+    oColour = vec4(mix(c, uFogColour, f), a);
+  }
+}
+)";
+
+}  // namespace vz::gfx
