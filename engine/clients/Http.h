@@ -1,0 +1,31 @@
+// A small HTTP/1.1 client over plain TCP: enough for the analytics uploader's POSTs.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vz::net {
+
+struct HttpUrl {
+  std::string scheme;  // "http" or "https"
+  std::string host;    // without brackets for IPv6
+  int port = 80;
+  std::string path = "/";
+};
+
+// "http://host[:port][/path]"; nullopt (with the reason in *error) for anything else.
+std::optional<HttpUrl> ParseHttpUrl(std::string_view url, std::string* error = nullptr);
+
+struct HttpResult {
+  bool ok = false;      // a 2xx answer
+  int status = 0;       // 0 when no answer came
+  std::string error;    // why not, for the log
+  std::string body;
+};
+
+// One POST with Connection: close. Connecting, sending and reading are each bounded by the timeout.
+// Only "http" URLs; never follows redirects.
+HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body,
+                    double timeoutSeconds = 3.0);
+
+}  // namespace vz::net
