@@ -8,12 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -36,6 +36,15 @@ int CountLogLines(std::string_view text) {
   int n = 0;
   for (const auto& r : logsink::Captured()) n += r.text.find(text) != std::string::npos;
   return n;
+}
+
+// "prefs.db.damaged-YYYYMMDD-HHMMSS"
+bool IsDatedName(const std::string& name) {
+  const std::string form = "prefs.db.damaged-00000000-000000";
+  if (name.size() != form.size()) return false;
+  for (size_t i = 0; i < form.size(); ++i)
+    if (form[i] == '0' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != form[i]) return false;
+  return true;
 }
 
 // Runs sql on a database file of its own making (a file that is not one of ours).
@@ -266,6 +275,8 @@ struct Damage {
   std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 std::string PrintDamage(const testing::TestParamInfo<Damage>& info) { return info.param.name; }
 
 class DamagedFileTest : public PrefStoreTest, public testing::WithParamInterface<Damage> {};
@@ -286,8 +297,7 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
   for (const auto& r : logsink::Captured()) EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
   std::vector<fs::path> copies = DamagedCopies();
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_TRUE(std::regex_match(copies[0].filename().string(), std::regex(R"(prefs\.db\.damaged-\d{8}-\d{6})")))
-      << copies[0];
+  EXPECT_TRUE(IsDatedName(copies[0].filename().string())) << copies[0];
   EXPECT_TRUE(logsink::Contains(copies[0].string()));
   EXPECT_EQ(ReadBytes(copies[0]), damagedBytes) << "the damaged file must be kept as it was";
 
