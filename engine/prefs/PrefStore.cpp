@@ -125,7 +125,7 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// Checks, creates or upgrades the schema and loads every value. Only reads the file until it is known
+// Checks the file, creates the schema in a new one and loads every value. Only reads the file until it is known
 // to be a healthy store of ours, so a damaged file is moved aside exactly as it was found.
 Attempt TryOpen(Store& s, const std::string& path) {
   sqlite3* db = nullptr;

@@ -7,7 +7,7 @@
 // reads are answered from memory. A damaged file is renamed to "<file>.damaged-YYYYMMDD-HHMMSS"
 // (with its -wal file) and play goes on with a fresh store; a read-only place or a failed write
 // keeps play going in memory. Every problem is one log line; nothing is ever silently overwritten.
-// The store is used from the main thread only.
+// Until Open is called the store lives in memory. It is used from the main thread only.
 #pragma once
 #include <string>
 #include <string_view>

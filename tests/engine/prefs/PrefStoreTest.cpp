@@ -404,8 +404,14 @@ TEST_F(PrefStoreTest, AReadOnlyFolderFallsBackToMemory) {
     fs::permissions(folder, fs::perms(0755));
     for (fs::path p = folder; p != dir.parent_path(); p = p.parent_path()) fs::permissions(p, fs::perms(0755));
     fs::permissions(file, fs::perms(0644));
-    result = RunInChild([&] { return CheckReadOnlyFolder(file); }, /*dropToNobody=*/true);
+    result = RunInChild(
+        [&]() -> std::string {
+          if (access(file.c_str(), R_OK) != 0) return "skip: the unprivileged user cannot reach the temp folder";
+          return CheckReadOnlyFolder(file);
+        },
+        /*dropToNobody=*/true);
     if (!result) GTEST_SKIP() << "running as root and cannot drop privileges: the folder stays writable";
+    if (result->rfind("skip:", 0) == 0) GTEST_SKIP() << *result;
   }
   EXPECT_EQ(*result, "");
   fs::permissions(folder, fs::perms::owner_all);
