@@ -1,0 +1,615 @@
+// Physics queries: rays, sphere overlaps, nearest points, and sphere and capsule sweeps.
+//
+// Rays and overlaps walk Bullet's two broadphase trees (moving bodies, and static ones) themselves and
+// test our few shape kinds exactly: a ray visits the nearer branch first and stops at its best hit,
+// which a city of boxes needs to stay cheap. Sweeps use Bullet's convex casts.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/SceneImpl.h"
+
+namespace vz::phys {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// Longest sweep Bullet is asked for: an unlimited cast still needs an end point.
+constexpr float kMaxSweep = 1e5f;
+
+// --- Rays -------------------------------------------------------------------------------------------
+
+// Entry distance of a ray into an axis-aligned box, if it enters before tMax. A ray parallel to a face
+// and lying exactly on it yields NaN for that axis, which the comparisons below let pass.
+inline bool RayAabb(const btVector3& o, const btVector3& inv, const btVector3& mn, const btVector3& mx, float tMax,
+                    float& tEnter) {
+  float t0 = 0.0f, t1 = tMax;
+  for (int a = 0; a < 3; ++a) {
+    float lo = (mn[a] - o[a]) * inv[a];
+    float hi = (mx[a] - o[a]) * inv[a];
+    if (lo > hi) std::swap(lo, hi);
+    t0 = lo > t0 ? lo : t0;
+    t1 = hi < t1 ? hi : t1;
+  }
+  tEnter = t0;
+  return t0 <= t1;
+}
+
+bool RayBox(const btVector3& h, const btVector3& o, const btVector3& d, float tMax, float& t, btVector3& n) {
+  float tEnter = -kInf, tExit = kInf;
+  int axis = -1;
+  float sign = 0.0f;
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(d[a]) < 1e-12f) {
+      if (o[a] < -h[a] || o[a] > h[a]) return false;
+      continue;
+    }
+    float inv = 1.0f / d[a];
+    float tn = (-h[a] - o[a]) * inv, tf = (h[a] - o[a]) * inv;
+    float s = -1.0f;
+    if (tn > tf) {
+      std::swap(tn, tf);
+      s = 1.0f;
+    }
+    if (tn > tEnter) {
+      tEnter = tn;
+      axis = a;
+      sign = s;
+    }
+    tExit = std::min(tExit, tf);
+  }
+  if (axis < 0 || tEnter < 0.0f || tEnter > tExit || tEnter > tMax) return false;
+  t = tEnter;
+  n = btVector3(0, 0, 0);
+  n[axis] = sign;
+  return true;
+}
+
+bool RaySphere(const btVector3& c, float r, const btVector3& o, const btVector3& d, float tMax, float& t,
+               btVector3& n) {
+  btVector3 oc = o - c;
+  float cc = oc.length2() - r * r;
+  if (cc < 0.0f) return false;  // starts inside
+  float b = oc.dot(d);
+  float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  float tt = -b - std::sqrt(disc);
+  if (tt < 0.0f || tt > tMax) return false;
+  t = tt;
+  n = (oc + d * tt) / r;
+  return true;
+}
+
+bool RayCapsule(float r, float hh, const btVector3& o, const btVector3& d, float tMax, float& t, btVector3& n) {
+  float y = std::clamp(float(o.y()), -hh, hh);
+  if ((o - btVector3(0, y, 0)).length2() < r * r) return false;  // starts inside
+  float best = kInf;
+  btVector3 bn;
+  float a = d.x() * d.x() + d.z() * d.z();
+  if (a > 1e-12f) {
+    float b = o.x() * d.x() + o.z() * d.z();
+    float c = o.x() * o.x() + o.z() * o.z() - r * r;
+    float disc = b * b - a * c;
+    if (disc >= 0.0f) {
+      float tc = (-b - std::sqrt(disc)) / a;
+      float yc = o.y() + tc * d.y();
+      if (tc >= 0.0f && std::fabs(yc) <= hh) {
+        best = tc;
+        bn = btVector3(o.x() + tc * d.x(), 0, o.z() + tc * d.z()) / r;
+      }
+    }
+  }
+  for (float s : {hh, -hh}) {
+    float ts;
+    btVector3 ns;
+    if (RaySphere(btVector3(0, s, 0), r, o, d, kInf, ts, ns) && ts < best) {
+      best = ts;
+      bn = ns;
+    }
+  }
+  if (best > tMax) return false;
+  t = best;
+  n = bn;
+  return true;
+}
+
+struct MeshRayCallback final : btTriangleRaycastCallback {
+  MeshRayCallback(const btVector3& from, const btVector3& to)
+      : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+  btScalar reportHit(const btVector3& normal, btScalar fraction, int, int) override {
+    if (fraction < best) {
+      best = fraction;
+      n = normal;
+    }
+    return fraction;
+  }
+  float best = 1.0f;
+  btVector3 n{0, 1, 0};
+};
+
+bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d, float tMax, float& t,
+              btVector3& n) {
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return RayBox(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(), o, d, tMax, t, n);
+    case SPHERE_SHAPE_PROXYTYPE:
+      return RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape*>(s)->getRadius(), o, d, tMax, t, n);
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      return RayCapsule(c->getRadius(), c->getHalfHeight(), o, d, tMax, t, n);
+    }
+    case STATIC_PLANE_PROXYTYPE: {
+      auto* p = static_cast<const btStaticPlaneShape*>(s);
+      const btVector3& pn = p->getPlaneNormal();
+      float side = pn.dot(o) - p->getPlaneConstant();
+      float dn = pn.dot(d);
+      if (side < 0.0f || dn >= 0.0f) return false;
+      float tt = -side / dn;
+      if (tt > tMax) return false;
+      t = tt;
+      n = pn;
+      return true;
+    }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+      auto* m = const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(s));
+      float len = std::min(tMax, kMaxSweep);
+      btVector3 to = o + d * len;
+      MeshRayCallback cb(o, to);
+      m->performRaycast(&cb, o, to);
+      if (cb.best >= 1.0f) return false;
+      t = cb.best * len;
+      n = cb.n.length2() > 0 ? cb.n.normalized() : btVector3(0, 1, 0);
+      return true;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCompoundShape*>(s);
+      bool any = false;
+      for (int i = 0; i < c->getNumChildShapes(); ++i) {
+        const btTransform& ct = c->getChildTransform(i);
+        btVector3 lo = ct.invXform(o);
+        btVector3 ld = d * ct.getBasis();
+        float tc;
+        btVector3 nc;
+        if (RayShape(c->getChildShape(i), lo, ld, tMax, tc, nc)) {
+          tMax = tc;
+          t = tc;
+          n = ct.getBasis() * nc;
+          any = true;
+        }
+      }
+      return any;
+    }
+    default:
+      return false;
+  }
+}
+
+bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3& d, float tMax, float& t,
+               btVector3& n) {
+  const btTransform& tr = obj->getWorldTransform();
+  btVector3 lo = tr.invXform(o);
+  btVector3 ld = d * tr.getBasis();
+  btVector3 ln;
+  if (!RayShape(obj->getCollisionShape(), lo, ld, tMax, t, ln)) return false;
+  n = tr.getBasis() * ln;
+  return true;
+}
+
+const btCollisionObject* LeafObject(const btDbvtNode* leaf) {
+  auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+  return static_cast<const btCollisionObject*>(proxy->m_clientObject);
+}
+
+// Walks one tree along the ray, nearer child first; leaf() may lower best to prune the rest.
+template <class LeafFn>
+void WalkRay(const btDbvtNode* root, const btVector3& o, const btVector3& inv, const float& best,
+             std::vector<std::pair<const btDbvtNode*, float>>& stack, LeafFn&& leaf) {
+  float t;
+  if (!root || !RayAabb(o, inv, root->volume.Mins(), root->volume.Maxs(), best, t)) return;
+  stack.clear();
+  stack.emplace_back(root, t);
+  while (!stack.empty()) {
+    auto [node, tn] = stack.back();
+    stack.pop_back();
+    if (tn > best) continue;
+    if (node->isleaf()) {
+      leaf(node);
+      continue;
+    }
+    const btDbvtNode* c0 = node->childs[0];
+    const btDbvtNode* c1 = node->childs[1];
+    float t0, t1;
+    bool h0 = RayAabb(o, inv, c0->volume.Mins(), c0->volume.Maxs(), best, t0);
+    bool h1 = RayAabb(o, inv, c1->volume.Mins(), c1->volume.Maxs(), best, t1);
+    if (h0 && h1) {
+      if (t0 <= t1) {
+        stack.emplace_back(c1, t1);
+        stack.emplace_back(c0, t0);
+      } else {
+        stack.emplace_back(c0, t0);
+        stack.emplace_back(c1, t1);
+      }
+    } else if (h0) {
+      stack.emplace_back(c0, t0);
+    } else if (h1) {
+      stack.emplace_back(c1, t1);
+    }
+  }
+}
+
+btVector3 InverseDir(const btVector3& d) {
+  // 1/0 gives a signed infinity, which the slab test relies on.
+  return btVector3(1.0f / d.x(), 1.0f / d.y(), 1.0f / d.z());
+}
+
+// --- Nearest points ---------------------------------------------------------------------------------
+
+// Nearest point on triangle abc to p.
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  btVector3 ab = b - a, ac = c - a, ap = p - a;
+  float d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  btVector3 bp = p - b;
+  float d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  btVector3 cp = p - c;
+  float d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  float denom = 1.0f / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct MeshNearestCallback final : btTriangleCallback {
+  explicit MeshNearestCallback(const btVector3& point) : p(point) {}
+  void processTriangle(btVector3* tri, int, int) override {
+    btVector3 q = ClosestOnTriangle(p, tri[0], tri[1], tri[2]);
+    float d2 = (q - p).length2();
+    if (d2 < best2) {
+      best2 = d2;
+      nearest = q;
+    }
+  }
+  btVector3 p;
+  btVector3 nearest{0, 0, 0};
+  float best2 = kInf;
+};
+
+// Distance from p (shape space) to the shape, 0 inside a solid one; kInf when a mesh has nothing
+// within reach.
+float DistanceToShape(const btCollisionShape* s, const btVector3& p, float reach, btVector3& closest) {
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3& h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      closest = btVector3(std::clamp(float(p.x()), -h.x(), h.x()), std::clamp(float(p.y()), -h.y(), h.y()),
+                          std::clamp(float(p.z()), -h.z(), h.z()));
+      return (p - closest).length();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float r = static_cast<const btSphereShape*>(s)->getRadius();
+      float len = p.length();
+      if (len <= r) {
+        closest = p;
+        return 0.0f;
+      }
+      closest = p * (r / len);
+      return len - r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      float r = c->getRadius(), hh = c->getHalfHeight();
+      btVector3 seg(0, std::clamp(float(p.y()), -hh, hh), 0);
+      btVector3 v = p - seg;
+      float len = v.length();
+      if (len <= r) {
+        closest = p;
+        return 0.0f;
+      }
+      closest = seg + v * (r / len);
+      return len - r;
+    }
+    case STATIC_PLANE_PROXYTYPE: {
+      auto* pl = static_cast<const btStaticPlaneShape*>(s);
+      float side = pl->getPlaneNormal().dot(p) - pl->getPlaneConstant();
+      if (side <= 0.0f) {
+        closest = p;
+        return 0.0f;
+      }
+      closest = p - pl->getPlaneNormal() * side;
+      return side;
+    }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+      auto* m = static_cast<const btConcaveShape*>(s);
+      btVector3 mn, mx;
+      if (std::isfinite(reach)) {
+        mn = p - btVector3(reach, reach, reach);
+        mx = p + btVector3(reach, reach, reach);
+      } else {
+        s->getAabb(btTransform::getIdentity(), mn, mx);
+      }
+      MeshNearestCallback cb(p);
+      m->processAllTriangles(&cb, mn, mx);
+      if (!std::isfinite(cb.best2)) return kInf;
+      closest = cb.nearest;
+      return std::sqrt(cb.best2);
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCompoundShape*>(s);
+      float best = kInf;
+      for (int i = 0; i < c->getNumChildShapes(); ++i) {
+        const btTransform& ct = c->getChildTransform(i);
+        btVector3 cl;
+        float d = DistanceToShape(c->getChildShape(i), ct.invXform(p), std::min(reach, best), cl);
+        if (d < best) {
+          best = d;
+          closest = ct * cl;
+          if (d == 0.0f) break;
+        }
+      }
+      return best;
+    }
+    default:
+      return kInf;
+  }
+}
+
+// --- Sweeps -----------------------------------------------------------------------------------------
+
+struct CastCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  CastCallback(const PhysicsScene::Impl* i, const QueryFilter& f, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), impl(i), filter(f), dir((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return impl->Passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    // Touching or overlapping at the start does not count, as for rays that start inside.
+    if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) >= 0.0f) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const PhysicsScene::Impl* impl;
+  QueryFilter filter;
+  btVector3 dir;
+};
+
+bool ValidRay(const char* what, const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& dir) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+    LogOnce(std::string("physics-query-") + what, "physics: ", what, " refused a non-finite argument");
+    return false;
+  }
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || maxDistance < 0.0f) return false;
+  dir = ToBt(direction / len);
+  return true;
+}
+
+}  // namespace
+
+// --- Impl -------------------------------------------------------------------------------------------
+
+bool PhysicsScene::Impl::Passes(const btCollisionObject* o, const QueryFilter& f) const {
+  int bits = o->getUserIndex2();
+  int layer = (bits >> kLayerShift) & 31;
+  if (!((f.layerMask >> layer) & 1u)) return false;
+  if ((bits & kBitTrigger) && !f.hitTriggers) return false;
+  if (f.ignore.generation != 0 && uint32_t(o->getUserIndex()) == f.ignore.index) return false;
+  return true;
+}
+
+bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f,
+                                    RaycastHit* hit) const {
+  btVector3 inv = InverseDir(d);
+  float best = maxT;
+  const btCollisionObject* bestObj = nullptr;
+  btVector3 bestN(0, 0, 0);
+  auto leaf = [&](const btDbvtNode* node) {
+    const btCollisionObject* obj = LeafObject(node);
+    if (!Passes(obj, f)) return;
+    float t;
+    btVector3 n;
+    if (RayObject(obj, o, d, best, t, n)) {
+      best = t;
+      bestObj = obj;
+      bestN = n;
+    }
+  };
+  WalkRay(broadphase->m_sets[1].m_root, o, inv, best, rayStack, leaf);
+  WalkRay(broadphase->m_sets[0].m_root, o, inv, best, rayStack, leaf);
+  if (!bestObj) return false;
+  if (hit) {
+    hit->distance = best;
+    hit->point = ToVz(o + d * best);
+    hit->normal = ToVz(bestN.normalized());
+    uint32_t slot = SlotOf(bestObj);
+    hit->body = IdOf(slot);
+    hit->userId = bodies[slot].userId;
+  }
+  return true;
+}
+
+void PhysicsScene::Impl::RayAll(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f,
+                                std::vector<RaycastHit>& out) const {
+  btVector3 inv = InverseDir(d);
+  const float limit = maxT;
+  auto leaf = [&](const btDbvtNode* node) {
+    const btCollisionObject* obj = LeafObject(node);
+    if (!Passes(obj, f)) return;
+    float t;
+    btVector3 n;
+    if (RayObject(obj, o, d, limit, t, n)) {
+      RaycastHit h;
+      h.distance = t;
+      h.point = ToVz(o + d * t);
+      h.normal = ToVz(n.normalized());
+      uint32_t slot = SlotOf(obj);
+      h.body = IdOf(slot);
+      h.userId = bodies[slot].userId;
+      out.push_back(h);
+    }
+  };
+  WalkRay(broadphase->m_sets[1].m_root, o, inv, limit, rayStack, leaf);
+  WalkRay(broadphase->m_sets[0].m_root, o, inv, limit, rayStack, leaf);
+}
+
+float PhysicsScene::Impl::DistanceToBody(const btCollisionObject& o, const btVector3& p, btVector3* closest) const {
+  const btTransform& t = o.getWorldTransform();
+  btVector3 cl = p;
+  float d = DistanceToShape(o.getCollisionShape(), t.invXform(p), kInf, cl);
+  if (closest) *closest = t * cl;
+  return d;
+}
+
+int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& f,
+                                std::vector<OverlapHit>* out) const {
+  btVector3 mn = c - btVector3(r, r, r), mx = c + btVector3(r, r, r);
+  // A surface exactly at the radius counts; allow for rounding in the pose.
+  const float limit = r + 1e-4f * std::max(1.0f, r);
+  int count = 0;
+  size_t first = out ? out->size() : 0;
+  for (int set = 1; set >= 0; --set) {
+    const btDbvtNode* root = broadphase->m_sets[set].m_root;
+    if (!root) continue;
+    nodeStack.clear();
+    nodeStack.push_back(root);
+    while (!nodeStack.empty()) {
+      const btDbvtNode* node = nodeStack.back();
+      nodeStack.pop_back();
+      const btVector3& nmin = node->volume.Mins();
+      const btVector3& nmax = node->volume.Maxs();
+      if (nmin.x() > mx.x() || nmax.x() < mn.x() || nmin.y() > mx.y() || nmax.y() < mn.y() || nmin.z() > mx.z() ||
+          nmax.z() < mn.z()) {
+        continue;
+      }
+      if (!node->isleaf()) {
+        nodeStack.push_back(node->childs[0]);
+        nodeStack.push_back(node->childs[1]);
+        continue;
+      }
+      const btCollisionObject* obj = LeafObject(node);
+      if (!Passes(obj, f)) continue;
+      const btTransform& t = obj->getWorldTransform();
+      btVector3 cl;
+      if (DistanceToShape(obj->getCollisionShape(), t.invXform(c), limit, cl) > limit) continue;
+      ++count;
+      if (!out) return count;
+      uint32_t slot = SlotOf(obj);
+      out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId});
+    }
+  }
+  // Tree order depends on history; callers get a stable order.
+  if (out) {
+    std::sort(out->begin() + long(first), out->end(),
+              [](const OverlapHit& a, const OverlapHit& b) { return a.body.index < b.body.index; });
+  }
+  return count;
+}
+
+bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir,
+                                    float maxDistance, const QueryFilter& f, RaycastHit* hit) const {
+  float len = std::min(maxDistance, kMaxSweep);
+  btTransform to(from.getBasis(), from.getOrigin() + dir * len);
+  CastCallback cb(this, f, from.getOrigin(), to.getOrigin());
+  world->convexSweepTest(&shape, from, to, cb, 0.0f);
+  if (!cb.hasHit()) return false;
+  if (hit) {
+    hit->distance = cb.m_closestHitFraction * len;
+    hit->point = ToVz(cb.m_hitPointWorld);
+    hit->normal = ToVz(cb.m_hitNormalWorld.normalized());
+    uint32_t slot = SlotOf(cb.m_hitCollisionObject);
+    hit->body = IdOf(slot);
+    hit->userId = bodies[slot].userId;
+  }
+  return true;
+}
+
+// --- Public queries ---------------------------------------------------------------------------------
+
+bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
+                           const QueryFilter& filter) const {
+  btVector3 d;
+  if (!ValidRay("Raycast", origin, direction, maxDistance, d)) return false;
+  return impl_->RayClosest(ToBt(origin), d, maxDistance, filter, hit);
+}
+
+int PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                             std::vector<RaycastHit>& out, const QueryFilter& filter) const {
+  btVector3 d;
+  if (!ValidRay("RaycastAll", origin, direction, maxDistance, d)) return 0;
+  size_t first = out.size();
+  impl_->RayAll(ToBt(origin), d, maxDistance, filter, out);
+  std::sort(out.begin() + long(first), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.body.index < b.body.index;
+  });
+  return int(out.size() - first);
+}
+
+int PhysicsScene::SphereOverlap(const Vec3& centre, float radius, std::vector<OverlapHit>& out,
+                                const QueryFilter& filter) const {
+  if (!Finite(centre) || !Finite(radius)) {
+    LogOnce("physics-query-SphereOverlap", "physics: SphereOverlap refused a non-finite argument");
+    return 0;
+  }
+  if (radius < 0) return 0;
+  return impl_->Overlap(ToBt(centre), radius, filter, &out);
+}
+
+bool PhysicsScene::CheckSphere(const Vec3& centre, float radius, const QueryFilter& filter) const {
+  if (!Finite(centre) || !Finite(radius) || radius < 0) return false;
+  return impl_->Overlap(ToBt(centre), radius, filter, nullptr) > 0;
+}
+
+bool PhysicsScene::SphereCast(const Vec3& centre, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit* hit, const QueryFilter& filter) const {
+  btVector3 d;
+  if (!ValidRay("SphereCast", centre, direction, maxDistance, d)) return false;
+  if (!Finite(radius) || radius <= 0) return false;
+  btSphereShape sphere(radius);
+  return impl_->ConvexCast(sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), d, maxDistance, filter,
+                           hit);
+}
+
+bool PhysicsScene::CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,
+                               float maxDistance, RaycastHit* hit, const QueryFilter& filter) const {
+  btVector3 d;
+  if (!ValidRay("CapsuleCast", p1, direction, maxDistance, d)) return false;
+  if (!Finite(p2) || !Finite(radius) || radius <= 0) return false;
+  Vec3 axis = p2 - p1;
+  float len = glm::length(axis);
+  if (len < 1e-6f) return SphereCast(p1, radius, direction, maxDistance, hit, filter);
+  // Bullet's capsule lies along its Y axis; turn Y onto the given axis.
+  btVector3 a = ToBt(axis / len);
+  btVector3 y(0, 1, 0);
+  btQuaternion rot = btQuaternion::getIdentity();
+  btVector3 cross = y.cross(a);
+  float dot = y.dot(a);
+  if (cross.length2() > 1e-12f) {
+    rot = btQuaternion(cross.normalized(), std::acos(std::clamp(dot, -1.0f, 1.0f)));
+  } else if (dot < 0) {
+    rot = btQuaternion(btVector3(1, 0, 0), SIMD_PI);
+  }
+  btCapsuleShape capsule(radius, len);
+  return impl_->ConvexCast(capsule, btTransform(rot, ToBt((p1 + p2) * 0.5f)), d, maxDistance, filter, hit);
+}
+
+bool PhysicsScene::ClosestPoint(BodyId id, const Vec3& p, Vec3* closest, float* distance) const {
+  const Body* b = impl_->Get(id);
+  if (!b || !Finite(p)) return false;
+  btVector3 cl;
+  float d = impl_->DistanceToBody(*b->rb, ToBt(p), &cl);
+  if (!std::isfinite(d)) return false;
+  if (closest) *closest = ToVz(cl);
+  if (distance) *distance = d;
+  return true;
+}
+
+}  // namespace vz::phys

@@ -1,0 +1,228 @@
+// Character controller: steps, walls, sliding, thin walls at speed, slopes, ledges, zones and hits.
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+namespace vz::phys::test {
+namespace {
+
+class ControllerTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Ground(0, 1);
+  }
+  // A 2 m tall, 0.5 m radius controller standing with its feet at pos, settled on what is below.
+  BodyId Walker(const Vec3& pos) {
+    ControllerDesc d;
+    d.position = pos + Vec3(0, 0.1f, 0);
+    d.center = Vec3(0, 1, 0);
+    d.userId = 50;
+    BodyId c = scene.CreateController(d);
+    for (int i = 0; i < 5; ++i) scene.Move(c, Vec3(0, -0.1f, 0));
+    return c;
+  }
+  // Walks by step each frame, with a little gravity, for n frames.
+  uint32_t Walk(BodyId c, const Vec3& step, int n) {
+    uint32_t flags = 0;
+    for (int i = 0; i < n; ++i) flags = scene.Move(c, step + Vec3(0, -0.05f, 0));
+    return flags;
+  }
+  Vec3 Feet(BodyId c) { return scene.GetPose(c).position; }
+  // Feet rest one skin width above what they stand on.
+  static constexpr float kSkin = 0.08f;
+};
+
+TEST_F(ControllerTest, SettlesOnTheGroundAndIsGrounded) {
+  BodyId c = Walker(Vec3(0));
+  EXPECT_TRUE(scene.IsGrounded(c));
+  EXPECT_NEAR(Feet(c).y, kSkin, 0.01f);
+  EXPECT_TRUE(scene.LastCollisionFlags(c) & kCollisionBelow);
+  // Standing still with a tiny gravity move stays grounded and does not sink.
+  for (int i = 0; i < 50; ++i) scene.Move(c, Vec3(0, -0.0004f, 0));
+  EXPECT_TRUE(scene.IsGrounded(c));
+  EXPECT_NEAR(Feet(c).y, kSkin, 0.01f);
+}
+
+struct StepCase {
+  float height;
+  bool climbs;
+};
+
+class ControllerStepTest : public ControllerTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(ControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
+  const StepCase& sc = GetParam();
+  BodyId c = Walker(Vec3(0));
+  StaticBox(Vec3(3, sc.height / 2, 0), Vec3(1.5f, sc.height / 2, 3), 7);  // front face at x = 1.5
+  uint32_t flags = Walk(c, Vec3(0.1f, 0, 0), 40);
+  Vec3 feet = Feet(c);
+  if (sc.climbs) {
+    EXPECT_GT(feet.x, 3.5f);
+    EXPECT_NEAR(feet.y, sc.height + kSkin, 0.02f);
+    EXPECT_TRUE(scene.IsGrounded(c));
+  } else {
+    EXPECT_LT(feet.x, 1.5f - 0.5f);
+    EXPECT_NEAR(feet.y, kSkin, 0.02f);
+    EXPECT_TRUE(flags & kCollisionSides);
+    EXPECT_TRUE(scene.IsGrounded(c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ControllerStepTest,
+                         ::testing::Values(StepCase{0.15f, true}, StepCase{0.3f, true}, StepCase{0.45f, false},
+                                           StepCase{1.0f, false}));
+
+TEST_F(ControllerTest, StoppedByAWallAndSlidesAlongIt) {
+  BodyId c = Walker(Vec3(0));
+  BodyId wall = StaticBox(Vec3(2.5f, 2, 0), Vec3(0.5f, 2, 20), 9);  // face at x = 2
+  uint32_t flags = Walk(c, Vec3(0.1f, 0, 0.1f), 40);
+  Vec3 feet = Feet(c);
+  EXPECT_LT(feet.x, 2.0f - 0.5f);
+  EXPECT_GT(feet.x, 2.0f - 0.5f - kSkin - 0.02f);  // pressed against it
+  EXPECT_GT(feet.z, 3.7f);                          // only the first approach lost any distance
+  EXPECT_TRUE(flags & kCollisionSides);
+  const auto& hits = scene.ControllerHits(c);
+  auto it = std::find_if(hits.begin(), hits.end(), [&](const ControllerHit& h) { return h.body == wall; });
+  ASSERT_NE(it, hits.end());
+  EXPECT_EQ(it->userId, 9u);
+  EXPECT_NEAR(it->normal.x, -1.0f, 0.01f);
+  EXPECT_NEAR(it->point.x, 2.0f, 0.01f);
+  EXPECT_GT(it->moveDirection.x, 0.0f);
+  // Hits go out as events too.
+  auto events = scene.TakeEvents();
+  EXPECT_GT(Count(events, EventType::ControllerHit), 0);
+}
+
+TEST_F(ControllerTest, DoesNotTunnelThroughAThinWallAtHighSpeed) {
+  BodyId c = Walker(Vec3(0));
+  StaticBox(Vec3(5, 2, 0), Vec3(0.02f, 2, 5), 3);
+  uint32_t flags = scene.Move(c, Vec3(80, 0, 0));
+  EXPECT_TRUE(flags & kCollisionSides);
+  EXPECT_LT(Feet(c).x, 5.0f - 0.5f);
+  EXPECT_NEAR(scene.LastMoveDelta(c).x, 5.0f - 0.02f - 0.5f - kSkin, 0.02f);
+}
+
+TEST_F(ControllerTest, CornersStopWithoutJitter) {
+  BodyId c = Walker(Vec3(0));
+  StaticBox(Vec3(2.5f, 2, 0), Vec3(0.5f, 2, 5), 1);  // face at x = 2
+  StaticBox(Vec3(0, 2, 2.5f), Vec3(5, 2, 0.5f), 2);  // face at z = 2
+  Walk(c, Vec3(0.1f, 0, 0.1f), 60);
+  Vec3 a = Feet(c);
+  Walk(c, Vec3(0.1f, 0, 0.1f), 10);
+  Vec3 b = Feet(c);
+  EXPECT_LT(glm::length(a - b), 0.01f);
+  EXPECT_LT(a.x, 1.5f);
+  EXPECT_LT(a.z, 1.5f);
+}
+
+// A ramp of two triangles rising along +x from x = 1.
+BodyId Ramp(PhysicsScene& scene, float degrees) {
+  float h = 10.0f * std::tan(glm::radians(degrees));
+  BodyDesc d;
+  d.shapes = {ShapeDesc::Mesh({Vec3(1, 0, -5), Vec3(1, 0, 5), Vec3(11, h, 5), Vec3(11, h, -5)}, {0, 1, 2, 0, 2, 3})};
+  return scene.CreateBody(d);
+}
+
+TEST_F(ControllerTest, WalksUpAGentleSlopeButNotASteepOne) {
+  Ramp(scene, 30.0f);
+  BodyId c = Walker(Vec3(0));
+  Walk(c, Vec3(0.1f, 0, 0), 50);
+  Vec3 feet = Feet(c);
+  EXPECT_GT(feet.x, 4.5f);
+  EXPECT_GT(feet.y, (feet.x - 1.0f) * std::tan(glm::radians(30.0f)) - 0.1f);
+  EXPECT_TRUE(scene.IsGrounded(c));
+
+  PhysicsScene& s = scene;
+  s.RemoveBody(c);
+  BodyId steepRamp = Ramp(s, 60.0f);
+  s.SetPose(steepRamp, Vec3(0, 0, 20), kIdentity);
+  BodyId d = Walker(Vec3(0, 0, 20));
+  Walk(d, Vec3(0.1f, 0, 0), 50);
+  feet = Feet(d);
+  EXPECT_LT(feet.x, 1.5f);
+  EXPECT_LT(feet.y, 0.6f);
+}
+
+TEST_F(ControllerTest, SnapsDownASmallStepButFallsOffALedge) {
+  StaticBox(Vec3(-3, 0.15f, 0), Vec3(5, 0.15f, 2), 1);      // 0.3 platform ending at x = 2
+  StaticBox(Vec3(-3, 1.0f, 10), Vec3(5, 1.0f, 2), 2);       // 2.0 platform ending at x = 2
+  BodyId low = Walker(Vec3(0, 0.3f, 0));
+  BodyId high = Walker(Vec3(0, 2.0f, 10));
+  ASSERT_TRUE(scene.IsGrounded(low));
+  ASSERT_TRUE(scene.IsGrounded(high));
+  bool lowAlwaysGrounded = true, highLeftGround = false;
+  for (int i = 0; i < 40; ++i) {
+    scene.Move(low, Vec3(0.1f, -0.05f, 0));
+    scene.Move(high, Vec3(0.1f, -0.05f, 0));
+    lowAlwaysGrounded = lowAlwaysGrounded && scene.IsGrounded(low);
+    highLeftGround = highLeftGround || !scene.IsGrounded(high);
+  }
+  EXPECT_TRUE(lowAlwaysGrounded);
+  EXPECT_NEAR(Feet(low).y, kSkin, 0.02f);
+  EXPECT_GT(Feet(low).x, 3.5f);
+  EXPECT_TRUE(highLeftGround);
+  EXPECT_GT(Feet(high).y, 0.5f);  // falling 5 cm a frame, not snapped to the ground
+}
+
+TEST_F(ControllerTest, EntersAndLeavesTriggerZones) {
+  BodyId zone = StaticBox(Vec3(3, 1, 0), Vec3(1), 11, 0, true);
+  BodyId c = Walker(Vec3(0));
+  std::vector<PhysicsEvent> events;
+  for (int i = 0; i < 80; ++i) {
+    scene.Move(c, Vec3(0.1f, -0.05f, 0));
+    scene.Step(kStep);
+    scene.TakeEvents(events);
+  }
+  auto enters = Only(events, EventType::TriggerEnter);
+  auto exits = Only(events, EventType::TriggerExit);
+  ASSERT_EQ(enters.size(), 1u);
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(enters[0].a, zone);
+  EXPECT_EQ(enters[0].b, c);
+  EXPECT_EQ(enters[0].userB, 50u);
+  EXPECT_GT(Feet(c).x, 7.0f);  // walked straight through it
+}
+
+TEST_F(ControllerTest, ControllersAndDynamicBodiesBlockAndAreReported) {
+  BodyId a = Walker(Vec3(0));
+  BodyId b = Walker(Vec3(3, 0, 0));
+  Walk(a, Vec3(0.1f, 0, 0), 40);
+  EXPECT_LT(Feet(a).x, 3.0f - 1.0f);
+  EXPECT_NEAR(Feet(b).x, 3.0f, 1e-4f);
+
+  // A ball in the way stops the controller; pushing it is the game's answer to the hit.
+  BodyId ball = Ball(Vec3(0.0f, 0.3f, 3.0f), 0.3f, 1.0f, 60);
+  BodyId c = Walker(Vec3(-2, 0, 3));
+  bool reported = false;
+  for (int i = 0; i < 60; ++i) {
+    scene.Move(c, Vec3(0.05f, -0.05f, 0));
+    for (const ControllerHit& h : scene.ControllerHits(c)) reported = reported || h.body == ball;
+    scene.Step(kStep);
+  }
+  EXPECT_TRUE(reported);
+  EXPECT_LT(Feet(c).x, scene.GetPose(ball).position.x - 0.3f - 0.4f);
+}
+
+TEST_F(ControllerTest, DisabledOrTeleportedControllers) {
+  BodyId c = Walker(Vec3(0));
+  scene.SetEnabled(c, false);
+  EXPECT_EQ(scene.Move(c, Vec3(1, 0, 0)), uint32_t(kCollisionNone));
+  EXPECT_TRUE(logsink::Contains("disabled character controller"));
+  EXPECT_NEAR(Feet(c).x, 0.0f, 1e-5f);
+  EXPECT_FALSE(scene.Raycast(Vec3(0, 1, -5), Vec3(0, 0, 1), 10, nullptr));
+  scene.SetEnabled(c, true);
+  EXPECT_TRUE(scene.Raycast(Vec3(0, 1, -5), Vec3(0, 0, 1), 10, nullptr));
+
+  // Teleported half into a box, the next move gets it out first.
+  StaticBox(Vec3(10, 1, 0), Vec3(1), 3);
+  scene.SetPose(c, Vec3(8.7f, 0.1f, 0), kIdentity);
+  scene.Move(c, Vec3(0, -0.05f, 0));
+  EXPECT_LT(Feet(c).x, 9.0f - 0.5f + 0.01f);
+
+  scene.Move(c, Vec3(std::nanf(""), 0, 0));
+  EXPECT_TRUE(logsink::Contains("Move refused"));
+}
+
+}  // namespace
+}  // namespace vz::phys::test
