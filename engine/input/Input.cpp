@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Type.h"
 
 namespace vz {
 namespace {
@@ -613,8 +614,8 @@ void Input::UseDefaultBindings() {
 }
 
 namespace {
-// The bindings are in force from the first frame, without a Reset.
-const bool kDefaults = (Input::UseDefaultBindings(), true);
+// The bindings are in force from the first frame, without a Reset; each new World starts afresh.
+const bool kDefaults = (Input::UseDefaultBindings(), TypeRegistry::AddStaticReset([] { Input::Reset(); }), true);
 }  // namespace
 
 }  // namespace vz
