@@ -34,11 +34,15 @@ function(vz_module name)
 endfunction()
 
 # Links every module, whole, into an executable: what the game and scene tests use.
+# The archives are given whole by file, then as ordinary targets for their usage requirements: a module
+# reached both ways through another module's dependencies cannot take CMake's WHOLE_ARCHIVE feature.
 function(vz_link_all target)
   get_property(mods GLOBAL PROPERTY VZ_WHOLE_MODULES)
+  set(files "")
   foreach(m IN LISTS mods)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+    list(APPEND files "$<TARGET_FILE:${m}>")
   endforeach()
+  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive" ${mods})
 endfunction()
 
 function(vz_test name)

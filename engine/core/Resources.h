@@ -31,7 +31,7 @@ class Resources {
   template <class T>
   static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string& name)> loader) {
     Loaders()[std::type_index(typeid(T))] = [loader](const std::string& n) -> std::shared_ptr<void> { return loader(n); };
-    KindIndex()[ResourceKind<T>::name] = std::type_index(typeid(T));
+    KindIndex().insert_or_assign(ResourceKind<T>::name, std::type_index(typeid(T)));
   }
   // nullptr (logged once) when there is no such asset.
   template <class T>

@@ -70,9 +70,10 @@ void World::Release(GameObject* go) {
 
 void World::SetRoot(GameObject* go, bool isRoot) {
   auto& list = go->isTemplate_ ? templates_ : roots_;
-  auto it = std::find(list.begin(), list.end(), go);
-  if (isRoot && it == list.end()) list.push_back(go);
-  if (!isRoot && it != list.end()) list.erase(it);
+  // From the back: an object is usually parented right after it was created as the newest root.
+  auto rit = std::find(list.rbegin(), list.rend(), go);
+  if (isRoot && rit == list.rend()) list.push_back(go);
+  if (!isRoot && rit != list.rend()) list.erase(std::next(rit).base());
 }
 
 GameObject* World::CreateTemplate(std::string name) {

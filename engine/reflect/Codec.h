@@ -135,14 +135,15 @@ class QuatCodec final : public Codec {
 template <class T>
 class Handle final : public Codec {
  public:
-  std::string Expected() const override { return "an object reference (a path or name) or null"; }
+  std::string Expected() const override { return "an object reference (a path or name, or {\"template\": NAME}) or null"; }
   std::string Read(void* f, const Json& j, ReadContext& ctx) const override {
     auto* r = static_cast<Ref<T>*>(f);
     if (j.is_null()) {
       r->Reset();
       return "";
     }
-    if (!j.is_string()) return "expected " + Expected() + ", got " + JsonTypeName(j);
+    // A string names an object; an object form ({"template": "Thug"}) is for the context to interpret.
+    if (!j.is_string() && !j.is_object()) return "expected " + Expected() + ", got " + JsonTypeName(j);
     ctx.ResolveObject(j, [r](GameObject* go) -> std::string {
       if constexpr (std::is_same_v<T, GameObject>) *r = go;
       else if constexpr (std::is_same_v<T, Transform>) *r = go->transform();
@@ -158,8 +159,10 @@ class Handle final : public Codec {
   Json Write(const void* f) const override {
     const T* p = static_cast<const Ref<T>*>(f)->get();
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return p->transform()->Path();
-    else return p->transform()->Path();
+    // A template is not in the scene: it is named by its root, as content names it.
+    if (!p->transform()->parent() && p->transform()->gameObject()->isTemplate())
+      return Json{{"template", p->transform()->gameObject()->name}};
+    return p->transform()->Path();
   }
   void Copy(void* d, const void* s, const CopyContext& ctx) const override {
     T* p = static_cast<const Ref<T>*>(s)->get();
