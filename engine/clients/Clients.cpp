@@ -3,12 +3,15 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::clients {
 namespace {
 
 std::function<ui::Draw2D*()> gTarget;
+bool gWantGL = false;
 
 class ClientsSystem final : public WorldSystem {
  public:
@@ -18,10 +21,46 @@ class ClientsSystem final : public WorldSystem {
     ads::Client::Tick(Time::unscaledDeltaTime);
     analytics::Client::Pump();
   }
-  void Render() override {
-    if (!gTarget) return;
-    if (ui::Draw2D* d = gTarget()) DrawOverlay(*d);
+  // Taps released on an ad page or a visible banner. A page covers the screen, so while it is up
+  // the interface should not route touches either (ask OverlayCoversScreen()).
+  void Update() override {
+    ads::LocalAdNetwork* n = ads::LocalNetwork();
+    if (!n || (!n->page() && n->views().empty())) return;
+    auto [w, h] = ScreenSize();
+    bool mouseAsTouch = false;
+    for (const Touch& t : Input::touches()) {
+      mouseAsTouch |= t.fromMouse;
+      if (t.phase == TouchPhase::Ended) n->Tap(t.position.x, t.position.y, w, h);
+    }
+    if (!mouseAsTouch && Input::GetMouseButtonUp(0)) {
+      Vec2 p = Input::mousePosition();
+      n->Tap(p.x, p.y, w, h);
+    }
   }
+  void Render() override {
+    ui::Draw2D* d = gTarget ? gTarget() : nullptr;
+    if (d) {
+      DrawOverlay(*d);
+      return;
+    }
+    ads::LocalAdNetwork* n = ads::LocalNetwork();
+    bool any = n && n->page().has_value();
+    if (n)
+      for (const auto& v : n->views()) any |= v.visible && v.loaded;
+    if (!any) return;
+    // Our own pass after the interface's, so pages and banners lie over every canvas.
+    if (gWantGL && !overlay_.hasGL() && !glFailed_) glFailed_ = !overlay_.InitGL();
+    auto [w, h] = ScreenSize();
+    overlay_.Begin(w, h);
+    DrawOverlay(overlay_);
+    overlay_.End();
+  }
+
+  static std::pair<int, int> ScreenSize() { return {platform::ScreenWidth(), platform::ScreenHeight()}; }
+
+ private:
+  ui::Draw2D overlay_;
+  bool glFailed_ = false;
 };
 
 }  // namespace
@@ -30,6 +69,8 @@ void Install(World& world) {
   if (!world.GetSystem<ClientsSystem>()) world.AddSystem<ClientsSystem>();
   telemetry::Install(world);
 }
+
+void EnableOverlayGL() { gWantGL = true; }
 
 void SetOverlayTarget(std::function<ui::Draw2D*()> target) { gTarget = std::move(target); }
 

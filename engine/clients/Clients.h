@@ -18,12 +18,17 @@ class Draw2D;
 namespace vz::clients {
 
 // Adds the system that, at the start of each frame, delivers the ad client's notifications, advances
-// the ad backend's clock by the unscaled frame time and completes analytics calls; and, in Render,
-// draws the local network's banners and pages over everything else. Also installs the telemetry timer.
+// the ad backend's clock by the unscaled frame time and completes analytics calls; in Update, hands
+// released touches and mouse clicks to the ad pages and banners (window pixels, on the platform's
+// screen size); and in Render draws them in a pass
+// of its own over everything else. Install it after the interface system, so its pass comes last.
+// Also installs the telemetry timer.
 void Install(World& world);
 
-// Where the ad overlay draws: the interface layer's 2D drawer for this frame (nullptr: not drawn).
-// Set by whoever owns the frame's Draw2D; the overlay records after the canvases, so it is on top.
+// Lets the overlay's own pass draw with GL (the app calls it once the window's context exists, as it
+// does for the interface). Without it the pass only records, as in headless runs and tests.
+void EnableOverlayGL();
+// Draws the overlay into this Draw2D instead of the system's own pass (nullptr: the own pass).
 void SetOverlayTarget(std::function<ui::Draw2D*()> target);
 // Draws the ad overlay now (what the system's Render does).
 void DrawOverlay(ui::Draw2D& d);

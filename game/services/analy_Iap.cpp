@@ -18,14 +18,18 @@ void analy_Iap::Awake() {
 void analy_Iap::Start() { StartCoroutine(InitWithDefault(), "InitWithDefault"); }
 
 vz::Coroutine analy_Iap::InitWithDefault() {
+  // The tasks live in locals; the waits capture plain pointers (g++ 12 destroys a co_await
+  // temporary's captured shared_ptr twice).
   auto init = vz::analytics::Client::Initialize();
-  co_await vz::Until{[init] { return init->done; }};
+  const vz::analytics::Task* initTask = init.get();
+  co_await vz::Until{[initTask] { return initTask->done; }};
   if (!init->ok) {
     vz::LogError("Analytics services failed to start: ", init->error);
     co_return;
   }
   auto consents = vz::analytics::Client::CheckForRequiredConsents();
-  co_await vz::Until{[consents] { return consents->done; }};
+  const vz::analytics::Task* consentTask = consents.get();
+  co_await vz::Until{[consentTask] { return consentTask->done; }};
   if (!consents->ok) vz::Log("Analytics consent check failed: ", consents->error);
 }
 
