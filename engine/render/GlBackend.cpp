@@ -274,8 +274,7 @@ class GlBackendImpl final : public GlBackend {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (pass.clear == ClearMode::ColourAndDepth) {
       if (pass.sky) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(pass, env);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the scene leaves, after the opaque pass
       } else {
         const Color& c = pass.clearColour;
         glClearColor(c.r, c.g, c.b, c.a);
@@ -294,6 +293,7 @@ class GlBackendImpl final : public GlBackend {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(pass.opaque, materials, false);
+    if (pass.clear == ClearMode::ColourAndDepth && pass.sky) DrawSky(pass, env);
 
     bool fogOn = pass.fog && env.fog;
     if (!pass.lineTriangles.empty()) {
@@ -405,7 +405,10 @@ class GlBackendImpl final : public GlBackend {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // open meshes (planes, ribbons of parts) cast too
+    // Back faces culled as in the main pass (the light's view is not mirrored, so outward is CCW).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_.id);
@@ -418,10 +421,13 @@ class GlBackendImpl final : public GlBackend {
       glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glFrontFace(GL_CW);
   }
 
   void DrawSky(const CameraPass& pass, const Environment& env) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane with a depth test: only the pixels no geometry covered are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -28,8 +28,8 @@ Material CharacterMaterial(const Color& body, std::string_view name) {
 
 PaletteMaterials CreatePaletteMaterials(Renderer& r) {
   PaletteMaterials p;
-  for (int i = 0; i < palette::kBuildingCount; ++i)
-    p.buildings[i] = r.CreateMaterial(BuildingMaterial(palette::kBuildings[i], "Building" + std::to_string(i)));
+  p.building = r.CreateMaterial(BuildingMaterial(Color::White(), "Building"));
+  p.character = r.CreateMaterial(CharacterMaterial(Color::White(), "Character"));
   p.roof = r.CreateMaterial(Flat(palette::kRoof, "Roof"));
   p.street = r.CreateMaterial(Flat(palette::kStreet, "Street"));
   p.sidewalk = r.CreateMaterial(Flat(palette::kSidewalk, "Sidewalk"));
@@ -47,8 +47,6 @@ PaletteMaterials CreatePaletteMaterials(Renderer& r) {
     g.emissive = Color(palette::kGadgets[i].r * 0.25f, palette::kGadgets[i].g * 0.25f, palette::kGadgets[i].b * 0.25f, 1);
     p.gadgets[i] = r.CreateMaterial(g);
   }
-  for (int i = 0; i < 4; ++i)
-    p.gangs[i] = r.CreateMaterial(CharacterMaterial(palette::kGangs[i], "Gang" + std::to_string(i)));
   Material glow = Flat(Color::White(), "Glow");
   glow.unlit = true;
   glow.receiveShadows = false;

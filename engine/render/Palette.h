@@ -39,15 +39,16 @@ inline constexpr Color kGangs[] = {
 inline constexpr Color kRope{0.92f, 0.92f, 0.88f, 1};
 }  // namespace palette
 
-// The palette as materials on one renderer; each also findable by name (Renderer::FindMaterial):
-// "Building0".."Building7", "Roof", "Street", "Sidewalk", "Lane", "LaneYellow", "Park", "Tree", "Trunk",
-// "Water", "Hero", "Gadget0".."Gadget4", "Gang0".."Gang3", "Glow".
+// The palette as materials on one renderer, each also findable by name (Renderer::FindMaterial):
+// "Building", "Character", "Roof", "Street", "Sidewalk", "Lane", "LaneYellow", "Park", "Tree", "Trunk",
+// "Water", "Hero", "Gadget0".."Gadget4", "Glow". Buildings and characters are white and take their colour
+// from the item's tint (palette::kBuildings, palette::kGangs), so a whole street of differently coloured
+// houses, or a crowd of gang members, is one instanced draw.
 struct PaletteMaterials {
-  MaterialId buildings[palette::kBuildingCount] = {};
+  MaterialId building = 0, character = 0;
   MaterialId roof = 0, street = 0, sidewalk = 0, lane = 0, laneYellow = 0, park = 0, tree = 0, trunk = 0, water = 0;
   MaterialId hero = 0, glow = 0;
   MaterialId gadgets[5] = {};
-  MaterialId gangs[4] = {};
 };
 
 PaletteMaterials CreatePaletteMaterials(Renderer& renderer);

@@ -120,7 +120,7 @@ struct Renderer::Impl {
   std::vector<Material> materials;
   std::vector<char> textures{0};
   MeshId shapes[int(Shape::Count)] = {};
-  MeshId limbMesh = 0, ballMesh = 0;
+  MeshId limbMesh = 0, ballMesh = 0, smallBallMesh = 0;
   MaterialId effectAlpha = 0, effectAdditive = 0;
   Environment env;
 
@@ -359,9 +359,11 @@ std::unique_ptr<Renderer> Renderer::Create(Backend backend, std::string* error) 
   for (int s = 0; s < int(Shape::Count); ++s) m.shapes[s] = m.AddMesh(mesh::ForShape(Shape(s)), ShapeName(Shape(s)));
   // Limbs: a unit cylinder from y = 0 to 1 stretched between the joints, and a ball for each end.
   mesh::MeshBuilder limb;
-  limb.Add(mesh::Cylinder(1.0f, 1.0f, 10, false), glm::translate(Mat4(1), Vec3(0, 0.5f, 0)));
+  // Software GL is bound by vertices, and fifty stickmen are a lot of balls: joints get few faces.
+  limb.Add(mesh::Cylinder(1.0f, 1.0f, 7, false), glm::translate(Mat4(1), Vec3(0, 0.5f, 0)));
   m.limbMesh = m.AddMesh(limb.Data(), "Limb");
   m.ballMesh = m.AddMesh(mesh::Sphere(1.0f, 10, 7), "Ball");
+  m.smallBallMesh = m.AddMesh(mesh::Sphere(1.0f, 7, 4), "SmallBall");
   Material fx;
   fx.name = "EffectSphere";
   fx.blend = BlendMode::Alpha;
@@ -398,7 +400,7 @@ void Renderer::DestroyMesh(MeshId id) {
   if (!impl_->MeshOk(id)) return;
   for (MeshId s : impl_->shapes)
     if (s == id) return;  // the shared shapes live as long as the renderer
-  if (id == impl_->limbMesh || id == impl_->ballMesh) return;
+  if (id == impl_->limbMesh || id == impl_->ballMesh || id == impl_->smallBallMesh) return;
   impl_->meshes[id] = Impl::MeshRec{};
   if (impl_->gl) impl_->gl->DestroyMesh(id);
 }
@@ -505,7 +507,8 @@ void Renderer::SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId
 void Renderer::SubmitSphere(const Vec3& c, float radius, MaterialId material, const Color& tint, uint32_t layerMask) {
   if (!(radius > 0)) return;
   Mat4 model(Vec4(radius, 0, 0, 0), Vec4(0, radius, 0, 0), Vec4(0, 0, radius, 0), Vec4(c, 1));
-  Submit(impl_->ballMesh, material, model, tint, layerMask, true);
+  // Joints a few centimetres across show no facets; heads and big balls get the rounder mesh.
+  Submit(radius < 0.1f ? impl_->smallBallMesh : impl_->ballMesh, material, model, tint, layerMask, true);
 }
 
 void Renderer::SubmitLine(std::span<const Vec3> points, float width, const Color& colour, uint32_t layerMask) {

@@ -33,8 +33,8 @@ SampleCity BuildSampleCity(Renderer& r, const PaletteMaterials& p, int objectCou
   const float half = grid * pitch * 0.5f;
   MeshId box = r.ShapeMesh(Shape::Box), plane = r.ShapeMesh(Shape::Plane), cyl = r.ShapeMesh(Shape::Cylinder),
          cone = r.ShapeMesh(Shape::Cone), sphere = r.ShapeMesh(Shape::Sphere);
-  auto add = [&](MeshId mesh, MaterialId mat, const Mat4& m, bool shadow = true) {
-    city.items.push_back(DrawItem{mesh, mat, m, Color::White(), 1, shadow, true});
+  auto add = [&](MeshId mesh, MaterialId mat, const Mat4& m, bool shadow = true, Color tint = Color::White()) {
+    city.items.push_back(DrawItem{mesh, mat, m, tint, 1, shadow, true});
   };
 
   // The street surface under everything; a river along the east side.
@@ -81,7 +81,8 @@ SampleCity BuildSampleCity(Renderer& r, const PaletteMaterials& p, int objectCou
           float w = lx - br.Uniform(1.0f, 3.0f), d = lz - br.Uniform(1.0f, 3.0f);
           float h = std::round(br.Uniform(2.0f, 12.0f)) * 3.2f + 1.6f;
           Vec3 base(cx - (bs - 4) * 0.5f + (float(a) + 0.5f) * lx, 0.24f, cz - (bs - 4) * 0.5f + (float(c) + 0.5f) * lz);
-          add(box, p.buildings[br.Next() % palette::kBuildingCount], BoxAt(base + Vec3(0, h * 0.5f, 0), Vec3(w, h, d)));
+          add(box, p.building, BoxAt(base + Vec3(0, h * 0.5f, 0), Vec3(w, h, d)), true,
+              palette::kBuildings[br.Next() % palette::kBuildingCount]);
           if (br.Next() % 3 == 0)
             add(box, p.roof, BoxAt(base + Vec3(br.Uniform(-w, w) * 0.2f, h + 0.7f, br.Uniform(-d, d) * 0.2f),
                                    Vec3(br.Uniform(2, 4), 1.4f, br.Uniform(2, 4))));

@@ -290,14 +290,17 @@ TEST(RenderFrame, LimbsSpanTheirJointsWithRoundEnds) {
     }
   }
   r->EndFrame();
-  // A stickman is sixteen limbs, a ball per joint and a head, all in two instanced draws.
+  // A stickman is sixteen limbs, a ball per joint and a head: three instanced draws however many
+  // stickmen share the material.
   r->BeginFrame(640, 360);
   Vec3 j[stickman::kJointCount];
-  stickman::WalkPose({0, 0, 8}, 180, 0.5f, j);
-  stickman::Submit(*r, j, {});
+  for (int i = 0; i < 4; ++i) {
+    stickman::WalkPose({float(i) - 2, 0, 8}, 180, 0.5f, j);
+    stickman::Submit(*r, j, {});
+  }
   r->RenderCamera(cam);
-  EXPECT_EQ(r->Stats().itemsDrawn, stickman::kLimbCount + stickman::kJointCount);
-  EXPECT_EQ(r->LastPass().opaque.size(), 2u);
+  EXPECT_EQ(r->Stats().itemsDrawn, 4 * (stickman::kLimbCount + stickman::kJointCount));
+  EXPECT_EQ(r->LastPass().opaque.size(), 3u);
   r->EndFrame();
 }
 
@@ -378,7 +381,7 @@ TEST(RenderFrame, BadSubmissionsAreLoggedNotDrawn) {
 TEST(RenderFrame, SampleCityIsExactAndDeterministic) {
   auto r = Null();
   PaletteMaterials p = CreatePaletteMaterials(*r);
-  EXPECT_EQ(r->FindMaterial("Gang2"), p.gangs[2]);
+  EXPECT_EQ(r->FindMaterial("Character"), p.character);
   SampleCity a = BuildSampleCity(*r, p, 2000, 7), b = BuildSampleCity(*r, p, 2000, 7);
   ASSERT_EQ(a.items.size(), 2000u);
   for (size_t i = 0; i < a.items.size(); ++i) ASSERT_EQ(a.items[i].model, b.items[i].model);

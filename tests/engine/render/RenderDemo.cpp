@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       Vec3 at = hero + Vec3(std::cos(a) * (4.0f + e), 0, -std::sin(a) * (4.0f + e) - 3.0f);
       Vec3 ej[stickman::kJointCount];
       stickman::WalkPose(at, float(e) * 70.0f + 20.0f, float(e) * 0.9f + float(f) * 0.2f, ej);
-      stickman::Submit(*r, ej, {pal.gangs[e % 4], Color::White(), 0.065f, 0.16f, 1});
+      stickman::Submit(*r, ej, {pal.character, palette::kGangs[e % 4], 0.065f, 0.16f, 1});
       r->SubmitSphere(at + Vec3(0, 0.2f, 0), 1.1f, enemyMarker, Color::White(), kMinimapLayer);
     }
 
