@@ -2,10 +2,10 @@
 #include "engine/audio/ClipData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -90,6 +90,10 @@ ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
   if (count == 0) return Fail(name, "holds no samples");
 
   std::vector<int16_t> out(count);
+  if (bits == 16 && std::endian::native == std::endian::little) {
+    std::memcpy(out.data(), data, count * 2);  // the file's layout already
+    count = 0;
+  }
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = data + i * bytesPer;
     switch (bits) {
@@ -113,10 +117,13 @@ ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
 }
 
 ClipResult LoadWav(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return Fail(path, "cannot open file");
-  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return Fail(path, "read error");
+  std::streamoff size = f.tellg();
+  if (size < 0) return Fail(path, "read error");
+  std::vector<char> bytes(static_cast<size_t>(size));
+  f.seekg(0);
+  if (!bytes.empty() && !f.read(bytes.data(), size)) return Fail(path, "read error");
   ClipResult r = DecodeWav(bytes.data(), bytes.size(), path);
   if (r.clip) {
     // The clip is known by its file's stem ("content/audio/Hustle.wav" is "Hustle").
