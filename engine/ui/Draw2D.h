@@ -4,6 +4,7 @@
 // the clip rectangles and outside textures allow (pictures and glyphs share one batch). Without
 // InitGL the recording still works, which is how tests and benchmarks use it.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -50,6 +51,13 @@ struct Affine2 {
             a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+  // A collapsed matrix (zero scale) maps everything far away, so such an element takes no touches.
+  Affine2 Inverse() const {
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, -1e30f, -1e30f};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+  }
   static Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   // Scale and rotate (degrees, clockwise on screen) about a pivot.
   static Affine2 About(Vec2 pivot, Vec2 scale, float degrees = 0);

@@ -253,7 +253,7 @@ class Draw2DPixels : public ::testing::Test {
   void TearDown() override { draw_.ReleaseGL(); }
   // Records with f on a black target and returns the pixels.
   template <class F>
-  test::Image Frame(F&& f) {
+  test::Pixels Frame(F&& f) {
     ctx_->BindTarget(W, H);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -100,7 +100,7 @@ XServer& Server() {
 
 }  // namespace
 
-int Image::CountDiffering(int x0, int y0, int x1, int y1, const uint8_t bg[3], int tol) const {
+int Pixels::CountDiffering(int x0, int y0, int x1, int y1, const uint8_t bg[3], int tol) const {
   int n = 0;
   for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
     for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
@@ -150,7 +150,8 @@ GLTestContext::~GLTestContext() {
   if (color_) glDeleteTextures(1, &color_);
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends: quitting it unloads the GL driver, and the leak
+  // checker could then no longer tell the driver's own allocations from ours.
 }
 
 void GLTestContext::BindTarget(int w, int h) {

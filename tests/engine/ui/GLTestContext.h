@@ -35,7 +35,7 @@ class GLTestContext {
 };
 
 // Pixel helpers over a ReadPixels result.
-struct Image {
+struct Pixels {
   int w = 0, h = 0;
   std::vector<uint8_t> px;
   const uint8_t* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }

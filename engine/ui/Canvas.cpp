@@ -1,0 +1,49 @@
+// Canvas scaling and its registration with the interface system.
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
+
+namespace vz::ui {
+
+float Canvas::ScaleFor(int w, int h) const {
+  if (!scaleWithScreenSize || w <= 0 || h <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
+  // Blend in log space, so matching halfway between width and height treats both evenly.
+  float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * Clamp01(matchWidthOrHeight));
+}
+
+void Canvas::OnEnable() {
+  if (UISystem* ui = UISystem::Current()) ui->AddCanvas(this);
+  else LogOnce("ui.nosystem", "Canvas on ", gameObject()->transform()->Path(), ": no interface system in this world; nothing is drawn");
+}
+
+void Canvas::OnDisable() {
+  if (UISystem* ui = UISystem::Current()) ui->RemoveCanvas(this);
+}
+
+VZ_REFLECT_NAMED(Canvas, "Canvas") {
+  t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("referenceResolution", &Canvas::referenceResolution);
+  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
+}
+
+VZ_REFLECT_NAMED(RectTransform, "RectTransform") {
+  t.Field("anchorMin", &RectTransform::anchorMin);
+  t.Field("anchorMax", &RectTransform::anchorMax);
+  t.Field("pivot", &RectTransform::pivot);
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+  t.Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+bool RectTransform::laidOut() const {
+  UISystem* ui = UISystem::Current();
+  return ui && pass_ != 0 && pass_ == ui->pass();
+}
+
+}  // namespace vz::ui

@@ -1,0 +1,116 @@
+// Image and Text painting, and their registration.
+#include "engine/ui/Image.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Draw2D.h"
+#include "engine/ui/Text.h"
+
+namespace vz::ui {
+
+VZ_ENUM(ImageType, {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+VZ_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+                     {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
+                     {"Radial360", FillMethod::Radial360}});
+VZ_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+                     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+                     {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                     {"LowerRight", TextAnchor::LowerRight}});
+
+VZ_REFLECT_NAMED(Graphic, "Graphic") {
+  t.Field("color", &Graphic::color);
+  t.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+VZ_REFLECT_NAMED(Image, "Image") {
+  t.Base<Graphic>();
+  t.Field("sprite", &Image::sprite);
+  t.Field("type", &Image::type);
+  t.Field("fillMethod", &Image::fillMethod);
+  t.Field("fillAmount", &Image::fillAmount);
+  t.Field("fillOrigin", &Image::fillOrigin);
+  t.Field("fillClockwise", &Image::fillClockwise);
+  t.Field("preserveAspect", &Image::preserveAspect);
+}
+
+VZ_REFLECT_NAMED(RectMask2D, "RectMask2D") {}
+
+VZ_REFLECT_NAMED(Text, "Text") {
+  t.Base<Graphic>();
+  t.Field("text", &Text::text);
+  t.Field("fontSize", &Text::fontSize);
+  t.Field("alignment", &Text::alignment);
+  t.Field("bold", &Text::bold);
+  t.Field("wrap", &Text::wrap);
+  t.Field("lineSpacing", &Text::lineSpacing);
+  t.Field("outline", &Text::outline);
+  t.Field("outlineColor", &Text::outlineColor);
+  t.Field("shadowOffset", &Text::shadowOffset);
+  t.Field("shadowColor", &Text::shadowColor);
+}
+
+void Image::Awake() { Resolve(); }
+
+const Sprite* Image::Resolve() {
+  if (sprite != cachedName_ || (!cached_ && !sprite.empty() && !warned_)) {
+    cachedName_ = sprite;
+    cached_ = sprite.empty() ? nullptr : Pictures::Shared().Find(sprite);
+    warned_ = false;
+    if (!sprite.empty() && !cached_) {
+      LogError("Image ", gameObject()->transform()->Path(), ": no picture named \"", sprite,
+               "\"; drawn as a plain colour");
+      warned_ = true;
+    }
+  }
+  return cached_;
+}
+
+void Image::Paint(Draw2D& d, const Rect& r, float scale, const Color& tint) {
+  const Sprite* s = Resolve();
+  Color c = color * tint;
+  if (c.a <= 0) return;
+  Rect rr = r;
+  if (preserveAspect && s && s->h > 0 && rr.h > 0) {
+    float want = float(s->w) / float(s->h), have = rr.w / rr.h;
+    if (have > want) {
+      float w = rr.h * want;
+      rr.x += (rr.w - w) * 0.5f;
+      rr.w = w;
+    } else {
+      float h = rr.w / want;
+      rr.y += (rr.h - h) * 0.5f;
+      rr.h = h;
+    }
+  }
+  switch (type) {
+    case ImageType::Sliced: d.ImageSliced(rr, s, c, scale); break;
+    case ImageType::Filled: {
+      ImageFill f{fillMethod, fillAmount, fillOrigin, fillClockwise};
+      d.Image(rr, s, c, &f);
+      break;
+    }
+    default: d.Image(rr, s, c); break;
+  }
+}
+
+void Text::Paint(Draw2D& d, const Rect& r, float scale, const Color& tint) {
+  if (text.empty()) return;
+  TextStyle st;
+  st.size = float(fontSize) * scale;
+  st.color = color * tint;
+  st.anchor = alignment;
+  st.bold = bold;
+  st.wrap = wrap;
+  st.lineSpacing = lineSpacing;
+  st.outline = outline * scale;
+  st.outlineColor = outlineColor;
+  st.outlineColor.a *= st.color.a;
+  st.shadowOffset = {shadowOffset.x * scale, -shadowOffset.y * scale};
+  st.shadowColor = shadowColor;
+  st.shadowColor.a *= st.color.a;
+  d.Text(r, text, st);
+}
+
+}  // namespace vz::ui
