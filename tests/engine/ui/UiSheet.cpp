@@ -1,5 +1,6 @@
 // Renders the picture atlas and a sample HUD to PNG files, to look at the interface's pictures.
-//   ui_sheet [out-dir]   writes icons.png (every picture on light and dark tiles, named) and hud.png
+//   ui_sheet [out-dir] [w] [h]   writes icons.png (every picture, named), hud.png (drawn with Draw2D)
+//   and widgets.png (the same kind of HUD built from canvas components, one button held down)
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,8 +8,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Draw2D.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "engine/ui/UI.h"
+#include "engine/reflect/Reflect.h"
 #include "tests/engine/ui/GLTestContext.h"
 #include "tests/engine/ui/PngWrite.h"
 
@@ -125,6 +137,94 @@ void Hud(Draw2D& d, int W, int H) {
   Toast::Shared().Draw(d);
 }
 
+// An immediate-mode overlay like the shooter controls' pause screen.
+class PausePanel : public Component {
+ public:
+  void OnGUI() override {
+    GUI::Box({20, 560, 260, 140}, "Shooter");
+    GUI::Label({36, 600, 220, 30}, "Kills 3   Score 120");
+    GUI::Button({36, 640, 228, 44}, "Main menu");
+  }
+};
+VZ_REFLECT(PausePanel) {}
+
+GameObject* El(GameObject* parent, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size) {
+  GameObject* go = GameObject::Create("El", parent->transform());
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->anchorMin = aMin;
+  rt->anchorMax = aMax;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return go;
+}
+Image* Img(GameObject* go, const char* sprite, Color c = Color::White(), ImageType t = ImageType::Simple) {
+  auto* i = go->AddComponent<Image>();
+  i->sprite = sprite;
+  i->color = c;
+  i->type = t;
+  return i;
+}
+
+std::vector<uint8_t> Widgets(test::GLTestContext& ctx, int W, int H) {
+  World world;
+  UISystem* ui = Install(world);
+  ui->SetScreenSize(W, H);
+  ui->EnableGL();
+  GameObject* canvas = GameObject::Create("HUD");
+  canvas->AddComponent<Canvas>();
+  GameObject* coins = El(canvas, {0, 1}, {0, 1}, {180, -70}, {300, 90});
+  Img(coins, "panel", {0, 0, 0, 0.45f}, ImageType::Sliced);
+  Img(El(coins, {0, 0.5f}, {0, 0.5f}, {45, 0}, {78, 78}), "coin");
+  auto* t = El(coins, {0, 0}, {1, 1}, {40, 0}, {-90, 0})->AddComponent<Text>();
+  t->text = "12,500";
+  t->fontSize = 48;
+  t->bold = true;
+  t->alignment = TextAnchor::MiddleLeft;
+  GameObject* slider = El(canvas, {0, 1}, {0, 1}, {250, -150}, {420, 34});
+  Img(slider, "bar", {0, 0, 0, 0.45f}, ImageType::Sliced);
+  auto* s = slider->AddComponent<Slider>();
+  GameObject* fill = El(slider, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+  Img(fill, "bar", {0.95f, 0.25f, 0.3f, 1}, ImageType::Sliced);
+  s->fillRect = fill->GetComponent<RectTransform>();
+  s->value = 0.65f;
+  GameObject* map = El(canvas, {1, 1}, {1, 1}, {-200, -220}, {336, 336});
+  Img(map, "minimap_frame");
+  GameObject* stick = El(canvas, {0, 0}, {0, 0}, {260, 260}, {340, 340});
+  Img(stick, "joystick_base");
+  GameObject* knob = El(stick, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+  Img(knob, "joystick_knob");
+  stick->AddComponent<Joystick>()->knob = knob->GetComponent<RectTransform>();
+  GameObject* attack = El(canvas, {1, 0}, {1, 0}, {-220, 260}, {220, 220});
+  Img(attack, "button_circle", {1, 0.4f, 0.3f, 1});
+  attack->AddComponent<Button>();
+  Img(El(attack, {0, 0}, {1, 1}, {0, 0}, {-80, -80}), "attack");
+  GameObject* jump = El(canvas, {1, 0}, {1, 0}, {-440, 160}, {160, 160});
+  Img(jump, "button_circle", {0.3f, 0.65f, 1, 1});
+  jump->AddComponent<Button>()->interactable = false;
+  Img(El(jump, {0, 0}, {1, 1}, {0, 0}, {-56, -56}), "jump");
+  GameObject* box = El(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {660, 280});
+  Img(box, "panel", {0.07f, 0.09f, 0.15f, 0.85f}, ImageType::Sliced);
+  auto* title = El(box, {0, 1}, {1, 1}, {0, -50}, {0, 60})->AddComponent<Text>();
+  title->text = "MISSION 3";
+  title->fontSize = 46;
+  title->bold = true;
+  title->color = {1, 0.85f, 0.3f, 1};
+  title->alignment = TextAnchor::MiddleCenter;
+  auto* body = El(box, {0, 0}, {1, 1}, {0, -40}, {-80, -120})->AddComponent<Text>();
+  body->text = "The gang has taken over the harbour. Clear them out and bring the stolen car back.";
+  body->alignment = TextAnchor::UpperCenter;
+  GameObject::Create("GameUI")->AddComponent<PausePanel>();
+  world.Tick(1.0f / 60);
+  ui->Pointer(PointerPhase::Down, 1, attack->GetComponent<RectTransform>()->screenCenter());
+  world.Tick(1.0f / 60);
+  ctx.BindTarget(W, H);
+  glClearColor(0.45f, 0.62f, 0.8f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ui->Render();
+  std::printf("widgets: %d vertices, %d draw calls\n", int(ui->draw().data().vertices.size()), ui->draw().drawCalls());
+  return ctx.ReadPixels();
+}
+
 std::vector<uint8_t> Render(test::GLTestContext& ctx, Draw2D& d, int W, int H, void (*scene)(Draw2D&, int, int)) {
   ctx.BindTarget(W, H);
   glClearColor(0, 0, 0, 1);
@@ -154,5 +254,9 @@ int main(int argc, char** argv) {
   int W = argc > 2 ? std::atoi(argv[2]) : 1280, H = argc > 3 ? std::atoi(argv[3]) : 720;
   auto hud = Render(ctx, d, W, H, Hud);
   test::WritePng(dir + "/hud.png", W, H, hud);
+  d.ReleaseGL();
+  Toast::Shared().Clear();
+  auto widgets = Widgets(ctx, W, H);
+  test::WritePng(dir + "/widgets.png", W, H, widgets);
   return 0;
 }
