@@ -78,3 +78,16 @@ function(vz_bench name)
   endif()
   target_compile_definitions(bench_${name} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
+
+#   vz_script_test(NAME FILE)
+#       runs an automation script with `vadazu --headless --script FILE --prefs <fresh store>` under CTest;
+#       it passes when the script exits 0. Scripts run in the test's build folder (screenshots land there).
+function(vz_script_test name file)
+  get_filename_component(abs ${file} ABSOLUTE)
+  set(prefs ${CMAKE_CURRENT_BINARY_DIR}/${name}.prefs.db)
+  add_test(NAME script_${name}
+           COMMAND sh -c "rm -f \"$1\" \"$1-wal\" \"$1-shm\" && exec \"$2\" --headless --script \"$3\" --prefs \"$1\""
+                   vz_script_test ${prefs} $<TARGET_FILE:vadazu> ${abs}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(script_${name} PROPERTIES LABELS script)
+endfunction()

@@ -1,0 +1,217 @@
+// The vadazu program: command line, start-up shared by every mode, the headless script run, the window run.
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Runner.h"
+#include "engine/content/Modules.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Url.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace vz::app {
+namespace {
+
+bool TakeValue(int argc, const char* const* argv, int& i, const std::string& name, std::string& value, std::string& error) {
+  std::string a = argv[i];
+  if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
+    value = a.substr(name.size() + 1);
+    return true;
+  }
+  if (i + 1 >= argc) {
+    error = name + " needs a value";
+    return false;
+  }
+  value = argv[++i];
+  return true;
+}
+
+bool Matches(const std::string& arg, const std::string& name) {
+  return arg == name || (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0);
+}
+
+// A temporary folder removed when the run ends: a script never touches the player's saved progress.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vadazu-run-XXXXXX").string();
+    if (char* p = ::mkdtemp(tmpl.data())) path = p;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+void StartUp(const Options& o, bool userSettings) {
+  logsink::ClearCapture();
+  if (!o.log.empty()) logsink::SetFile(o.log);
+  Resources::SetSearchPaths(content::DefaultSearchPaths());
+  if (std::string s = Resources::FindFile("settings.json"); !s.empty()) platform::Settings::LoadContent(s);
+  // Scripts run the same on every machine: the player's own settings file is left out.
+  if (userSettings) platform::Settings::LoadUser();
+  for (const auto& kv : o.sets) platform::Settings::ApplyOverride(kv);
+  if (!o.telemetry.empty()) platform::Settings::Set("telemetry.file", o.telemetry);
+}
+
+int RunScript(const Options& o) {
+  StartUp(o, false);
+  platform::SetHeadless(true);
+  std::ifstream f(o.script, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "vadazu: cannot read the script %s\n", o.script.c_str());
+    return 2;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  runner::Script script;
+  std::vector<std::string> errors;
+  if (!runner::ParseScript(ss.str(), o.script, script, errors)) {
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "vadazu: %zu malformed line%s in %s; nothing was run\n", errors.size(), errors.size() == 1 ? "" : "s",
+                 o.script.c_str());
+    return 2;
+  }
+  TempDir temp;
+  if (!o.prefs.empty()) {
+    PrefStore::Open(o.prefs);
+  } else if (!temp.path.empty()) {
+    PrefStore::Open((temp.path / "prefs.db").string());
+  } else {
+    PrefStore::OpenInMemory();
+  }
+  int code = 0;
+  int checks = 0, frames = 0;
+  std::string failure;
+  {
+    World world(WorldOptions{o.seed});
+    runner::Runner run(world, runner::RunnerOptions{o.dt});
+    InstallModules(world);
+    platform::SetAppTimeSource([] { return double(Time::unscaledTime); });
+    if (!o.scene.empty()) {
+      runner::Command c;
+      c.text = "--scene " + o.scene;
+      c.words = {{"scene", false}, {o.scene, false}};
+      std::string err = run.Execute(c);
+      if (!err.empty()) {
+        failure = o.script + ": --scene " + o.scene + "\n  " + err;
+        code = 1;
+      }
+    }
+    if (code == 0) {
+      code = run.Run(script);
+      failure = run.failure();
+    }
+    checks = run.checksPassed();
+    frames = run.framesRun();
+    platform::SetAppTimeSource({});
+  }
+  PrefStore::Close();
+  if (code != 0) {
+    LogError("Script failed: ", failure);
+    std::fprintf(stderr, "FAILED %s\n", failure.c_str());
+  } else {
+    std::printf("%s: %d check%s passed in %d frames (%.2f s)\n", o.script.c_str(), checks, checks == 1 ? "" : "s", frames,
+                double(frames) * o.dt);
+  }
+  logsink::SetFile("");
+  return code;
+}
+
+int RunWindow(const Options& o) {
+  if (o.demo) {
+    std::printf("The demo mode is not built yet.\n");
+    return 0;
+  }
+  std::printf("This build has no window yet. Play a script without one: vadazu --headless --script FILE\n");
+  return 0;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: vadazu [--scene NAME] [--headless] [--script FILE] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
+         "              [--log FILE] [--set key=value] [--demo] [--telemetry FILE]";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
+  o = Options{};
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (Matches(a, "--scene")) {
+      if (!TakeValue(argc, argv, i, "--scene", o.scene, error)) return false;
+    } else if (Matches(a, "--script")) {
+      if (!TakeValue(argc, argv, i, "--script", o.script, error)) return false;
+    } else if (Matches(a, "--prefs")) {
+      if (!TakeValue(argc, argv, i, "--prefs", o.prefs, error)) return false;
+    } else if (Matches(a, "--log")) {
+      if (!TakeValue(argc, argv, i, "--log", o.log, error)) return false;
+    } else if (Matches(a, "--telemetry")) {
+      if (!TakeValue(argc, argv, i, "--telemetry", o.telemetry, error)) return false;
+    } else if (Matches(a, "--set")) {
+      if (!TakeValue(argc, argv, i, "--set", v, error)) return false;
+      if (v.find('=') == std::string::npos || v[0] == '=') {
+        error = "--set takes key=value, got \"" + v + "\"";
+        return false;
+      }
+      o.sets.push_back(v);
+    } else if (Matches(a, "--seed")) {
+      if (!TakeValue(argc, argv, i, "--seed", v, error)) return false;
+      char* end = nullptr;
+      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || *end) {
+        error = "--seed takes a whole number, got \"" + v + "\"";
+        return false;
+      }
+      o.seed = s;
+    } else if (Matches(a, "--dt")) {
+      if (!TakeValue(argc, argv, i, "--dt", v, error)) return false;
+      char* end = nullptr;
+      double d = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(d > 0) || d > 1) {
+        error = "--dt takes seconds per frame above 0 and at most 1, got \"" + v + "\"";
+        return false;
+      }
+      o.dt = float(d);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  if (o.headless && o.script.empty() && !o.help) {
+    error = "--headless runs a script: give --script FILE";
+    return false;
+  }
+  return true;
+}
+
+int Main(int argc, const char* const* argv) {
+  Options o;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, o, error)) {
+    std::fprintf(stderr, "vadazu: %s\n%s\n", error.c_str(), Usage());
+    return 2;
+  }
+  if (o.help) {
+    std::printf("%s\n", Usage());
+    return 0;
+  }
+  // A script always runs headless, at its fixed frame time.
+  if (!o.script.empty()) return RunScript(o);
+  return RunWindow(o);
+}
+
+}  // namespace vz::app

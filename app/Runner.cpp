@@ -1,0 +1,1109 @@
+// The automation runner: parsing scripts, finding objects and fields by path, running commands and checks.
+//
+// Sections: words and numbers / parsing and the static checks / objects and fields / values and
+// comparisons / conditions / commands.
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "engine/content/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Codec.h"
+
+namespace vz::runner {
+namespace {
+
+// ---- words and numbers ----
+
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return end == s.c_str() + s.size();
+}
+
+bool IsCompare(const std::string& op) {
+  return op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+bool IsTextCompare(const std::string& op) { return op == "==" || op == "!=" || op == "contains"; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+  return true;
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// One step of a field path: a name, or an index into a list.
+struct Step {
+  std::string name;
+  int index = -1;
+};
+
+// "AllQuests[2].Kill[0].count" -> AllQuests, [2], Kill, [0], count.
+bool ParseSteps(const std::string& path, std::vector<Step>& out, std::string& err) {
+  out.clear();
+  size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == '.') {
+      if (out.empty() || i + 1 >= path.size()) {
+        err = "a field path has an empty part: " + Quote(path);
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (path[i] == '[') {
+      size_t close = path.find(']', i);
+      long long n = 0;
+      if (close == std::string::npos || !ParseInt(path.substr(i + 1, close - i - 1), n) || n < 0 || out.empty()) {
+        err = "a list index is written [N] after a field name: " + Quote(path);
+        return false;
+      }
+      out.push_back({"", int(n)});
+      i = close + 1;
+      continue;
+    }
+    size_t end = path.find_first_of(".[", i);
+    if (end == std::string::npos) end = path.size();
+    out.push_back({path.substr(i, end - i), -1});
+    i = end;
+  }
+  if (out.empty() || out[0].index >= 0) {
+    err = "expected a field name: " + Quote(path);
+    return false;
+  }
+  return true;
+}
+
+// "PATH:Type.rest" or "Type.rest".
+struct Target {
+  std::string path;  // "" = the type's first instance in the scene
+  std::string type;
+  std::string rest;
+};
+
+bool SplitTarget(const std::string& spec, Target& t, std::string& err) {
+  size_t colon = spec.rfind(':');
+  std::string rest = spec;
+  t.path.clear();
+  if (colon != std::string::npos) {
+    t.path = spec.substr(0, colon);
+    rest = spec.substr(colon + 1);
+    if (t.path.empty()) {
+      err = "expected PATH:Component before the ':' in " + Quote(spec);
+      return false;
+    }
+  }
+  size_t dot = rest.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= rest.size()) {
+    err = "expected Component.NAME or PATH:Component.NAME, got " + Quote(spec);
+    return false;
+  }
+  t.type = rest.substr(0, dot);
+  t.rest = rest.substr(dot + 1);
+  return true;
+}
+
+const char* const kTransformProps[] = {"position", "localPosition", "eulerAngles", "localEulerAngles", "localScale"};
+
+bool IsTransformProp(const std::string& n) {
+  for (const char* p : kTransformProps)
+    if (n == p) return true;
+  return false;
+}
+
+// Checks what can be known before running: the component type and its field or operation.
+std::string CheckTarget(const std::string& spec, bool operation) {
+  Target t;
+  std::string err;
+  if (!SplitTarget(spec, t, err)) return err;
+  const TypeInfo* type = TypeRegistry::Find(t.type);
+  if (!type || !type->isComponent) return "unknown component type " + Quote(t.type);
+  if (operation) {
+    if (!type->FindOp(t.rest)) return t.type + " has no operation " + Quote(t.rest);
+    return "";
+  }
+  std::vector<Step> steps;
+  if (!ParseSteps(t.rest, steps, err)) return err;
+  if (t.type == "Transform") {
+    if (!IsTransformProp(steps[0].name))
+      return "Transform has position, localPosition, eulerAngles, localEulerAngles and localScale, not " + Quote(steps[0].name);
+    return "";
+  }
+  // A derived type found at run time may add fields; only a name no registered type has is refused.
+  if (type->FindField(steps[0].name) || type->FindStatic(steps[0].name)) return "";
+  for (const TypeInfo* other : TypeRegistry::All())
+    if (other->IsA(*type) && (other->FindField(steps[0].name) || other->FindStatic(steps[0].name))) return "";
+  return t.type + " has no field " + Quote(steps[0].name);
+}
+
+// The words of a condition ("pref Coins == 500", "active Canvas/OK true"...); "" when well formed.
+std::string CheckCondition(const std::vector<Token>& w, size_t k) {
+  size_t n = w.size() - k;
+  if (n == 0) return "expected a condition after " + Quote(w[k - 1].text);
+  const std::string& kind = w[k].text;
+  auto need = [&](size_t count, const char* form) -> std::string {
+    return n == count ? "" : std::string("expected ") + form;
+  };
+  if (kind == "pref") {
+    if (n == 3 && (w[k + 2].text == "absent" || w[k + 2].text == "present")) return "";
+    if (n != 4) return "expected pref KEY OP NUMBER, or pref KEY absent|present";
+    if (!IsCompare(w[k + 2].text)) return "expected a comparison (==, !=, <, >, <=, >=), got " + Quote(w[k + 2].text);
+    long long v;
+    if (!ParseInt(w[k + 3].text, v)) return "expected an integer, got " + Quote(w[k + 3].text);
+    return "";
+  }
+  if (kind == "preftext" || kind == "text" || kind == "tag") {
+    std::string e = need(4, (kind + " KEY_OR_PATH ==|!=|contains \"TEXT\"").c_str());
+    if (!e.empty()) return e;
+    if (!IsTextCompare(w[k + 2].text)) return "expected ==, != or contains, got " + Quote(w[k + 2].text);
+    return "";
+  }
+  if (kind == "field" || kind == "count") {
+    std::string e = need(4, (kind + " TARGET.FIELD OP VALUE").c_str());
+    if (!e.empty()) return e;
+    if (!IsCompare(w[k + 2].text) && !(kind == "field" && w[k + 2].text == "contains"))
+      return "expected a comparison (==, !=, <, >, <=, >=), got " + Quote(w[k + 2].text);
+    if (kind == "count") {
+      long long v;
+      if (!ParseInt(w[k + 3].text, v)) return "expected a whole number, got " + Quote(w[k + 3].text);
+    }
+    return CheckTarget(w[k + 1].text, false);
+  }
+  if (kind == "active" || kind == "exists") {
+    std::string e = need(3, (kind + " PATH true|false").c_str());
+    if (!e.empty()) return e;
+    if (w[k + 2].text != "true" && w[k + 2].text != "false") return "expected true or false, got " + Quote(w[k + 2].text);
+    return "";
+  }
+  if (kind == "log" || kind == "nolog") return need(2, (kind + " \"TEXT\"").c_str());
+  if (kind == "scene") return need(2, "scene NAME");
+  if (kind == "timescale") {
+    std::string e = need(3, "timescale OP NUMBER");
+    if (!e.empty()) return e;
+    double v;
+    if (!IsCompare(w[k + 1].text)) return "expected a comparison (==, !=, <, >, <=, >=), got " + Quote(w[k + 1].text);
+    if (!ParseNumber(w[k + 2].text, v)) return "expected a number, got " + Quote(w[k + 2].text);
+    return "";
+  }
+  return "unknown check " + Quote(kind) + " (pref, preftext, field, count, active, exists, text, tag, log, nolog, scene, timescale)";
+}
+
+// Splits "wait until COND timeout S" into the condition's end and the timeout.
+size_t ConditionEnd(const std::vector<Token>& w, double& timeout, bool& bad) {
+  timeout = 10;
+  bad = false;
+  size_t n = w.size();
+  if (n >= 2 && w[n - 2].text == "timeout" && !w[n - 2].quoted) {
+    if (!ParseNumber(w[n - 1].text, timeout) || timeout < 0) bad = true;
+    return n - 2;
+  }
+  return n;
+}
+
+std::string CheckCommand(const Command& c) {
+  const auto& w = c.words;
+  const std::string& v = w[0].text;
+  size_t n = w.size() - 1;
+  auto args = [&](size_t lo, size_t hi, const char* form) -> std::string {
+    return (n >= lo && n <= hi) ? "" : std::string("expected ") + form;
+  };
+  auto number = [&](size_t i, bool whole) -> std::string {
+    double d;
+    long long x;
+    if (whole ? !ParseInt(w[i].text, x) || x < 0 : !ParseNumber(w[i].text, d) || d < 0)
+      return std::string("expected ") + (whole ? "a whole number" : "a number of seconds") + ", got " + Quote(w[i].text);
+    return "";
+  };
+  if (v == "scene") return args(1, 1, "scene NAME");
+  if (v == "run") {
+    std::string e = args(1, 1, "run SECONDS");
+    return e.empty() ? number(1, false) : e;
+  }
+  if (v == "frames") {
+    std::string e = args(1, 1, "frames N");
+    return e.empty() ? number(1, true) : e;
+  }
+  if (v == "click") return args(1, 1, "click PATH");
+  if (v == "screenshot") return args(1, 1, "screenshot FILE.png");
+  if (v == "log") return args(1, 1, "log \"TEXT\"");
+  if (v == "tap") {
+    std::string e = args(2, 2, "tap X Y");
+    double d;
+    if (e.empty() && (!ParseNumber(w[1].text, d) || !ParseNumber(w[2].text, d))) e = "expected two numbers, tap X Y";
+    return e;
+  }
+  if (v == "button" || v == "key") {
+    std::string e = args(2, 2, (v + " NAME down|up|tap").c_str());
+    if (e.empty() && w[2].text != "down" && w[2].text != "up" && w[2].text != "tap") e = "expected down, up or tap, got " + Quote(w[2].text);
+    return e;
+  }
+  if (v == "axis") {
+    std::string e = args(2, 2, "axis NAME VALUE");
+    double d;
+    if (e.empty() && !ParseNumber(w[2].text, d)) e = "expected a number, got " + Quote(w[2].text);
+    return e;
+  }
+  if (v == "timescale") {
+    std::string e = args(1, 1, "timescale VALUE");
+    return e.empty() ? number(1, false) : e;
+  }
+  if (v == "call") {
+    std::string e = args(1, 2, "call TARGET.OPERATION [ARG]");
+    return e.empty() ? CheckTarget(w[1].text, true) : e;
+  }
+  if (v == "set") {
+    std::string e = args(2, 2, "set TARGET.FIELD VALUE");
+    return e.empty() ? CheckTarget(w[1].text, false) : e;
+  }
+  if (v == "pref") {
+    if (n == 0) return "expected pref set|settext|delete|clear ...";
+    const std::string& sub = w[1].text;
+    if (sub == "set") {
+      long long x;
+      if (n != 3) return "expected pref set KEY INTEGER";
+      if (!ParseInt(w[3].text, x) || x < INT32_MIN || x > INT32_MAX) return "expected a 32-bit integer, got " + Quote(w[3].text);
+      return "";
+    }
+    if (sub == "settext") return n == 3 ? "" : "expected pref settext KEY \"TEXT\"";
+    if (sub == "delete") return n == 2 ? "" : "expected pref delete KEY";
+    if (sub == "clear") return n == 1 ? "" : "expected pref clear";
+    return "expected pref set|settext|delete|clear, got " + Quote(sub);
+  }
+  if (v == "expect") return CheckCondition(w, 1);
+  if (v == "wait" || v == "rununtil") {
+    size_t k = 1;
+    if (v == "wait") {
+      if (n == 1) return number(1, false);  // wait SECONDS
+      if (n < 1 || w[1].text != "until") return "expected wait SECONDS or wait until CONDITION [timeout SECONDS]";
+      k = 2;
+    }
+    double t;
+    bool bad;
+    size_t end = ConditionEnd(w, t, bad);
+    if (bad) return "expected timeout SECONDS at the end";
+    std::vector<Token> cond(w.begin(), w.begin() + long(end));
+    if (cond.size() <= k) return "expected a condition to wait for";
+    return CheckCondition(cond, k);
+  }
+  return "unknown command " + Quote(v);
+}
+
+// Floats compare with a small tolerance: 0.1 written in a script equals 0.1f read from a field.
+bool NumEq(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
+
+bool Compare(double a, const std::string& op, double b) {
+  if (op == "==") return NumEq(a, b);
+  if (op == "!=") return !NumEq(a, b);
+  if (op == "<") return a < b && !NumEq(a, b);
+  if (op == ">") return a > b && !NumEq(a, b);
+  if (op == "<=") return a < b || NumEq(a, b);
+  return a > b || NumEq(a, b);
+}
+
+bool NearJson(const Json& a, const Json& b) {
+  if (a.is_number() && b.is_number()) return NumEq(a.get<double>(), b.get<double>());
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_array()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!NearJson(a[i], b[i])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+std::string Show(const Json& j) {
+  if (j.is_number_float()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", j.get<double>());
+    return buf;
+  }
+  return j.dump();
+}
+
+struct Outcome {
+  bool pass = false;
+  std::string expected;
+  std::string found;
+};
+
+}  // namespace
+
+// ---- parsing ----
+
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+  out.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    char ch = line[i];
+    if (std::isspace((unsigned char)ch)) {
+      ++i;
+      continue;
+    }
+    if (ch == '#') break;
+    Token t;
+    if (ch == '"') {
+      t.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          t.text += line[i + 1];
+          i += 2;
+          continue;
+        }
+        if (c == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        t.text += c;
+        ++i;
+      }
+      if (!closed) {
+        error = "a quote is not closed";
+        return false;
+      }
+      if (i < line.size() && !std::isspace((unsigned char)line[i])) {
+        error = "a quoted word must end before the next word";
+        return false;
+      }
+    } else {
+      while (i < line.size() && !std::isspace((unsigned char)line[i])) t.text += line[i++];
+    }
+    out.push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ParseScript(std::string_view text, const std::string& file, Script& out, std::vector<std::string>& errors) {
+  out.file = file;
+  out.commands.clear();
+  size_t errorsBefore = errors.size();
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    std::string line(raw);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Command c;
+    c.line = lineNo;
+    size_t a = line.find_first_not_of(" \t");
+    c.text = a == std::string::npos ? "" : line.substr(a);
+    std::string err;
+    if (!Tokenize(line, c.words, err)) {
+      errors.push_back(file + ":" + std::to_string(lineNo) + ": " + err + ": " + c.text);
+      continue;
+    }
+    if (c.words.empty()) continue;
+    if (c.words[0].quoted) err = "a line starts with a command, not a quoted text";
+    else err = CheckCommand(c);
+    if (!err.empty()) {
+      errors.push_back(file + ":" + std::to_string(lineNo) + ": " + err + ": " + c.text);
+      continue;
+    }
+    out.commands.push_back(std::move(c));
+  }
+  return errors.size() == errorsBefore;
+}
+
+// ---- the runner ----
+
+struct Runner::Impl {
+  Runner& r;
+  World& world() { return r.world_; }
+
+  // ---- objects and fields ----
+
+  Component* FirstInstance(const TypeInfo& type) {
+    Component* found = nullptr;
+    world().ForEachObject([&](GameObject* g) {
+      if (found || g->isDestroying()) return;
+      for (const auto& c : g->components())
+        if (!c->isDestroying() && (c->type().IsA(type) || (type.isInstance && type.isInstance(c.get())))) {
+          found = c.get();
+          return;
+        }
+    });
+    return found;
+  }
+
+  GameObject* FindObject(const std::string& p, std::string& err) {
+    if (p.empty()) {
+      err = "expected an object path, got an empty text";
+      return nullptr;
+    }
+    if (p.find('/') != std::string::npos) {
+      if (GameObject* g = world().FindAny(p)) return g;
+    } else {
+      auto all = world().FindAllNamed(p);
+      if (all.size() == 1) return all[0];
+      if (all.size() > 1) {
+        err = std::to_string(all.size()) + " objects are named " + Quote(p) + "; give a path from a root";
+        return nullptr;
+      }
+    }
+    if (p.find('.') != std::string::npos) {
+      Field f;
+      std::string e = ResolveField(p, f);
+      if (!e.empty()) {
+        err = "no object " + Quote(p) + " (" + e + ")";
+        return nullptr;
+      }
+      if (!f.codec || !f.codec->IsHandle()) {
+        err = p + " is not an object reference";
+        return nullptr;
+      }
+      if (GameObject* g = f.codec->Target(f.ptr)) return g;
+      err = p + " is empty (no object, or its object was destroyed)";
+      return nullptr;
+    }
+    err = "no object " + Quote(p) + " in the scene";
+    return nullptr;
+  }
+
+  struct Field {
+    void* ptr = nullptr;
+    const Codec* codec = nullptr;
+    Transform* transform = nullptr;  // a transform property instead of a registered field
+    std::string prop;
+    int axis = -1;
+  };
+
+  std::string ResolveField(const std::string& spec, Field& out) {
+    out = {};
+    Target t;
+    std::string err;
+    if (!SplitTarget(spec, t, err)) return err;
+    const TypeInfo* type = TypeRegistry::Find(t.type);
+    if (!type || !type->isComponent) return "unknown component type " + Quote(t.type);
+    std::vector<Step> steps;
+    if (!ParseSteps(t.rest, steps, err)) return err;
+    Component* comp = nullptr;
+    if (!t.path.empty()) {
+      GameObject* g = FindObject(t.path, err);
+      if (!g) return err;
+      comp = g->GetComponent(*type);
+      if (!comp) return Quote(t.path) + " has no " + t.type;
+    } else {
+      comp = FirstInstance(*type);
+    }
+    if (t.type == "Transform") {
+      if (!comp) return "no object has a Transform";
+      out.transform = static_cast<Transform*>(comp);
+      out.prop = steps[0].name;
+      if (!IsTransformProp(out.prop)) return "Transform has no property " + Quote(out.prop);
+      if (steps.size() > 2 || (steps.size() == 2 && (steps[1].name.size() != 1 || std::string("xyz").find(steps[1].name[0]) == std::string::npos)))
+        return "a transform property takes .x, .y or .z after it";
+      if (steps.size() == 2) out.axis = int(std::string("xyz").find(steps[1].name[0]));
+      return "";
+    }
+    const FieldInfo* fi = comp ? comp->type().FindField(steps[0].name) : type->FindField(steps[0].name);
+    if (fi) {
+      if (!comp) return "no " + t.type + " in the scene";
+      out.ptr = fi->access(comp);
+      out.codec = fi->codec;
+    } else if (const FieldInfo* st = type->FindStatic(steps[0].name)) {
+      out.ptr = st->access(nullptr);
+      out.codec = st->codec;
+    } else {
+      return (comp ? comp->type().name : t.type) + " has no field " + Quote(steps[0].name);
+    }
+    std::string walked = t.type + "." + steps[0].name;
+    for (size_t i = 1; i < steps.size(); ++i) {
+      const Codec* next = nullptr;
+      void* p = nullptr;
+      if (steps[i].index >= 0) {
+        int len = out.codec->Length(out.ptr);
+        if (len < 0) return walked + " is not a list";
+        p = out.codec->Element(out.ptr, size_t(steps[i].index), next);
+        if (!p) return walked + " has " + std::to_string(len) + " entries, no [" + std::to_string(steps[i].index) + "]";
+        walked += "[" + std::to_string(steps[i].index) + "]";
+      } else {
+        p = out.codec->Member(out.ptr, steps[i].name, next);
+        if (!p) return walked + " has no field " + Quote(steps[i].name);
+        walked += "." + steps[i].name;
+      }
+      out.ptr = p;
+      out.codec = next;
+    }
+    return "";
+  }
+
+  Json Read(const Field& f) {
+    if (f.transform) {
+      Vec3 v(0);
+      const Transform& t = *f.transform;
+      if (f.prop == "position") v = t.position();
+      else if (f.prop == "localPosition") v = t.localPosition();
+      else if (f.prop == "eulerAngles") v = t.eulerAngles();
+      else if (f.prop == "localEulerAngles") v = t.localEulerAngles();
+      else v = t.localScale();
+      if (f.axis >= 0) return v[f.axis];
+      return Json::array({v.x, v.y, v.z});
+    }
+    return f.codec->Write(f.ptr);
+  }
+
+  // Reads content-style values in at once (object references by path, templates by name).
+  struct NowContext final : ReadContext {
+    Impl& impl;
+    std::string err;
+    explicit NowContext(Impl& i) : impl(i) {}
+    void ResolveObject(const Json& ref, std::function<std::string(GameObject*)> assign) override {
+      GameObject* g = nullptr;
+      if (ref.is_object()) {
+        auto t = ref.find("template");
+        if (t == ref.end() || !t->is_string()) {
+          err = "expected an object path or {\"template\": NAME}";
+          return;
+        }
+        g = content::Template(t->get<std::string>(), &err);
+      } else {
+        g = impl.FindObject(ref.get<std::string>(), err);
+      }
+      if (g) err = assign(g);
+    }
+    std::string CheckAsset(const std::string& kind, const std::string& name) override {
+      if (Resources::HasLoader(kind) && !Resources::Exists(kind, name)) return "no " + kind + " named " + Quote(name);
+      return "";
+    }
+  };
+
+  // The ways a word may be meant: unquoted words are tried as JSON first, quoted ones as text first.
+  static std::vector<Json> Candidates(const Token& t) {
+    Json parsed = Json::parse(t.text, nullptr, false);
+    std::vector<Json> out;
+    if (!t.quoted && !parsed.is_discarded()) out.push_back(parsed);
+    out.push_back(t.text);
+    if (t.quoted && !parsed.is_discarded()) out.push_back(parsed);
+    return out;
+  }
+
+  std::string Write(const Field& f, const Token& value) {
+    if (f.transform) {
+      Vec3 v(0);
+      Transform& t = *f.transform;
+      double d;
+      if (f.axis >= 0) {
+        if (!ParseNumber(value.text, d)) return "expected a number, got " + Quote(value.text);
+      } else {
+        Json j = Json::parse(value.text, nullptr, false);
+        if (j.is_discarded() || !j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+          return "expected [x, y, z], got " + Quote(value.text);
+        v = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+      }
+      auto apply = [&](Vec3 cur) {
+        if (f.axis >= 0) cur[f.axis] = float(d);
+        else cur = v;
+        return cur;
+      };
+      if (f.prop == "position") t.SetPosition(apply(t.position()));
+      else if (f.prop == "localPosition") t.SetLocalPosition(apply(t.localPosition()));
+      else if (f.prop == "eulerAngles") t.SetEulerAngles(apply(t.eulerAngles()));
+      else if (f.prop == "localEulerAngles") t.SetLocalEulerAngles(apply(t.localEulerAngles()));
+      else t.SetLocalScale(apply(t.localScale()));
+      return "";
+    }
+    std::string first;
+    for (const Json& j : Candidates(value)) {
+      NowContext ctx(*this);
+      std::string e = f.codec->Read(f.ptr, j, ctx);
+      if (e.empty()) e = ctx.err;
+      if (e.empty()) return "";
+      if (first.empty()) first = e;
+    }
+    return first;
+  }
+
+  // ---- values and comparisons ----
+
+  Outcome CompareField(const Field& f, const std::string& what, const std::string& op, const Token& want) {
+    Outcome o;
+    o.expected = what + " " + op + " " + (want.quoted ? Quote(want.text) : want.text);
+    if (f.codec && f.codec->IsHandle()) {
+      GameObject* have = f.codec->Target(f.ptr);
+      o.found = have ? have->transform()->Path() : "null";
+      GameObject* expect = nullptr;
+      if (want.text != "null" && want.text != "none") {
+        std::string err;
+        expect = FindObject(want.text, err);
+        if (!expect) {
+          o.found += " (and " + err + ")";
+          return o;
+        }
+      }
+      if (op != "==" && op != "!=") {
+        o.found += " (references compare with == and != only)";
+        return o;
+      }
+      o.pass = (have == expect) == (op == "==");
+      return o;
+    }
+    Json have = Read(f);
+    o.found = Show(have);
+    if (have.is_number()) {
+      double w;
+      if (!ParseNumber(want.text, w)) {
+        o.found += " (a number, so compare with a number)";
+        return o;
+      }
+      o.pass = Compare(have.get<double>(), op, w);
+      return o;
+    }
+    if (have.is_boolean()) {
+      if (want.text != "true" && want.text != "false") {
+        o.found += " (true or false)";
+        return o;
+      }
+      if (op != "==" && op != "!=") return o;
+      o.pass = (have.get<bool>() == (want.text == "true")) == (op == "==");
+      return o;
+    }
+    if (have.is_string()) {
+      const std::string& s = have.get_ref<const std::string&>();
+      if (op == "==") o.pass = s == want.text;
+      else if (op == "!=") o.pass = s != want.text;
+      else if (op == "contains") o.pass = s.find(want.text) != std::string::npos;
+      else o.found += " (text compares with ==, != or contains)";
+      return o;
+    }
+    if (have.is_null()) {
+      bool wantNull = !want.quoted && (want.text == "null" || want.text == "none");
+      if (op == "==") o.pass = wantNull;
+      else if (op == "!=") o.pass = !wantNull;
+      return o;
+    }
+    Json w = Json::parse(want.text, nullptr, false);
+    if (w.is_discarded()) {
+      o.found += " (compare with a JSON value such as [1, 2, 3])";
+      return o;
+    }
+    if (op == "==") o.pass = NearJson(have, w);
+    else if (op == "!=") o.pass = !NearJson(have, w);
+    else if (op == "contains" && have.is_array()) o.pass = std::any_of(have.begin(), have.end(), [&](const Json& e) { return NearJson(e, w); });
+    return o;
+  }
+
+  std::optional<std::string> TextOf(GameObject* g) {
+    auto& read = automation::Hooks().readText;
+    std::vector<GameObject*> stack{g};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (auto t = read(*o)) return t;
+      const auto& ch = o->transform()->children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    return std::nullopt;
+  }
+
+  // ---- conditions ----
+
+  Outcome Evaluate(const std::vector<Token>& w, size_t k) {
+    Outcome o;
+    const std::string& kind = w[k].text;
+    std::string err;
+    if (kind == "pref") {
+      const std::string& key = w[k + 1].text;
+      bool has = PrefStore::HasKey(key);
+      bool isText = has && PrefStore::GetInt(key, 1) == 1 && PrefStore::GetInt(key, 2) == 2;
+      if (w[k + 2].text == "absent" || w[k + 2].text == "present") {
+        o.expected = "pref " + key + " " + w[k + 2].text;
+        o.found = !has ? "absent" : isText ? "text " + Quote(PrefStore::GetString(key)) : std::to_string(PrefStore::GetInt(key));
+        o.pass = has == (w[k + 2].text == "present");
+        return o;
+      }
+      double want = 0;
+      ParseNumber(w[k + 3].text, want);
+      o.expected = "pref " + key + " " + w[k + 2].text + " " + w[k + 3].text;
+      if (isText) {
+        o.found = "text " + Quote(PrefStore::GetString(key)) + " (use expect preftext)";
+        return o;
+      }
+      int have = PrefStore::GetInt(key, 0);
+      o.found = std::to_string(have) + (has ? "" : " (absent)");
+      o.pass = Compare(have, w[k + 2].text, want);
+      return o;
+    }
+    if (kind == "preftext" || kind == "text" || kind == "tag") {
+      const std::string& op = w[k + 2].text;
+      const std::string& want = w[k + 3].text;
+      o.expected = kind + " " + w[k + 1].text + " " + op + " " + Quote(want);
+      std::string have;
+      if (kind == "preftext") {
+        const std::string& key = w[k + 1].text;
+        bool has = PrefStore::HasKey(key);
+        bool isText = has && PrefStore::GetInt(key, 1) == 1 && PrefStore::GetInt(key, 2) == 2;
+        if (has && !isText) {
+          o.found = "the integer " + std::to_string(PrefStore::GetInt(key)) + " (use expect pref)";
+          return o;
+        }
+        have = PrefStore::GetString(key);
+        o.found = has ? Quote(have) : "absent";
+      } else {
+        GameObject* g = FindObject(w[k + 1].text, err);
+        if (!g) {
+          o.found = err;
+          return o;
+        }
+        if (kind == "tag") {
+          have = g->tag;
+        } else {
+          if (!automation::Hooks().readText) {
+            o.found = "no interface module in this build to read texts";
+            return o;
+          }
+          auto t = TextOf(g);
+          if (!t) {
+            o.found = "no text on " + Quote(w[k + 1].text) + " or below it";
+            return o;
+          }
+          have = *t;
+        }
+        o.found = Quote(have);
+      }
+      if (op == "==") o.pass = have == want;
+      else if (op == "!=") o.pass = have != want;
+      else o.pass = have.find(want) != std::string::npos;
+      return o;
+    }
+    if (kind == "field" || kind == "count") {
+      Field f;
+      err = ResolveField(w[k + 1].text, f);
+      if (!err.empty()) {
+        o.expected = kind + " " + w[k + 1].text + " " + w[k + 2].text + " " + w[k + 3].text;
+        o.found = err;
+        return o;
+      }
+      if (kind == "field") return CompareField(f, w[k + 1].text, w[k + 2].text, w[k + 3]);
+      o.expected = "count " + w[k + 1].text + " " + w[k + 2].text + " " + w[k + 3].text;
+      int len = f.codec ? f.codec->Length(f.ptr) : -1;
+      if (len < 0) {
+        o.found = w[k + 1].text + " is not a list";
+        return o;
+      }
+      double want = 0;
+      ParseNumber(w[k + 3].text, want);
+      o.found = std::to_string(len);
+      o.pass = Compare(len, w[k + 2].text, want);
+      return o;
+    }
+    if (kind == "active" || kind == "exists") {
+      bool want = w[k + 2].text == "true";
+      o.expected = kind + " " + w[k + 1].text + " " + w[k + 2].text;
+      GameObject* g = FindObject(w[k + 1].text, err);
+      if (kind == "exists") {
+        o.found = g ? "true" : "false (" + err + ")";
+        o.pass = bool(g) == want;
+        return o;
+      }
+      if (!g) {
+        o.found = err;
+        return o;
+      }
+      bool have = g->activeInHierarchy();
+      o.found = have ? "true" : (g->activeSelf() ? "false (a parent is inactive)" : "false");
+      o.pass = have == want;
+      return o;
+    }
+    if (kind == "log" || kind == "nolog") {
+      r.CollectLog();
+      const std::string& text = w[k + 1].text;
+      auto it = std::find_if(r.log_.begin(), r.log_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+      bool seen = it != r.log_.end();
+      o.expected = (kind == "log" ? "a log line containing " : "no log line containing ") + Quote(text);
+      o.found = seen ? "the line " + Quote(*it) : "no such line in " + std::to_string(r.log_.size()) + " lines";
+      o.pass = seen == (kind == "log");
+      return o;
+    }
+    if (kind == "scene") {
+      o.expected = "scene " + w[k + 1].text;
+      o.found = world().activeSceneName().empty() ? "no scene loaded" : world().activeSceneName();
+      o.pass = EqualsNoCase(world().activeSceneName(), w[k + 1].text);
+      return o;
+    }
+    // timescale
+    double want = 0;
+    ParseNumber(w[k + 2].text, want);
+    o.expected = "timescale " + w[k + 1].text + " " + w[k + 2].text;
+    o.found = Show(Json(Time::timeScale));
+    o.pass = Compare(Time::timeScale, w[k + 1].text, want);
+    return o;
+  }
+
+  // ---- commands ----
+
+  std::string Hooked(const std::function<std::string()>& fn, bool present, const char* module) {
+    if (!present) return std::string("no ") + module + " in this build";
+    return fn();
+  }
+
+  std::string Press(const std::string& kind, const std::string& name, const std::string& how) {
+    auto& hook = kind == "button" ? automation::Hooks().button : automation::Hooks().key;
+    if (!hook) return "no input module in this build to " + (kind == "button" ? std::string("press virtual buttons") : std::string("press keys"));
+    if (how == "down" || how == "up") return hook(name, how == "down");
+    std::string e = hook(name, true);
+    if (!e.empty()) return e;
+    r.Advance(1);
+    return hook(name, false);
+  }
+
+  std::string Call(const std::vector<Token>& w) {
+    Target t;
+    std::string err;
+    SplitTarget(w[1].text, t, err);
+    const TypeInfo* type = TypeRegistry::Find(t.type);
+    Component* comp = nullptr;
+    if (!t.path.empty()) {
+      GameObject* g = FindObject(t.path, err);
+      if (!g) return err;
+      comp = g->GetComponent(*type);
+      if (!comp) return Quote(t.path) + " has no " + t.type;
+    } else {
+      comp = FirstInstance(*type);
+      if (!comp) return "no " + t.type + " in the scene";
+    }
+    const OpInfo* op = comp->type().FindOp(t.rest);
+    if (!op) return comp->type().name + " has no operation " + Quote(t.rest);
+    Arg a;
+    bool given = w.size() > 2;
+    const std::string text = given ? w[2].text : "";
+    double d;
+    long long x;
+    switch (op->arg) {
+      case ArgKind::None:
+        if (given) return t.type + "." + t.rest + " takes no argument";
+        break;
+      case ArgKind::Int:
+        if (!given || !ParseInt(text, x)) return t.type + "." + t.rest + " takes an integer" + (given ? ", got " + Quote(text) : "");
+        a = Arg::Int(int(x));
+        break;
+      case ArgKind::Float:
+        if (!given || !ParseNumber(text, d)) return t.type + "." + t.rest + " takes a number" + (given ? ", got " + Quote(text) : "");
+        a = Arg::Float(float(d));
+        break;
+      case ArgKind::Bool:
+        if (!given || (text != "true" && text != "false")) return t.type + "." + t.rest + " takes true or false";
+        a = Arg::Bool(text == "true");
+        break;
+      case ArgKind::String:
+        a = Arg::String(text);
+        break;
+      case ArgKind::Object: {
+        GameObject* g = nullptr;
+        if (given && text != "null") {
+          g = FindObject(text, err);
+          if (!g) return err;
+        }
+        a = Arg::Object(g);
+        break;
+      }
+      case ArgKind::Vec3: {
+        std::string s = text;
+        if (!s.empty() && s[0] != '[') s = "[" + s + "]";
+        Json j = Json::parse(s, nullptr, false);
+        if (!given || j.is_discarded() || !j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+          return t.type + "." + t.rest + " takes a vector [x, y, z]";
+        a = Arg::Vector(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        break;
+      }
+    }
+    op->call(comp, a);
+    return "";
+  }
+
+  std::string LoadScene(const std::string& name) {
+    std::string canon = world().CanonicalSceneName(name);
+    std::string target = canon.empty() ? name : canon;
+    if (canon.empty() && Resources::FindFile("scenes/" + name + ".json").empty())
+      return "scene " + Quote(name) + " is not in the scene list and has no file scenes/" + name + ".json";
+    r.lastLoad_ = content::LoadResult{};
+    r.lastLoad_.ok = false;
+    r.lastLoad_.errors = {"the scene builder did not run"};
+    world().LoadSceneNow(target);
+    if (!r.lastLoad_.ok) return "scene " + Quote(target) + " did not load:\n" + r.lastLoad_.Message();
+    r.Advance(1);
+    return "";
+  }
+
+  std::string Pref(const std::vector<Token>& w) {
+    const std::string& sub = w[1].text;
+    if (sub == "set") {
+      long long x = 0;
+      ParseInt(w[3].text, x);
+      if (PrefStore::HasKey(w[2].text) && PrefStore::GetInt(w[2].text, 1) == 1 && PrefStore::GetInt(w[2].text, 2) == 2)
+        return "pref " + w[2].text + " holds text; delete it first";
+      PrefStore::SetInt(w[2].text, int(x));
+    } else if (sub == "settext") {
+      if (PrefStore::HasKey(w[2].text) && !(PrefStore::GetInt(w[2].text, 1) == 1 && PrefStore::GetInt(w[2].text, 2) == 2))
+        return "pref " + w[2].text + " holds an integer; delete it first";
+      PrefStore::SetString(w[2].text, w[3].text);
+    } else if (sub == "delete") {
+      PrefStore::DeleteKey(w[2].text);
+    } else {
+      PrefStore::DeleteAll();
+    }
+    return "";
+  }
+};
+
+Runner::Runner(World& world, RunnerOptions options) : world_(world), options_(options) {
+  if (!(options_.dt > 0)) options_.dt = 1.0f / 60.0f;
+  content::Install(world_);
+  world_.SetSceneBuilder([this](World& w, const std::string& name) {
+    lastLoad_ = content::LoadScene(w, name);
+    return lastLoad_.ok;
+  });
+}
+
+Runner::~Runner() = default;
+
+void Runner::CollectLog() {
+  const auto& cap = logsink::Captured();
+  // The capture drops its oldest half when full; starting over only repeats lines already kept.
+  if (cap.size() < logSeen_) logSeen_ = 0;
+  for (size_t i = logSeen_; i < cap.size(); ++i) log_.push_back(cap[i].text);
+  logSeen_ = cap.size();
+}
+
+void Runner::Advance(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (auto& before = automation::Hooks().beforeFrame) before();
+    world_.Tick(options_.dt);
+    ++frames_;
+    CollectLog();
+  }
+}
+
+std::string Runner::Execute(const Command& c) {
+  Impl impl{*this};
+  const auto& w = c.words;
+  const std::string& v = w[0].text;
+  std::string err;
+  double d = 0;
+  CollectLog();
+  if (v == "scene") return impl.LoadScene(w[1].text);
+  if (v == "run" || (v == "wait" && w.size() == 2)) {
+    ParseNumber(w[1].text, d);
+    Advance(int(std::ceil(d / options_.dt - 1e-6)));
+    return "";
+  }
+  if (v == "frames") {
+    ParseNumber(w[1].text, d);
+    Advance(int(d));
+    return "";
+  }
+  if (v == "click") {
+    GameObject* g = impl.FindObject(w[1].text, err);
+    if (!g) return err;
+    if (!g->activeInHierarchy()) return Quote(w[1].text) + " is not active, so it cannot be clicked";
+    auto& hook = automation::Hooks().clickButton;
+    if (!hook) return "no interface module in this build to click buttons";
+    return hook(*g);
+  }
+  if (v == "tap") {
+    auto& hook = automation::Hooks().tap;
+    if (!hook) return "no input module in this build to tap the screen";
+    double x = 0, y = 0;
+    ParseNumber(w[1].text, x);
+    ParseNumber(w[2].text, y);
+    return hook(float(x), float(y));
+  }
+  if (v == "button" || v == "key") return impl.Press(v, w[1].text, w[2].text);
+  if (v == "axis") {
+    auto& hook = automation::Hooks().axis;
+    if (!hook) return "no input module in this build to hold an axis";
+    ParseNumber(w[2].text, d);
+    return hook(w[1].text, float(d));
+  }
+  if (v == "call") return impl.Call(w);
+  if (v == "set") {
+    Impl::Field f;
+    err = impl.ResolveField(w[1].text, f);
+    if (!err.empty()) return err;
+    err = impl.Write(f, w[2]);
+    return err.empty() ? "" : "cannot set " + w[1].text + ": " + err;
+  }
+  if (v == "pref") return impl.Pref(w);
+  if (v == "timescale") {
+    ParseNumber(w[1].text, d);
+    Time::timeScale = float(d);
+    return "";
+  }
+  if (v == "log") {
+    Log(w[1].text);
+    return "";
+  }
+  if (v == "screenshot") {
+    auto& hook = automation::Hooks().screenshot;
+    if (!hook) return "this build has no renderer to take a screenshot (run with a window, or build engine/render)";
+    return hook(w[1].text);
+  }
+  if (v == "expect") {
+    Outcome o = impl.Evaluate(w, 1);
+    if (o.pass) {
+      ++checks_;
+      return "";
+    }
+    return "expected: " + o.expected + "\n  found:    " + o.found;
+  }
+  // wait until / rununtil
+  double timeout = 10;
+  bool bad = false;
+  size_t end = ConditionEnd(w, timeout, bad);
+  std::vector<Token> cond(w.begin(), w.begin() + long(end));
+  size_t k = v == "wait" ? 2 : 1;
+  int limit = int(std::ceil(timeout / options_.dt - 1e-6));
+  Outcome o = impl.Evaluate(cond, k);
+  for (int i = 0; !o.pass && i < limit; ++i) {
+    Advance(1);
+    o = impl.Evaluate(cond, k);
+  }
+  if (o.pass) {
+    ++checks_;
+    return "";
+  }
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%g", timeout);
+  return "waited " + std::string(secs) + " s for: " + o.expected + "\n  found:    " + o.found;
+}
+
+int Runner::Run(const Script& script) {
+  failure_.clear();
+  for (const auto& c : script.commands) {
+    std::string err = Execute(c);
+    CollectLog();
+    if (!err.empty()) {
+      failure_ = script.file + ":" + std::to_string(c.line) + ": " + c.text + "\n  " + err;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace vz::runner

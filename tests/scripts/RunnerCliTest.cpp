@@ -1,0 +1,124 @@
+// The vadazu program as scripts and CI use it: exit codes, messages, the store, the log and the frame time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int code = -1;
+  std::string out;
+};
+
+struct RunnerCli : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vz-cli-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Script(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  // Runs the program from the repository (content is found there) with both output streams captured.
+  Run Vadazu(const std::string& args) {
+    std::string cmd = "cd '" VZ_SOURCE_DIR "' && '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+};
+
+TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int code;
+    std::vector<const char*> says;
+    std::vector<const char*> never;
+  };
+  const Case cases[] = {
+      {"every check passes", "scene fixtures/Basic\nexpect exists Hero true\nexpect active Enemies/Boss false\n", 0,
+       {"2 checks passed"}, {"FAILED"}},
+      {"a failed check stops the run with line, text, expected and found",
+       "scene fixtures/Basic\n\n# coins\nexpect pref Coins == 600\nexpect exists Hero false\n", 1,
+       {"t.vzs:4: expect pref Coins == 600", "expected: pref Coins == 600", "found:    0 (absent)"}, {"t.vzs:5"}},
+      {"a failed command stops the run too", "scene fixtures/Basic\nclick Canvas/Briefing/OK\n", 1,
+       {"t.vzs:2: click Canvas/Briefing/OK", "is not active"}, {}},
+      {"an unknown scene", "scene Atlantis\n", 1, {"t.vzs:1: scene Atlantis", "not in the scene list"}, {}},
+      {"malformed lines are all reported and nothing runs",
+       "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n", 2,
+       {"t.vzs:2: expected a comparison", "t.vzs:3: unknown command \"frobnicate\"", "t.vzs:4: expected a number of seconds",
+        "t.vzs:5: a quote is not closed", "4 malformed lines"},
+       {"Scene loaded"}},
+  };
+  for (const auto& c : cases) {
+    Run r = Vadazu("--headless --script '" + Script("t.vzs", c.script) + "'");
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
+    for (const char* s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << c.what << ": wanted " << s << "\n" << r.out;
+    for (const char* s : c.never) EXPECT_EQ(r.out.find(s), std::string::npos) << c.what << ": did not want " << s << "\n" << r.out;
+  }
+}
+
+TEST_F(RunnerCli, BadCommandLinesGetTheUsageAndExit2) {
+  for (const char* args : {"--bogus", "--seed -3 --headless --script x", "--dt 0 --script x", "--headless", "--scene",
+                           "--set novalue --script x"}) {
+    Run r = Vadazu(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("usage: vadazu"), std::string::npos) << args;
+  }
+  Run r = Vadazu("--headless --script '" + (dir / "missing.vzs").string() + "'");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("cannot read the script"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerCli, AScriptGetsAFreshStoreUnlessOneIsGiven) {
+  std::string prefs = (dir / "p.db").string();
+  EXPECT_EQ(Vadazu("--headless --script '" + Script("a.vzs", "pref set Coins 7\n") + "' --prefs '" + prefs + "'").code, 0);
+  Run again = Vadazu("--headless --script '" + Script("b.vzs", "expect pref Coins == 7\n") + "' --prefs=" + prefs);
+  EXPECT_EQ(again.code, 0) << again.out;
+  Run fresh = Vadazu("--headless --script '" + Script("c.vzs", "expect pref Coins absent\npref set Coins 9\n") + "'");
+  EXPECT_EQ(fresh.code, 0) << fresh.out;
+  Run fresh2 = Vadazu("--headless --script '" + Script("c.vzs", "expect pref Coins absent\n") + "'");
+  EXPECT_EQ(fresh2.code, 0) << "a run without --prefs leaves nothing behind\n" << fresh2.out;
+}
+
+TEST_F(RunnerCli, FrameTimeLogFileStartSceneAndSettings) {
+  std::string log = (dir / "run.log").string();
+  Run r = Vadazu("--headless --dt 0.1 --seed 42 --scene fixtures/Basic --set ui.lang=fr --log '" + log + "' --script '" +
+                 Script("t.vzs", "expect scene fixtures/Basic\nrun 1\nlog \"done here\"\n") + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("in 11 frames"), std::string::npos) << "one frame for the scene, ten for a second at 0.1 s\n" << r.out;
+  std::ifstream f(log);
+  std::string text((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(text.find("Scene loaded: fixtures/Basic"), std::string::npos) << text;
+  EXPECT_NE(text.find("done here"), std::string::npos);
+}
+
+TEST_F(RunnerCli, WindowAndDemoModesSayWhatIsMissing) {
+  Run demo = Vadazu("--demo");
+  EXPECT_EQ(demo.code, 0);
+  EXPECT_NE(demo.out.find("demo mode is not built yet"), std::string::npos) << demo.out;
+  Run help = Vadazu("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("usage: vadazu"), std::string::npos);
+}
+
+}  // namespace
