@@ -253,13 +253,14 @@ Stereo Thunder() {
   MixInto(s, Noise(1.2f, 52, Svf::Band, [](float) { return 900.0f; }, 0.8f,
                    [](float t) { return Strike(t, 0.002f, 0.25f); }), 0, 0.5f);
   Rng rng(53);
-  OnePole slow, slow2;
+  OnePole slow, slow2, dark;
   Svf rumble(Svf::Low), body(Svf::Band);
   Signal roll = Tail(Render(2.95f, [&](float t) {
     float mod = std::clamp(0.6f + slow.Low(rng.Bipolar(), 4) * 7, 0.1f, 1.8f);
     float mod2 = std::clamp(0.5f + slow2.Low(rng.Bipolar(), 3) * 7, 0.0f, 1.5f);
     float n = rng.Bipolar();
-    return (rumble.Process(n, 260, 0.9f) * 4.0f * mod + body.Process(n, 450, 1.0f) * 1.2f * mod2) * Strike(t, 0.08f, 0.8f);
+    float roll = rumble.Process(n, 260, 0.9f) * 4.0f * mod + body.Process(n, 450, 1.0f) * 1.2f * mod2;
+    return dark.Low(roll, 1200) * Strike(t, 0.08f, 0.8f);  // distance takes the highs off the roll
   }));
   MixInto(s, roll, 0.03f);
   return Mono(std::move(s));
