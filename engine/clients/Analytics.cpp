@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -403,6 +404,12 @@ void StartUploader() {
   c.timeout = std::clamp(double(platform::Settings::GetFloat("analytics.timeoutSeconds", 3)), 0.1, 30.0);
   Log("Analytics uploader on (", url->host, ":", url->port, ")");
   s.uploader = std::make_unique<Uploader>(c);
+  // The worker is joined before the log and the other statics it uses are torn down.
+  static bool atExit = false;
+  if (!atExit) {
+    atExit = true;
+    std::atexit([] { Client::Shutdown(); });
+  }
 }
 
 }  // namespace

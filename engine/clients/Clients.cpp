@@ -1,10 +1,14 @@
 // The clients' world system: notifications, clocks and the ad overlay.
 #include "engine/clients/Clients.h"
 
+#include "engine/content/Modules.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::clients {
@@ -12,6 +16,7 @@ namespace {
 
 std::function<ui::Draw2D*()> gTarget;
 bool gWantGL = false;
+int gPauseBridge = 0;
 
 class ClientsSystem final : public WorldSystem {
  public:
@@ -68,7 +73,22 @@ class ClientsSystem final : public WorldSystem {
 void Install(World& world) {
   if (!world.GetSystem<ClientsSystem>()) world.AddSystem<ClientsSystem>();
   telemetry::Install(world);
+  // Components hear the app going to the background and back (the ad manager's app-open rule, the
+  // local network's pages) through their OnApplicationPause.
+  platform::RemovePauseListener(gPauseBridge);
+  gPauseBridge = platform::AddPauseListener([](bool paused) {
+    if (World* w = World::Current()) w->NotifyApplicationPause(paused);
+  });
+  // The app's --telemetry FILE.
+  std::string file = platform::Settings::Get("telemetry.file", "");
+  if (!file.empty() && !telemetry::IsStarted()) {
+    telemetry::StartStatus st = telemetry::Start(file);
+    if (st != telemetry::StartStatus::Success) LogWarning("Telemetry did not start: ", telemetry::StartStatusName(st));
+  }
 }
+
+// Sorted after "ui", so the overlay's pass comes after the interface's.
+const ModuleRegistrar kClients("ui.overlay", &Install);
 
 void EnableOverlayGL() { gWantGL = true; }
 

@@ -22,7 +22,9 @@ namespace vz::clients {
 // released touches and mouse clicks to the ad pages and banners (window pixels, on the platform's
 // screen size); and in Render draws them in a pass
 // of its own over everything else. Install it after the interface system, so its pass comes last.
-// Also installs the telemetry timer.
+// Also installs the telemetry timer (started when the setting "telemetry.file" is set, as the app's
+// --telemetry FILE does) and forwards the platform's pause notifications to the world's components
+// (World::NotifyApplicationPause): nothing else should forward them too. InstallModules runs it.
 void Install(World& world);
 
 // Lets the overlay's own pass draw with GL (the app calls it once the window's context exists, as it

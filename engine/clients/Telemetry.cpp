@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,7 @@ Histogram& For(const std::string& scene) {
 }
 
 std::string DefaultFile() {
-  std::string f = platform::Settings::Get("telemetry.path", "");
+  std::string f = platform::Settings::Get("telemetry.file", "");
   if (!f.empty()) return f;
   std::string prefs = PrefStore::Path();
   if (prefs.empty()) prefs = PrefStore::DefaultPath();
@@ -112,8 +113,18 @@ class TelemetrySystem final : public WorldSystem {
   void SceneLoaded(const std::string&) override {
     if (IsStarted()) WriteReport();
   }
+  void LateUpdate() override {
+    // A report every few seconds, so a run that is killed still leaves its figures.
+    if (!IsStarted()) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastWrite_ > std::chrono::seconds(10)) {
+      lastWrite_ = now;
+      WriteReport();
+    }
+  }
 
  private:
+  std::chrono::steady_clock::time_point lastWrite_ = std::chrono::steady_clock::now();
   bool hasLast_ = false;
   std::chrono::steady_clock::time_point last_;
   std::string lastKey_;
@@ -140,6 +151,11 @@ StartStatus Start(const std::string& file) {
     return StartStatus::CannotWrite;
   }
   Log("Telemetry: frame times go to ", f);
+  static bool atExit = false;
+  if (!atExit) {
+    atExit = true;
+    std::atexit([] { Stop(); });
+  }
   return StartStatus::Success;
 }
 

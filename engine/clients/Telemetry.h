@@ -3,7 +3,8 @@
 // Once started, every frame's wall-clock time (from one frame's start to the next) is counted under
 // the scene that was active, and under "<scene> (loading)" while the game marks itself as loading.
 // The figures (frames, median, 95th and 99th percentile, worst, frames over 16.7 ms) are written as
-// JSON to the file at each scene change and at Stop; each write is an "upload" that listeners hear.
+// JSON to the file at each scene change, every 10 s and at Stop; each write is an "upload" that
+// listeners hear. clients::Install starts it when the setting "telemetry.file" is set.
 // Memory stays bounded: times are counted in 0.01 ms buckets up to 250 ms, longer ones exactly.
 #pragma once
 #include <cstdint>
@@ -20,8 +21,9 @@ namespace vz::telemetry {
 enum class StartStatus { Success, AlreadyStarted, NoFile, CannotWrite };
 const char* StartStatusName(StartStatus s);
 
-// Starts recording into file ("" = the setting "telemetry.path", else "telemetry.json" beside the
-// preference store). The file is written at once, so a bad place is known at start.
+// Starts recording into file ("" = the setting "telemetry.file", which the app's --telemetry FILE
+// sets, else "telemetry.json" beside the preference store). The file is written at once, so a bad
+// place is known at start, then at each scene change, every 10 s and at exit.
 StartStatus Start(const std::string& file = "");
 // Writes the figures a last time and stops recording.
 void Stop();

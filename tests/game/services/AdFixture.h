@@ -1,5 +1,5 @@
-// A fresh app start with the clients' system, an in-memory preference store and pause notifications
-// reaching the components, as the app wires them.
+// A fresh app start with the clients' system (which also brings pause notifications to the
+// components) and an in-memory preference store.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@ namespace vz::testing {
 class ServicesFixture : public ::testing::Test {
  protected:
   std::unique_ptr<World> world;
-  int pauseBridge = 0;
   static constexpr float kDt = 1.0f / 60.0f;
 
   void SetUp() override {
@@ -29,12 +28,8 @@ class ServicesFixture : public ::testing::Test {
     world = std::make_unique<World>();
     clients::Install(*world);
     world->SetSceneBuilder([](World&, const std::string&) { return true; });
-    pauseBridge = platform::AddPauseListener([](bool paused) {
-      if (World* w = World::Current()) w->NotifyApplicationPause(paused);
-    });
   }
   void TearDown() override {
-    platform::RemovePauseListener(pauseBridge);
     world.reset();
     clients::ResetForTests();
     PrefStore::Close();
