@@ -68,9 +68,9 @@ Reachability InternetReachability() {
   if (gOverride) {
     on = *gOverride;
   } else {
-    std::string v = platform::Settings::Get("network.reachable", "auto");
+    std::string v = platform::Settings::Get("ads.reachable", "auto");
     if (v == "auto" || v.empty()) on = HasNetworkRoute();
-    else on = platform::Settings::GetBool("network.reachable", true);
+    else on = platform::Settings::GetBool("ads.reachable", true);
   }
   // A desktop is on a local network when it is on one at all.
   return on ? Reachability::ViaLocalArea : Reachability::NotReachable;

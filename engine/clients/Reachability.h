@@ -6,7 +6,7 @@ namespace vz::net {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
 
-// The setting "network.reachable": "true", "false" or "auto" (the default: whether this machine has a
+// The setting "ads.reachable": "true", "false" or "auto" (the default: whether this machine has a
 // network route other than loopback). An override set by code (the runner's `ad reachable`) wins.
 Reachability InternetReachability();
 inline bool IsReachable() { return InternetReachability() != Reachability::NotReachable; }
