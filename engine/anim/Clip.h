@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Skeleton.h"
+#include "engine/anim/Rig.h"
 
 namespace vz::anim {
 

@@ -1,5 +1,5 @@
 // The stickman rig and joint matrix maths.
-#include "engine/anim/Skeleton.h"
+#include "engine/anim/Rig.h"
 
 #include <unordered_set>
 

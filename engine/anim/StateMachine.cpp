@@ -1,5 +1,5 @@
 // State-machine animator: transitions, blends between states, layer weights and events.
-#include "engine/anim/Animator.h"
+#include "engine/anim/StateMachine.h"
 
 #include <algorithm>
 
@@ -144,6 +144,29 @@ float Animator::GetCurrentStateLength(int layer) const {
   const StateRt& st = L.states[size_t(L.cur.state)];
   float sp = std::fabs(controller_->layers[size_t(layer)].states[size_t(L.cur.state)].speed * speed);
   return sp > 0 ? st.length / sp : st.length;
+}
+
+StateInfo Animator::Info(int layer, const Playing& p) const {
+  StateInfo info;
+  const LayerRt& L = layers_[size_t(layer)];
+  const StateRt& st = L.states[size_t(p.state)];
+  const StateDef& def = controller_->layers[size_t(layer)].states[size_t(p.state)];
+  info.name = def.name;
+  info.normalizedTime = float(p.time / st.length);
+  float sp = std::fabs(def.speed * speed);
+  info.length = sp > 0 ? st.length / sp : st.length;
+  info.loop = st.wrap == WrapMode::Loop || st.wrap == WrapMode::PingPong;
+  return info;
+}
+
+StateInfo Animator::GetCurrentStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  return Info(layer, layers_[size_t(layer)].cur);
+}
+
+StateInfo Animator::GetNextStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount() || !layers_[size_t(layer)].inTransition) return {};
+  return Info(layer, layers_[size_t(layer)].next);
 }
 
 int Animator::GetCurrentClipCount(int layer) const {

@@ -14,6 +14,15 @@
 
 namespace vz::anim {
 
+// A layer's state as the game asks about it.
+struct StateInfo {
+  std::string name;          // "" when there is none
+  float normalizedTime = 0;  // grows past 1 as a looping state repeats
+  float length = 0;          // seconds of one pass at the current speed
+  bool loop = false;
+  bool IsName(std::string_view n) const { return !name.empty() && name == n; }
+};
+
 class Animator {
  public:
   using ClipLookup = std::function<std::shared_ptr<const Clip>(std::string_view)>;
@@ -56,6 +65,9 @@ class Animator {
   bool HasState(std::string_view state, int layer = -1) const;
   float GetCurrentStateNormalizedTime(int layer = 0) const;
   float GetCurrentStateLength(int layer = 0) const;
+  StateInfo GetCurrentStateInfo(int layer = 0) const;
+  // The state being blended to; an empty name when not in a transition.
+  StateInfo GetNextStateInfo(int layer = 0) const;
   // Clips playing on a layer: 1, or 2 during a blend (states without a clip count none).
   int GetCurrentClipCount(int layer = 0) const;
 
@@ -96,6 +108,7 @@ class Animator {
   bool Holds(const TransitionDef& t, const LayerRt& L, double from, double to) const;
   void Begin(int layer, int to, float blend, double startTime);
   void StepPlaying(const LayerDef& def, LayerRt& L, Playing& p, double dt, bool fire);
+  StateInfo Info(int layer, const Playing& p) const;
 
   std::shared_ptr<const Controller> controller_;
   const Skeleton* skeleton_;

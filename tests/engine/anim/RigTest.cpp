@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/Skeleton.h"
+#include "engine/anim/Rig.h"
 #include "tests/engine/anim/AnimTestUtil.h"
 
 namespace vz::anim {

@@ -2,7 +2,7 @@
 // controller loader's errors; then the shipped hero and thug controllers.
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/anim/ClipLoader.h"
 #include "tests/engine/anim/AnimTestUtil.h"
 
