@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/anim/ClipLoader.h"
 #include "engine/core/Log.h"
 
