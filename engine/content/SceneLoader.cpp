@@ -140,6 +140,10 @@ class Builder final : public ReadContext {
       ErrorIn(fromLabel, fromAt, "the scene includes itself (" + chain + key + ")");
       return;
     }
+    if (auto [it, fresh] = included_.emplace(key, fromLabel + ": " + fromAt); !fresh) {
+      ErrorIn(fromLabel, fromAt, Quote(key) + " is already included (by " + it->second + ")");
+      return;
+    }
     Json loaded;
     const Json* doc = given;
     if (!doc) {
@@ -693,6 +697,7 @@ class Builder final : public ReadContext {
   std::vector<std::unique_ptr<Scope>> scopes_;
   std::vector<PendingRef> templateRefs_;
   std::vector<std::string> includeStack_;
+  std::unordered_map<std::string, std::string> included_;  // file -> where it was included
   std::vector<std::string> templateStack_;
   std::vector<GameObject*> createdRoots_;
   std::string file_;

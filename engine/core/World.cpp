@@ -53,20 +53,12 @@ World::~World() {
 // ---- ownership ----
 
 void World::Adopt(GameObject* go) {
-  owned_.emplace_back(go);
+  owned_.emplace(go, std::unique_ptr<GameObject>(go));
   if (go->isTemplate_) templates_.push_back(go);
   else roots_.push_back(go);
 }
 
-void World::Release(GameObject* go) {
-  for (size_t i = owned_.size(); i-- > 0;) {
-    if (owned_[i].get() == go) {
-      owned_[i].swap(owned_.back());
-      owned_.pop_back();
-      return;
-    }
-  }
-}
+void World::Release(GameObject* go) { owned_.erase(go); }
 
 void World::SetRoot(GameObject* go, bool isRoot) {
   auto& list = go->isTemplate_ ? templates_ : roots_;
@@ -423,11 +415,15 @@ void World::TearDown(GameObject* go) {
   std::vector<Transform*> kids = go->transform_->children();
   for (Transform* k : kids) TearDown(k->gameObject());
   for (size_t i = go->components_.size(); i-- > 0;) TearDownComponent(go->components_[i].get());
+  // Only roots are listed; a child leaving with its parent needs no search.
+  const bool wasRoot = go->transform_->parent() == nullptr;
   go->transform_->DetachFromParent();
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (it != roots_.end()) roots_.erase(it);
-  auto tt = std::find(templates_.begin(), templates_.end(), go);
-  if (tt != templates_.end()) templates_.erase(tt);
+  if (wasRoot) {
+    auto it = std::find(roots_.begin(), roots_.end(), go);
+    if (it != roots_.end()) roots_.erase(it);
+    auto tt = std::find(templates_.begin(), templates_.end(), go);
+    if (tt != templates_.end()) templates_.erase(tt);
+  }
   go->components_.clear();
   Release(go);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -169,7 +170,8 @@ class World {
 
   static inline World* current_ = nullptr;
 
-  std::vector<std::unique_ptr<GameObject>> owned_;
+  // By address, so releasing one of many thousands of objects is no search.
+  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   // Per-frame lists: FixedUpdate, Update, LateUpdate, OnGUI. Removed entries are nulled and

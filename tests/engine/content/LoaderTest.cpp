@@ -26,6 +26,7 @@ struct BadCase {
 
 TEST_F(LoaderTest, EveryKindOfBadContentIsRefusedWithWhereAndWhatAndNothingIsLoaded) {
   Write("scenes/Part.json", R"({"objects": [{"name": "P", "components": [{"type": "Mover", "fields": {"hp": true}}]}]})");
+  Write("scenes/Ok.json", R"({"objects": [{"name": "O"}]})");
   Write("scenes/Loop.json", R"({"include": ["Loop2.json"]})");
   Write("scenes/Loop2.json", R"({"include": ["Loop.json"]})");
   Write("templates/BadT.json", R"({"components": [{"type": "Mover", "fields": {"speed": [1]}}]})");
@@ -61,6 +62,8 @@ TEST_F(LoaderTest, EveryKindOfBadContentIsRefusedWithWhereAndWhatAndNothingIsLoa
        "Main.json: include[0]: no scene file \"Nope.json\""},
       {"error in an included file", R"({"include": ["Part.json"], "objects": [{"name": "A"}]})",
        "Part.json: objects[0].components[0].fields.hp: expected an integer, got true"},
+      {"a part included twice", R"({"include": ["Ok.json", "Ok.json"]})",
+       "Main.json: include[1]: \"Ok.json\" is already included (by Main.json: include[0])"},
       {"include cycle", R"({"include": ["Loop.json"]})", "Loop2.json: include[0]: the scene includes itself"},
       {"missing template", R"({"objects": [{"name": "A"}, {"template": "Ghost"}]})",
        "Main.json: objects[1].template: no template \"Ghost\" (looked for templates/Ghost.json"},
