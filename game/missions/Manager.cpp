@@ -1,0 +1,21 @@
+// The link from any object to the game-manager object.
+#include "game/missions/Manager.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "game/missions/QuestManager.h"
+
+void Manager::Awake() { GameManagerObject(); }
+
+vz::GameObject* Manager::GameManagerObject() {
+  if (!gameManager) gameManager = vz::GameObject::Find("GameManager");
+  if (!gameManager) vz::LogOnce("Manager.gameManager", "Manager on ", gameObject()->name, ": no GameManager object in the scene");
+  return gameManager.get();
+}
+
+QuestManager* Manager::questManager() {
+  vz::GameObject* go = GameManagerObject();
+  return go ? go->GetComponent<QuestManager>() : nullptr;
+}
+
+VZ_REFLECT(Manager) { t.Field("gameManager", &Manager::gameManager); }

@@ -1,0 +1,203 @@
+// The mission controller of the gameplay scene: start, intro, briefing, target test, success, failure.
+//
+// Sections of QuestManager.cpp: creation and mission start; per-frame step and countdown; success and
+// the result panel; progression and unlocks; failure, revive and skip; pause, info, play controls and
+// eat bar; mission data (enemy groups, placement, target icons, counting); links to neighbours.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class Quests;
+class CLProgress;
+
+// Where the visit of the gameplay scene stands (the controller's state table).
+enum class MissionState { Idle, Tutorial, Intro, Briefing, Playing, Paused, Celebrating, Result, Dying, Failed, Completed };
+
+class QuestManager : public vz::Component {
+ public:
+  // ---- state set by code ----
+  int questId = 0;
+  std::vector<std::string> target = std::vector<std::string>(9);
+  std::vector<int> Amount = std::vector<int>(12, 0);
+  int counter = 0;  // other components may add finished targets between frames
+  bool startQuest = false;
+  bool tutorial = true;
+  bool death = false;
+  bool celebrate = false;
+  bool lastQuest = false;
+  bool carMission = false;
+  bool celebration = true;
+  bool showWindow = false, pause = false;
+  bool startok = false;  // cleared by the notifier's new-quest dialog
+  float pivotPoint = 190.13f;
+  vz::Vec3 pivot{0, 0, 0};
+  float eatProgress = 1.0f;
+  bool allowEat = true;
+  bool IsMoving = false;
+  int destinations = 0;  // destinations still to pass in the chase-car mission
+  // The mission countdown: built, armed by nothing in the game's own flow.
+  bool allowTimer = false;
+  int timerCount = 140;
+  MissionState state = MissionState::Idle;
+  std::string requestedScene;  // the last scene this controller asked for
+
+  // ---- content: heroes and props ----
+  std::vector<vz::Ref<vz::GameObject>> players, playerList, arrow;
+  vz::Ref<vz::GameObject> mate, childHorse1, childHorse2, glass, building, CutSceneCam;
+  vz::Ref<vz::GameObject> TargetPoint, successTargetPoint;
+  // ---- content: panels ----
+  vz::Ref<vz::GameObject> pauseWindow, infoBox, infoBoxOk, questInfoPanel, successBox, rateBox, gameOver,
+      skipPopUp, noVideoPopUp, OkPanell;
+  vz::Ref<vz::ui::Button> Doublereward;
+  vz::Ref<vz::GameObject> gameOverPanel;  // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
+  vz::Ref<vz::ui::Text> infoBoxText, questInfoText;  // where the mission statement is written
+  vz::Ref<vz::GameObject> Eat;
+  vz::Ref<vz::ui::Image> EatBAR;
+  vz::Ref<vz::ui::Canvas> hudCanvas, otherBtnCanvas, canvas;
+  vz::Ref<vz::GameObject> reviveButton;  // hidden when the failure panel comes back after a second death
+  vz::Ref<vz::GameObject> timerLabel;
+  vz::Ref<vz::ui::Text> timerText;
+  vz::Asset<vz::AudioClip> sound_touch, punchSound, successSound, failureSound;
+  // ---- content: mission data ----
+  std::vector<vz::Ref<vz::Transform>> zonePositions, points;
+  vz::Ref<vz::GameObject> zone1enemies, zone2enemies, zone3enemies, zone4enemies, zone5enemies, zone6enemies,
+      zone7enemies, zone8enemies, zone9enemies, zone10enemies, freeQuestenemies;
+  std::vector<vz::Ref<vz::GameObject>> animals;  // HUD target icons, named like their targets
+  vz::Ref<vz::GameObject> panel;                 // holds the icons
+  std::vector<vz::Ref<vz::GameObject>> targets;  // the 7 objects of showTarget
+  std::vector<vz::Ref<vz::GameObject>> randomObjects;
+  // The store page opened by the rate button: this prefix and the setting "store.packageName".
+  std::string storeLinkPrefix = "market://details?id=";
+
+  vz::Ref<vz::AudioSource> audioSource;
+  // Neighbours found in the scene at creation (empty until those components exist).
+  vz::Ref<vz::Component> canvasScript, questProgress, statusC, playerClass;
+
+  // Announces an unlock in the loadout's announcement (Number, LevelNumber, show); empty until the
+  // loadout fills it.
+  static inline std::function<void(int number, int levelNumber, int show)> unlockAnnouncer;
+  // The failure panel's offer count when the HUD's class-wide counter is not in the build.
+  static inline int localSkipCounter = 0;
+
+  // ---- lifecycle ----
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- mission start, intro, briefing ----
+  void getQuest(int questId);
+  void setQuestID(int questId) { getQuest(questId); }
+  void showInfoBox(const std::string& statement, int quest);
+  void StartOk();
+  vz::Coroutine IntroSequence(int quest, float time);
+  vz::Coroutine HideOkForAWhile();
+
+  // ---- success and result panel ----
+  void questSuccessfull();
+  vz::Coroutine SuccessSequence();
+  void showSuccessBox();
+  void hideSuccessStartNext();
+  void successHome();
+  void RateUs();
+  void DoubleScore();
+  void DualScore();
+  void questProgression(int val);
+  void startNext(int val) { questProgression(val); }
+
+  // ---- failure and skip ----
+  void GameOver();
+  void showGameOver();
+  void Revive();
+  void Restart();
+  void Home();
+  void skipVideoWatched();
+  void skipVideoNotWatched();
+  void OkayNoVideo();
+  // The skip pop-up's watch button: a rewarded video, then the skip.
+  void SkipWithVideo();
+  vz::Coroutine GameCompleted();
+  vz::Coroutine TimeUp();
+
+  // ---- pause, info, controls, eating ----
+  void PauseMenu();
+  void Resume();
+  void OpenInfoPanel();
+  void CloseInfoPanel();
+  void hideGUI();
+  void showGUI();
+  void showEat();
+  void hideEat();
+  bool Eatbar();
+  void Play_ButtonClickSound();
+  void Play_ButtonPunchSoundSound();
+  void SendActionButtonPressedEvent(const std::string& buttonName);
+  void Hit();
+  void startFuriousAttack();
+
+  // ---- queries ----
+  bool questStarted() const { return startQuest; }
+  int getQuestID() const { return questId; }
+  const std::vector<std::string>& getTargets() const { return target; }
+  const std::vector<int>& getTargetsAmount() const { return Amount; }
+
+  // ---- mission data ----
+  void disableEnemies();
+  void activatingEnemies(int quest);
+  void settingPositions(int quest);
+  void showTargets();
+  void setPanel(float pivotY);
+  vz::Vec3 setPivot(float X);
+  void targetKilled(const std::string& deadtarget);
+  void reached(const std::string& targetName);
+  void consumed(const std::string& targetName);
+  void UnlockObjects(int val);
+  void AfterCutScene();
+  void setArrowDirection(vz::Vec3 pos);
+  void disableArrow();
+  void enableChild1();
+  void enableChild2();
+  void showTarget(int quest);
+
+  // ---- the active hero (entry gameplay.count of the per-hero lists) ----
+  int HeroIndex() const;
+  vz::GameObject* ActiveHero() const;        // players entry
+  vz::GameObject* ActivePlayerList() const;  // playerList entry
+  vz::GameObject* ActiveArrow() const;       // arrow entry
+  // Whether the form switcher has the hero in flying form (false while it is not in the build).
+  bool Flying() const;
+  // The failure panel's offer count (the HUD's class-wide field, or the local one).
+  int& SkipCounter();
+
+ private:
+  bool progressed_ = false;      // the progression step ran in this visit
+  bool doublePaid_ = false;      // the double reward was paid on this panel
+  bool succeeded_ = false;       // the success sequence started in this visit
+  bool resultShown_ = false;
+  MissionState beforePause_ = MissionState::Idle;
+  float panelBaseHeight_ = -1;   // the icon panel's height as laid out in content
+  vz::Ref<vz::GameObject> arrowGoal_;  // the point the hero's arrow is told to follow
+
+  void CountDown(const std::string& name);
+  void SetIconText(vz::GameObject* icon, int amount);
+  vz::GameObject* ZoneGroup(int zone) const;  // zone 1..10
+  void ShowNative();
+  void HideNative();
+  void ShowInterstitialWhenReady();
+  void PlayClip(vz::GameObject* banner, const std::string& clip);
+  void SetBannerText(const std::string& text);
+  void Announce(int number, int level, int show);
+  void PlayOneShot(const vz::Asset<vz::AudioClip>& clip, float volume);
+  void SetHeroTag(vz::GameObject* hero, const char* tag);
+  CLProgress* Progress();
+  Quests* MissionList();
+  void LoadScene(const char* name);
+};
