@@ -459,8 +459,8 @@ void DrawPage(ui::Draw2D& d, const AdPage& page) {
   d.GradientRect({0, 0, W, H}, Color{0.10f, 0.16f, 0.34f, 1}, Color{0.03f, 0.05f, 0.12f, 1});
   // A soft glow behind the picture.
   Vec2 c{W * 0.5f, H * 0.36f};
-  d.Circle(c, 300 * k, Color{0.3f, 0.5f, 1.0f, 0.18f});
-  d.Circle(c, 210 * k, Color{0.4f, 0.6f, 1.0f, 0.22f});
+  d.Circle(c, 250 * k, Color{0.3f, 0.5f, 1.0f, 0.18f});
+  d.Circle(c, 185 * k, Color{0.4f, 0.6f, 1.0f, 0.22f});
   float icon = 330 * k;
   d.Image({c.x - icon * 0.5f, c.y - icon * 0.5f, icon, icon}, page.creative.picture);
 
