@@ -1,0 +1,80 @@
+// MeshRenderer: a shape or code-built mesh submitted each frame with a shared look material and a tint.
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+
+namespace vz {
+
+void MeshRenderer::SetCustomMesh(std::shared_ptr<const gfx::MeshData> data) {
+  custom_ = std::move(data);
+  customDirty_ = true;
+}
+
+Mat4 MeshRenderer::ModelMatrix() const {
+  return glm::scale(glm::translate(transform()->localToWorldMatrix(), center), size);
+}
+
+uint32_t MeshRenderer::LayerMask() const {
+  int l = gameObject()->layer;
+  return l >= 0 && l < 32 ? (1u << l) : 1u;
+}
+
+void MeshRenderer::Draw(gfx::RenderSystem& system) {
+  gfx::Renderer& r = system.renderer();
+  gfx::MeshId id = r.ShapeMesh(mesh);
+  if (customDirty_) {
+    customDirty_ = false;
+    if (customId_) r.DestroyMesh(customId_);
+    customId_ = 0;
+    if (custom_) {
+      customId_ = r.CreateMesh(*custom_, name());
+      if (!customId_) LogWarning("MeshRenderer on ", transform()->Path(), ": the custom mesh was refused; drawing the shape");
+    }
+  }
+  if (custom_ && customId_) id = customId_;
+  if (!id) {
+    LogOnce(Str("meshrenderer.shape.", int(mesh)), "MeshRenderer: unknown shape ", int(mesh), "; drawn as a box");
+    id = r.ShapeMesh(gfx::Shape::Box);
+  }
+  float a = Clamp01(alpha) * color.a;
+  gfx::RenderSystem::Look look;
+  look.blend = additive ? gfx::BlendMode::Additive : (a < 0.999f ? gfx::BlendMode::Alpha : gfx::BlendMode::Opaque);
+  look.flatShaded = flatShaded;
+  look.unlit = unlit;
+  look.receiveShadows = receiveShadows;
+  look.windows = windows;
+  look.emissive = emissive;
+  r.Submit(id, system.MaterialFor(look), ModelMatrix(), Color(color.r, color.g, color.b, a), LayerMask(),
+           castShadows && look.blend == gfx::BlendMode::Opaque);
+}
+
+void MeshRenderer::OnDestroy() {
+  if (!customId_) return;
+  if (gfx::RenderSystem* rs = gfx::RenderSystem::Current()) rs->renderer().DestroyMesh(customId_);
+  customId_ = 0;
+}
+
+VZ_ENUM(gfx::Shape, {{"Box", gfx::Shape::Box},
+                     {"Sphere", gfx::Shape::Sphere},
+                     {"Capsule", gfx::Shape::Capsule},
+                     {"Cylinder", gfx::Shape::Cylinder},
+                     {"Plane", gfx::Shape::Plane},
+                     {"Cone", gfx::Shape::Cone}});
+
+VZ_REFLECT_NAMED(MeshRenderer, "MeshRenderer") {
+  t.Field("mesh", &MeshRenderer::mesh);
+  t.Field("size", &MeshRenderer::size);
+  t.Field("center", &MeshRenderer::center);
+  t.Field("color", &MeshRenderer::color);
+  t.Field("emissive", &MeshRenderer::emissive);
+  t.Field("alpha", &MeshRenderer::alpha);
+  t.Field("additive", &MeshRenderer::additive);
+  t.Field("windows", &MeshRenderer::windows);
+  t.Field("flatShaded", &MeshRenderer::flatShaded);
+  t.Field("unlit", &MeshRenderer::unlit);
+  t.Field("castShadows", &MeshRenderer::castShadows);
+  t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+}  // namespace vz
