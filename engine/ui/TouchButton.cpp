@@ -12,13 +12,13 @@ void TouchButton::OnPointerDown(const PointerEvent&) {
   if (held_) return;  // a second finger on the same button
   held_ = true;
   sent_ = buttonName;
-  SetVirtualButton(sent_, true);
+  SetVirtualButton(sent_, true, Control());
 }
 
 void TouchButton::OnPointerUp(const PointerEvent&) {
   if (!held_) return;
   held_ = false;
-  SetVirtualButton(sent_, false);
+  SetVirtualButton(sent_, false, Control());
   sent_.clear();
 }
 
@@ -26,9 +26,9 @@ void TouchButton::OnDisable() { OnPointerUp({}); }
 
 void TouchButton::BeforeLayout() {
   if (held_ && sent_ != buttonName) {  // renamed while held
-    SetVirtualButton(sent_, false);
+    SetVirtualButton(sent_, false, Control());
     sent_ = buttonName;
-    SetVirtualButton(sent_, true);
+    SetVirtualButton(sent_, true, Control());
   }
 }
 

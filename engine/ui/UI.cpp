@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Android.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
@@ -223,8 +224,35 @@ void UISystem::Render() {
 
 void UISystem::Pointer(PointerPhase phase, int id, Vec2 position) { events_.push_back({phase, id, position}); }
 
+void UISystem::ReadInput() {
+  if (Input::frame() == inputFrame_) return;  // this frame's input was read already
+  inputFrame_ = Input::frame();
+  bool mouseIsTouch = false;
+  for (const Touch& t : Input::touches()) {
+    const int id = t.fromMouse ? 0 : t.fingerId + 1;
+    mouseIsTouch |= t.fromMouse;
+    switch (t.phase) {
+      case TouchPhase::Began: events_.push_back({PointerPhase::Down, id, t.position}); break;
+      case TouchPhase::Moved: events_.push_back({PointerPhase::Move, id, t.position}); break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled: events_.push_back({PointerPhase::Up, id, t.position}); break;
+      default: break;
+    }
+  }
+  const Vec2 m = Input::mousePosition();
+  if (!mouseIsTouch && Input::touchCount() == 0) {  // the mouse not standing in for a finger
+    if (Input::GetMouseButtonDown(0)) events_.push_back({PointerPhase::Down, 0, m});
+    else if (Input::GetMouseButtonUp(0)) events_.push_back({PointerPhase::Up, 0, m});
+  }
+  // Hovering counts once the mouse has moved: a machine without one never puts a pointer at (0, 0).
+  if (haveMouse_ && m != lastMouse_) events_.push_back({PointerPhase::Move, 0, m});
+  haveMouse_ = true;
+  lastMouse_ = m;
+}
+
 void UISystem::FrameBegin() {
   primary_.pressed = primary_.released = false;
+  ReadInput();
   if (events_.empty()) return;
   if (!built_) Build();  // the first frame: touches need a layout to land on
   std::vector<Event> events;

@@ -28,7 +28,8 @@ class UISystem : public WorldSystem {
   int screenWidth() const;
   int screenHeight() const;
 
-  // Pointer input in window pixels (id 0 the mouse, touches from 1), routed at the next frame's start.
+  // Touches and the mouse come from vz::Input each frame. This adds pointer input of its own (tests,
+  // tools), in window pixels (id 0 the mouse, fingers from 1), routed at the next frame's start.
   void Pointer(PointerPhase phase, int id, Vec2 position);
   // Presses and releases at the centre of an element as a finger would (the automation runner's
   // click). False when the element is not on screen or something else is on top of it.
@@ -92,7 +93,11 @@ class UISystem : public WorldSystem {
   } primary_;
   int primaryId_ = -1;
   double toastShownAt_ = -1;
+  int64_t inputFrame_ = -1;
+  bool haveMouse_ = false;
+  Vec2 lastMouse_{0, 0};
 
+  void ReadInput();  // touches and the mouse from the game's input, as this frame's events
   void Route(const Event& e);
   Component* HandlerFor(GameObject* hit, bool& refused) const;
   const Hit* HitAt(Vec2 p) const;

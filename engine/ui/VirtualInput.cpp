@@ -1,7 +1,9 @@
-// The on-screen controls' virtual axes and buttons, kept here and passed to the input module's sink.
+// The on-screen controls' virtual axes and buttons: kept here and passed on to the game's input.
 #include "engine/ui/VirtualInput.h"
 
 #include <unordered_map>
+
+#include "engine/input/Input.h"
 
 namespace vz::ui {
 namespace {
@@ -23,14 +25,17 @@ void ResetVirtualInput() {
   S().buttons.clear();
 }
 
+// A sink installed for either kind takes both, so a test sees everything and the game's input nothing.
 void SetVirtualAxis(std::string_view axis, float value) {
   S().axes[std::string(axis)] = value;
   if (S().sink.setAxis) S().sink.setAxis(axis, value);
+  else if (!S().sink.setButton) Input::SetVirtualAxis(axis, value);
 }
 
-void SetVirtualButton(std::string_view button, bool held) {
+void SetVirtualButton(std::string_view button, bool held, int control) {
   S().buttons[std::string(button)] = held;
-  if (S().sink.setButton) S().sink.setButton(button, held);
+  if (S().sink.setButton) S().sink.setButton(button, held, control);
+  else if (!S().sink.setAxis) Input::SetVirtualButton(button, held, control);
 }
 
 float VirtualAxis(std::string_view axis) {

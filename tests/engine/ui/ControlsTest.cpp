@@ -1,6 +1,7 @@
 // On-screen controls (joystick, touch buttons), the immediate-mode pass and the platform toast.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Android.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/GUI.h"
@@ -71,7 +72,7 @@ TEST_F(Controls, TouchButtonHoldsItsVirtualButtonAndFollowsARename) {
   auto* tb = fire->AddComponent<TouchButton>();
   tb->buttonName = "Fire1";
   std::vector<std::pair<std::string, bool>> sent;
-  SetVirtualInputSink({nullptr, [&](std::string_view n, bool held) { sent.emplace_back(std::string(n), held); }});
+  SetVirtualInputSink({nullptr, [&](std::string_view n, bool held, int) { sent.emplace_back(std::string(n), held); }});
   Frame();
   Press(CentreOf(fire));
   EXPECT_TRUE(VirtualButton("Fire1"));
@@ -91,6 +92,38 @@ TEST_F(Controls, TouchButtonHoldsItsVirtualButtonAndFollowsARename) {
   fire->SetActive(false);
   EXPECT_FALSE(VirtualButton("Shoot"));
   SetVirtualInputSink({});
+}
+
+TEST_F(Controls, TouchesFromTheGameInputPressButtonsAndControlsFeedItBack) {
+  Button* pause = MakeAt("Pause", canvas, {960, 540}, {200, 200})->AddComponent<Button>();
+  GameObject* fire = MakeAt("Attack", canvas, {1700, 200}, {200, 200});
+  fire->AddComponent<TouchButton>()->buttonName = "Fire1";
+  Frame();
+  auto frame = [&] {  // what the app does: input first, then the world
+    Input::BeginFrame(1.0f / 60);
+    Frame();
+  };
+  Input::ScriptTap(960, 540);  // the automation runner's tap: down this frame, up the next
+  frame();
+  frame();
+  EXPECT_EQ(pause->clickCount(), 1);
+  // A finger on the on-screen button holds the game's virtual button from the next frame on.
+  Input::QueueTouch(77, TouchPhase::Began, {1700, 880});
+  frame();
+  frame();
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  EXPECT_TRUE(UI::PointerOverUI());
+  Input::QueueTouch(77, TouchPhase::Ended, {1700, 880});
+  frame();
+  frame();
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  // The mouse clicks too.
+  Input::QueueMouseButton(0, true, {960, 540});
+  frame();
+  Input::QueueMouseButton(0, false, {960, 540});
+  frame();
+  frame();
+  EXPECT_EQ(pause->clickCount(), 2);
 }
 
 // Draws one immediate-mode button and counts the frames it answered true.
