@@ -7,16 +7,27 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Engine.h"
 #include "app/Runner.h"
-#include "engine/content/Modules.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
 #include "engine/prefs/PrefStore.h"
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+#include <algorithm>
+#include <chrono>
+
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UI.h"
+#endif
 
 namespace vz::app {
 namespace {
@@ -94,8 +105,9 @@ int RunScript(const Options& o) {
   std::string failure;
   {
     World world(WorldOptions{o.seed});
+    InstallEngine(world, nullptr);
+    ConnectAutomation(o.dt);
     runner::Runner run(world, runner::RunnerOptions{o.dt});
-    InstallModules(world);
     platform::SetAppTimeSource([] { return double(Time::unscaledTime); });
     if (!o.scene.empty()) {
       runner::Command c;
@@ -114,6 +126,7 @@ int RunScript(const Options& o) {
     checks = run.checksPassed();
     frames = run.framesRun();
     platform::SetAppTimeSource({});
+    DisconnectAutomation();
   }
   PrefStore::Close();
   if (code != 0) {
@@ -132,8 +145,70 @@ int RunWindow(const Options& o) {
     std::printf("The demo mode is not built yet.\n");
     return 0;
   }
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+  StartUp(o, true);
+  std::string why;
+  auto window = gfx::Window::Create(gfx::WindowOptions{}, &why);
+  if (!window) {
+    std::fprintf(stderr, "vadazu: no window (%s). Without a display, play a script headless: vadazu --headless --script FILE\n",
+                 why.c_str());
+    return 1;
+  }
+  auto renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
+  if (!renderer) {
+    std::fprintf(stderr, "vadazu: no OpenGL 3.3 renderer (%s). Play a script headless: vadazu --headless --script FILE\n",
+                 why.c_str());
+    return 1;
+  }
+  std::string prefs = o.prefs.empty() ? PrefStore::DefaultPath() : o.prefs;
+  if (prefs.empty()) PrefStore::OpenInMemory();
+  else PrefStore::Open(prefs);
+  platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
+  window->SetLifecycleCallback([&window](gfx::WindowEvent e) {
+    switch (e) {
+      case gfx::WindowEvent::FocusLost:
+      case gfx::WindowEvent::EnteredBackground: platform::NotifyPause(true); break;
+      case gfx::WindowEvent::FocusGained:
+      case gfx::WindowEvent::EnteredForeground: platform::NotifyPause(false); break;
+      case gfx::WindowEvent::Resized: platform::SetScreenSize(window->PixelWidth(), window->PixelHeight()); break;
+      case gfx::WindowEvent::CloseRequested: platform::Quit(); break;
+    }
+  });
+  {
+    World world(WorldOptions{o.seed});
+    InstallEngine(world, renderer.get());
+    if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+    ConnectAutomation(1.0f / 60.0f);
+    std::string first = o.scene.empty() ? world.sceneList().front() : world.CanonicalSceneName(o.scene);
+    if (first.empty()) {
+      LogError("Scene '", o.scene, "' is not in the scene list; opening ", world.sceneList().front());
+      first = world.sceneList().front();
+    }
+    world.LoadSceneNow(first);
+    auto last = std::chrono::steady_clock::now();
+    while (!platform::QuitRequested()) {
+      window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
+      if (platform::QuitRequested()) break;
+      auto now = std::chrono::steady_clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      // A stall (a breakpoint, a dragged window) is one long frame, not a burst of catching up.
+      dt = std::min(std::max(dt, 0.0f), 0.25f);
+      Input::BeginFrame(dt);
+      world.Tick(dt);
+      window->SwapBuffers();
+    }
+    DisconnectAutomation();
+  }
+  CloseSdlControllers();
+  PrefStore::Close();
+  logsink::SetFile("");
+  return 0;
+#else
+  (void)o;
   std::printf("This build has no window yet. Play a script without one: vadazu --headless --script FILE\n");
   return 0;
+#endif
 }
 
 }  // namespace

@@ -347,7 +347,53 @@ struct Outcome {
   std::string found;
 };
 
+struct Extra {
+  std::vector<std::string> prefix;
+  ExtraCommandFn check, run;
+};
+
+std::vector<Extra>& Extras() {
+  static std::vector<Extra> e;
+  return e;
+}
+
+std::vector<std::string> Texts(const std::vector<Token>& w) {
+  std::vector<std::string> out;
+  out.reserve(w.size());
+  for (const auto& t : w) out.push_back(t.text);
+  return out;
+}
+
+// The added command whose prefix is the longest match for the line, if any.
+const Extra* ExtraFor(const std::vector<Token>& w) {
+  const Extra* best = nullptr;
+  for (const auto& e : Extras()) {
+    if (e.prefix.size() > w.size()) continue;
+    bool match = true;
+    for (size_t i = 0; i < e.prefix.size() && match; ++i) match = !w[i].quoted && w[i].text == e.prefix[i];
+    if (match && (!best || e.prefix.size() > best->prefix.size())) best = &e;
+  }
+  return best;
+}
+
 }  // namespace
+
+void AddCommand(const std::string& prefix, ExtraCommandFn check, ExtraCommandFn run) {
+  std::vector<Token> words;
+  std::string err;
+  Tokenize(prefix, words, err);
+  Extra e;
+  for (auto& w : words) e.prefix.push_back(w.text);
+  if (e.prefix.empty()) return;
+  e.check = std::move(check);
+  e.run = std::move(run);
+  for (auto& existing : Extras())
+    if (existing.prefix == e.prefix) {
+      existing = std::move(e);
+      return;
+    }
+  Extras().push_back(std::move(e));
+}
 
 // ---- parsing ----
 
@@ -421,6 +467,7 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
     }
     if (c.words.empty()) continue;
     if (c.words[0].quoted) err = "a line starts with a command, not a quoted text";
+    else if (const Extra* e = ExtraFor(c.words)) err = e->check ? e->check(Texts(c.words)) : "";
     else err = CheckCommand(c);
     if (!err.empty()) {
       errors.push_back(file + ":" + std::to_string(lineNo) + ": " + err + ": " + c.text);
@@ -1007,6 +1054,12 @@ std::string Runner::Execute(const Command& c) {
   std::string err;
   double d = 0;
   CollectLog();
+  if (const Extra* e = ExtraFor(w)) {
+    if (!e->run) return "";
+    err = e->run(Texts(w));
+    if (err.empty() && e->prefix[0] == "expect") ++checks_;
+    return err;
+  }
   if (v == "scene") return impl.LoadScene(w[1].text);
   if (v == "run" || (v == "wait" && w.size() == 2)) {
     ParseNumber(w[1].text, d);

@@ -4,6 +4,7 @@
 // malformed line is reported before anything happens.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
 // Splits one line into words: whitespace separates, double quotes group (with \" and \\), and '#'
 // outside quotes starts a comment. False (with the reason) on an unterminated quote.
 bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error);
+
+// A command another module adds ("ad fill never", "expect event NAME"): lines whose first words are
+// `prefix` go to it. Both functions get the line's words (quotes removed) and return "" or what is wrong;
+// `check` runs before the script starts, `run` when the line is reached. A prefix starting with "expect"
+// counts as a check.
+using ExtraCommandFn = std::function<std::string(const std::vector<std::string>& words)>;
+void AddCommand(const std::string& prefix, ExtraCommandFn check, ExtraCommandFn run);
 
 struct RunnerOptions {
   float dt = 1.0f / 60.0f;  // the fixed frame time
