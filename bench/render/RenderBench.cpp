@@ -1,8 +1,6 @@
 // Renderer benchmarks: the CPU side of a city frame with GL stubbed, and whole frames under Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
@@ -45,13 +43,9 @@ struct Scene {
   }
 
   void Submit(Renderer& r) {
-    Environment env;
-    if (getenv("XSHADOW")) env.shadows = false;
-    if (getenv("XFOG")) env.fog = false;
-    r.SetEnvironment(env);
-    if (getenv("XEMPTY")) return;
-    if (!getenv("XNOCITY")) SubmitSampleCity(r, city);
-    for (size_t i = 0; i < (getenv("XNOMEN") ? 0 : men.size()); ++i) {
+    r.SetEnvironment(Environment{});
+    SubmitSampleCity(r, city);
+    for (size_t i = 0; i < men.size(); ++i) {
       const Vec3 (&raw)[stickman::kJointCount] = *reinterpret_cast<const Vec3(*)[stickman::kJointCount]>(men[i].data());
       stickman::Submit(r, raw, {menMaterial[i], menColour[i], 0.065f, 0.16f, 1});
       r.SubmitSphere(men[i][0], 1.0f, palette.glow, palette::kGangs[0], kMapLayer);
@@ -73,7 +67,6 @@ struct Scene {
     c.cullingMask = ~kMapLayer;
     c.hasFocus = true;
     c.focus = hero;
-    if (getenv("XNOSKY")) c.sky = false;
     return c;
   }
 
@@ -145,11 +138,9 @@ void BM_CityFrameLlvmpipe(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) scene.Frame(*r, 1280, 720, minimap);  // warm the shader caches
   glFinish();
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
     window->PollEvents();
-    if (getenv("XPROBE")) { scene.Frame(*r, getenv("XSMALL") ? 320 : window->PixelWidth(), getenv("XSMALL") ? 180 : window->PixelHeight(), minimap); glFinish(); auto t1 = std::chrono::steady_clock::now(); window->SwapBuffers(); glFinish(); auto t2 = std::chrono::steady_clock::now(); static double best = 1e9; best = std::min(best, std::chrono::duration<double, std::milli>(t2-t0).count()); fprintf(stderr, "frame %.1f swap %.1f best %.1f\n", std::chrono::duration<double, std::milli>(t1-t0).count(), std::chrono::duration<double, std::milli>(t2-t1).count(), best); continue; }
     scene.Frame(*r, window->PixelWidth(), window->PixelHeight(), minimap);
-    if (!getenv("XNOSWAP")) window->SwapBuffers();
+    window->SwapBuffers();
     glFinish();
   }
   Report(state, *r);

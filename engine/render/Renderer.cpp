@@ -504,11 +504,12 @@ void Renderer::SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId
   if (len > 1e-5f) SubmitSphere(b, radius, material, tint, layerMask);
 }
 
-void Renderer::SubmitSphere(const Vec3& c, float radius, MaterialId material, const Color& tint, uint32_t layerMask) {
+void Renderer::SubmitSphere(const Vec3& c, float radius, MaterialId material, const Color& tint, uint32_t layerMask,
+                            bool castsShadow) {
   if (!(radius > 0)) return;
   Mat4 model(Vec4(radius, 0, 0, 0), Vec4(0, radius, 0, 0), Vec4(0, 0, radius, 0), Vec4(c, 1));
   // Joints a few centimetres across show no facets; heads and big balls get the rounder mesh.
-  Submit(radius < 0.1f ? impl_->smallBallMesh : impl_->ballMesh, material, model, tint, layerMask, true);
+  Submit(radius < 0.1f ? impl_->smallBallMesh : impl_->ballMesh, material, model, tint, layerMask, castsShadow);
 }
 
 void Renderer::SubmitLine(std::span<const Vec3> points, float width, const Color& colour, uint32_t layerMask) {

@@ -71,7 +71,7 @@ class Renderer {
                   const Color& tint = Color::White(), uint32_t layerMask = 1, bool caps = true);
   // A round head or joint.
   void SubmitSphere(const Vec3& centre, float radius, MaterialId material, const Color& tint = Color::White(),
-                    uint32_t layerMask = 1);
+                    uint32_t layerMask = 1, bool castsShadow = true);
   // A camera-facing ribbon through two or more points (a rope); fewer points are ignored.
   void SubmitLine(std::span<const Vec3> points, float width, const Color& colour, uint32_t layerMask = 1);
   void SubmitEffect(const EffectDesc& effect);

@@ -21,8 +21,9 @@ int JointFromName(std::string_view name) {
 
 void Submit(Renderer& r, const Vec3 (&j)[kJointCount], const Style& s) {
   for (const Limb& l : kLimbs) r.SubmitLimb(j[l.from], j[l.to], s.limbRadius, s.material, s.colour, s.layerMask, false);
+  // Joint balls only round off the bends; the limbs' shadows already cover theirs.
   for (int i = 0; i < kJointCount; ++i)
-    if (i != Head) r.SubmitSphere(j[i], s.limbRadius, s.material, s.colour, s.layerMask);
+    if (i != Head) r.SubmitSphere(j[i], s.limbRadius, s.material, s.colour, s.layerMask, false);
   Vec3 up = Normalized(j[Head] - j[Neck]);
   if (SqrMagnitude(up) < 0.5f) up = Vec3(0, 1, 0);
   r.SubmitSphere(j[Head] + up * (s.headRadius * 0.75f), s.headRadius, s.material, s.colour, s.layerMask);

@@ -55,7 +55,7 @@ void StickmanRenderer::Draw(gfx::RenderSystem& system) {
   for (const Limb& limb : kLimbs)
     if (ok[limb.from] && ok[limb.to]) r.SubmitLimb(p[limb.from], p[limb.to], limbRadius, mat, color, layer, false);
   for (int i = 0; i < kJointCount; ++i)
-    if (ok[i] && i != Head) r.SubmitSphere(p[i], limbRadius, mat, color, layer);
+    if (ok[i] && i != Head) r.SubmitSphere(p[i], limbRadius, mat, color, layer, false);  // limbs shadow them
   if (ok[Head]) {
     Vec3 up = ok[Neck] ? Normalized(p[Head] - p[Neck]) : Vec3(0);
     if (SqrMagnitude(up) < 0.5f) up = found_[Head]->up();
