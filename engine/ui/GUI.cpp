@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::ui {
@@ -76,6 +77,27 @@ void Caption(const Rect& r, std::string_view text, const GUIStyle& st, float alp
 const GUISkin& Skin() { return GUI::skin ? *GUI::skin : GUISkin::Default(); }
 
 }  // namespace
+
+// Styles and skins are fields of components (a status panel's text style, an overlay's skin).
+VZ_REFLECT_NAMED(GUIStyle, "GUIStyle") {
+  t.Field("fontSize", &GUIStyle::fontSize);
+  t.Field("textColor", &GUIStyle::textColor);
+  t.Field("alignment", &GUIStyle::alignment);
+  t.Field("wordWrap", &GUIStyle::wordWrap);
+  t.Field("bold", &GUIStyle::bold);
+  t.Field("background", &GUIStyle::background);
+  t.Field("backgroundColor", &GUIStyle::backgroundColor);
+  t.Field("pressedBackgroundColor", &GUIStyle::pressedBackgroundColor);
+  t.Field("cornerRadius", &GUIStyle::cornerRadius);
+  t.Field("padding", &GUIStyle::padding);
+}
+
+VZ_REFLECT_NAMED(GUISkin, "GUISkin") {
+  t.Field("label", &GUISkin::label);
+  t.Field("box", &GUISkin::box);
+  t.Field("button", &GUISkin::button);
+  t.Field("window", &GUISkin::window);
+}
 
 const GUISkin& GUISkin::Default() {
   static const GUISkin skin = [] {

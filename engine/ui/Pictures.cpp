@@ -496,24 +496,30 @@ void Robot(Painter& P) {
     return d;
   }, Flat({0.2f, 0.22f, 0.3f}), 0.025f);
 }
-void Rope(Painter& P) {
-  auto coil = [](V p) {
+void Rope(Painter& P) {  // a grappling hook thrown up and right, its rope trailing behind
+  auto R = [](V p) { return Rot(p - V(0.28f, -0.3f), V(0), 40); };
+  P.Layer([&](V p) {  // the rope: a gentle wave from the hook's ring down past the corner
+    V q = R(p);
     float d = 1e9f;
-    for (int i = 0; i < 3; ++i) d = U(d, std::abs(Ellipse(p, V(-0.04f + 0.06f * i, -0.22f + 0.16f * i), V(0.66f, 0.38f))) - 0.07f);
-    return d;
-  };
-  P.Layer([](V p) { return Seg(p, V(0.5f, 0.26f), V(0.78f, 0.82f), 0.07f); }, kRope);
-  P.Layer(coil, kRope);
-  P.Layer([](V p) {  // twist marks along the strands
-    float d = 1e9f;
-    for (int k = 0; k < 10; ++k) {
-      float a = k * 36.0f * kDeg2Rad;
-      V c = V(0.02f, -0.06f) + V(std::cos(a) * 0.7f, std::sin(a) * 0.42f);
-      d = U(d, Seg(p, c + V(-0.03f, -0.05f), c + V(0.03f, 0.05f), 0.012f));
+    V prev(0, 0.3f);
+    for (int i = 1; i <= 12; ++i) {
+      float t = i / 12.0f;
+      V cur(0.13f * std::sin(t * 7.0f), 0.3f + t * 1.05f);
+      d = U(d, Seg(q, prev, cur, 0.07f));
+      prev = cur;
     }
     return d;
-  }, Flat({0.55f, 0.38f, 0.18f, 0.8f}), 0);
+  }, kRope);
+  P.Layer([&](V p) {
+    V q = R(p);
+    float prongs = Arc(q, V(0, -0.3f), 0.3f, 0.07f, 0, 180);
+    float barbs = U(Seg(q, V(-0.3f, -0.3f), V(-0.2f, -0.44f), 0.06f), Seg(q, V(0.3f, -0.3f), V(0.2f, -0.44f), 0.06f));
+    float shaft = Seg(q, V(0, -0.58f), V(0, 0.12f), 0.075f);
+    float ring = std::abs(Circle(q, V(0, 0.22f), 0.1f)) - 0.04f;
+    return U(U(prongs, barbs), U(shaft, ring));
+  }, kSteel);
 }
+
 void Skull(Painter& P) {
   P.Layer([](V p) { return SmoothU(Circle(p, V(0, -0.14f), 0.66f), Box(p, V(0, 0.46f), V(0.38f, 0.26f), 0.12f), 0.1f); }, kBone);
   const V nose[] = {{0, 0.14f}, {0.09f, 0.3f}, {-0.09f, 0.3f}};

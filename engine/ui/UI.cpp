@@ -171,7 +171,7 @@ void UISystem::LayoutCanvas(Canvas& c, int W, int H) {
   w.Node(c.gameObject(), root, true);
 }
 
-void UISystem::Build() {
+void UISystem::Build(bool withGuiPass) {
   const int W = screenWidth(), H = screenHeight();
   ++pass_;
   draw_.Begin(W, H);
@@ -198,9 +198,11 @@ void UISystem::Build() {
   gp.released = primary_.released;
   gp.pressAt = primary_.pressAt;
   gp.releaseAt = primary_.releaseAt;
-  GUI::BeginPass(draw_, gp);
-  if (World* w = World::Current()) w->DispatchOnGUI();
-  GUI::EndPass();
+  if (withGuiPass) {
+    GUI::BeginPass(draw_, gp);
+    if (World* w = World::Current()) w->DispatchOnGUI();
+    GUI::EndPass();
+  }
 
   // The platform's toast (the Android bridge stand-in) shows here, over everything.
   Toast& toast = Toast::Shared();
@@ -254,7 +256,7 @@ void UISystem::FrameBegin() {
   primary_.pressed = primary_.released = false;
   ReadInput();
   if (events_.empty()) return;
-  if (!built_) Build();  // the first frame: touches need a layout to land on
+  if (!built_) Build(false);  // the first frame: touches need a layout to land on
   std::vector<Event> events;
   events.swap(events_);
   for (const Event& e : events) Route(e);
@@ -367,7 +369,7 @@ void UISystem::Route(const Event& e) {
 
 bool UISystem::Click(GameObject* element) {
   if (!element) return false;
-  if (!built_) Build();
+  if (!built_) Build(false);
   RectTransform* rt = element->GetComponent<RectTransform>();
   if (!rt || !rt->laidOut() || !element->activeInHierarchy()) return false;
   Vec2 at = rt->screenCenter();

@@ -40,8 +40,9 @@ class UISystem : public WorldSystem {
   // The topmost element that takes touches at a window point, or null.
   GameObject* ElementAt(Vec2 p) const;
 
-  // Lays out and records the frame (no GL); Render does this and then submits.
-  void Build();
+  // Lays out and records the frame (no GL); Render does this and then submits. Without the
+  // immediate-mode pass it only refreshes the layout touches land on.
+  void Build(bool withGuiPass = true);
   Draw2D& draw() { return draw_; }
   uint64_t pass() const { return pass_; }
 

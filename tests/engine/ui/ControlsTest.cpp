@@ -179,6 +179,25 @@ TEST_F(Controls, ImmediateModeButtonAnswersOnceOnReleaseInside) {
   EXPECT_TRUE(UI::PointerOverUI());
 }
 
+TEST_F(Controls, StylesAndSkinsReadFromContent) {
+  struct Ctx : ReadContext {
+    void ResolveObject(const Json&, std::function<std::string(GameObject*)>) override {}
+  } ctx;
+  GUISkin skin;
+  Json j = Json::parse(R"({"button": {"fontSize": 30, "alignment": "UpperRight", "textColor": "#FF0000",
+                                      "background": "button", "padding": 8},
+                           "label": {"wordWrap": true}})");
+  ASSERT_EQ(CodecFor<GUISkin>().Read(&skin, j, ctx), "");
+  EXPECT_EQ(skin.button.fontSize, 30);
+  EXPECT_EQ(skin.button.alignment, TextAnchor::UpperRight);
+  EXPECT_EQ(skin.button.textColor, Color(1, 0, 0, 1));
+  EXPECT_EQ(skin.button.background, "button");
+  EXPECT_TRUE(skin.label.wordWrap);
+  GUIStyle st;
+  EXPECT_NE(CodecFor<GUIStyle>().Read(&st, Json::parse(R"({"alignment": "Centre"})"), ctx), "")
+      << "an unknown alignment name is refused";
+}
+
 TEST_F(Controls, GuiCallsOutsideThePassAreIgnored) {
   EXPECT_FALSE(GUI::Button({0, 0, 10, 10}, "x"));
   GUI::Label({0, 0, 10, 10}, "x");
