@@ -363,6 +363,54 @@ TEST_F(Draw2DPixels, ClipRectanglesUseTopLeftOrigin) {
   EXPECT_EQ(draw_.drawCalls(), 1);
 }
 
+TEST_F(Draw2DPixels, OutsideTexturesDrawWithTheirOwnAlpha) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  const uint8_t px[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 128, 0, 255, 0, 128};  // red row, half-clear green row
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  auto img = Frame([&](Draw2D& d) {
+    d.Image({0, 0, 40, 40}, "white");
+    d.Texture({100, 100, 80, 80}, tex);
+    d.Image({200, 0, 40, 40}, "white");
+  });
+  EXPECT_EQ(draw_.drawCalls(), 3) << "the outside texture splits the batch in the middle";
+  EXPECT_EQ(img.at(120, 110)[0], 255);   // upper row: red
+  EXPECT_NEAR(img.at(120, 170)[1], 128, 2);  // lower row: green at half alpha over black
+  EXPECT_EQ(img.at(120, 170)[0], 0);
+  glDeleteTextures(1, &tex);
+}
+
+// The phones run OpenGL ES 3.0: the same shaders must build there and draw the same.
+TEST(Draw2DOnGLES, ShadersBuildAsGlslEs300AndDraw) {
+  logsink::SetStderr(false);
+  test::GLTestContext ctx(true);
+  if (!ctx.ok()) GTEST_SKIP() << "no GL ES context: " << ctx.skipReason();
+  std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_NE(version.find("OpenGL ES"), std::string::npos) << version;
+  Draw2D d;
+  ASSERT_TRUE(d.InitGL());
+  ctx.BindTarget(200, 100);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  d.Begin(200, 100);
+  ImageFill half{FillMethod::Horizontal, 0.5f, 0, true};
+  d.Image({0, 0, 100, 100}, "white", Color::White(), &half);
+  d.RoundRect({120, 20, 60, 60}, 30, Color{0, 1, 0, 1});
+  TextStyle st;
+  st.size = 20;
+  d.Text({100, 0, 100, 20}, "ES", st);
+  d.End();
+  test::Pixels img{200, 100, ctx.ReadPixels()};
+  const uint8_t black[3] = {0, 0, 0};
+  EXPECT_EQ(img.CountDiffering(0, 0, 100, 100, black), 50 * 100);
+  EXPECT_EQ(img.at(150, 50)[1], 255);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  d.ReleaseGL();
+}
+
 TEST_F(Draw2DPixels, ToastShowsAtTheBottomCentreThenGoes) {
   Toast toast;
   toast.Show("Rewarded Video Not Loaded! Please Try Again Later");

@@ -110,7 +110,7 @@ int Pixels::CountDiffering(int x0, int y0, int x1, int y1, const uint8_t bg[3], 
   return n;
 }
 
-GLTestContext::GLTestContext() {
+GLTestContext::GLTestContext(bool es) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // the same rasteriser everywhere
   const char* display = std::getenv("DISPLAY");
   if ((!display || !*display) && Server().pid < 0) {
@@ -124,8 +124,8 @@ GLTestContext::GLTestContext() {
     return;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_Window* win = SDL_CreateWindow("ui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!win) {
     reason_ = std::string("SDL window: ") + SDL_GetError();
@@ -134,7 +134,7 @@ GLTestContext::GLTestContext() {
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(win);
   if (!ctx) {
-    reason_ = std::string("GL 3.3 context: ") + SDL_GetError();
+    reason_ = std::string(es ? "GL ES 3.0 context: " : "GL 3.3 context: ") + SDL_GetError();
     SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;

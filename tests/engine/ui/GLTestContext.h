@@ -9,7 +9,8 @@ namespace vz::ui::test {
 
 class GLTestContext {
  public:
-  GLTestContext();
+  // es: an OpenGL ES 3.0 context, as on the phones, instead of desktop 3.3 core.
+  explicit GLTestContext(bool es = false);
   ~GLTestContext();
   GLTestContext(const GLTestContext&) = delete;
   GLTestContext& operator=(const GLTestContext&) = delete;
