@@ -185,6 +185,7 @@ void QuestManager::showInfoBox(const std::string& statement, int quest) {
   Play_ButtonClickSound();
   SetActive(infoBox, true);
   ShowNative();
+  if (infoBoxTitle) infoBoxTitle->text = quest == 10 ? std::string("FREE ROAM") : "MISSION " + std::to_string(quest + 1);
   if (infoBoxText) infoBoxText->text = statement;
   else vz::LogOnce("QuestManager.infoBoxText", "QuestManager: infoBoxText is not assigned");
   StartCoroutine(HideOkForAWhile(), "HideOkForAWhile");
@@ -595,7 +596,8 @@ void QuestManager::showEat() {
 void QuestManager::hideEat() { SetActive(Eat, false); }
 
 bool QuestManager::Eatbar() {
-  if (eatProgress > 0.2f) {
+  // A small margin keeps float steps from granting a sixth bite.
+  if (eatProgress > 0.2f + 1e-4f) {
     eatProgress -= 0.2f;
     if (EatBAR) EatBAR->fillAmount = eatProgress;
     allowEat = true;
@@ -698,7 +700,7 @@ void QuestManager::setPanel(float pivotY) {
   vz::ui::RectTransform* rect = panel ? panel->GetComponent<vz::ui::RectTransform>() : nullptr;
   if (!rect) return;
   if (panelBaseHeight_ < 0) panelBaseHeight_ = rect->sizeDelta.y;
-  float needed = (kFirstSlot - pivotY) + kSlotStep * 0.5f + 12.0f;
+  float needed = (kFirstSlot - pivotY) + 16.0f;
   rect->sizeDelta.y = std::max(panelBaseHeight_, needed);
 }
 
@@ -926,6 +928,7 @@ VZ_REFLECT(QuestManager) {
   t.Field("gameOverPanel", &QuestManager::gameOverPanel);
   t.Field("infoBoxText", &QuestManager::infoBoxText);
   t.Field("questInfoText", &QuestManager::questInfoText);
+  t.Field("infoBoxTitle", &QuestManager::infoBoxTitle);
   t.Field("reviveButton", &QuestManager::reviveButton);
   t.Field("Eat", &QuestManager::Eat);
   t.Field("EatBAR", &QuestManager::EatBAR);

@@ -60,6 +60,7 @@ class QuestManager : public vz::Component {
   vz::Ref<vz::ui::Button> Doublereward;
   vz::Ref<vz::GameObject> gameOverPanel;  // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
   vz::Ref<vz::ui::Text> infoBoxText, questInfoText;  // where the mission statement is written
+  vz::Ref<vz::ui::Text> infoBoxTitle;                // "MISSION n" above the briefing
   vz::Ref<vz::GameObject> Eat;
   vz::Ref<vz::ui::Image> EatBAR;
   vz::Ref<vz::ui::Canvas> hudCanvas, otherBtnCanvas, canvas;

@@ -285,7 +285,10 @@ TEST_F(ControllerTest, FreeModeAlwaysRunsTheFreeRoamMission) {
   EXPECT_EQ(hero->transform()->position(), qm->zonePositions[5]->position());
   Seconds(4.1);
   EXPECT_FALSE(qm->TargetPoint->activeSelf()) << "free roam has no goal marker";
-  EXPECT_EQ(qm->state, MissionState::Briefing) << "the list of four has no mission 10: completed banner alongside";
+  // The list of four has no mission 10: the completed banner runs beside the intro and its briefing.
+  EXPECT_EQ(qm->state, MissionState::Completed);
+  EXPECT_TRUE(qm->infoBox->activeSelf());
+  EXPECT_EQ(qm->infoBoxText->text, "");
 }
 
 TEST_F(ControllerTest, AMissionBeyondTheListShowsTheCompletedBanner) {
@@ -339,7 +342,7 @@ TEST_F(ControllerTest, WithoutTutorialPagesAFreshInstallStartsTheMission) {
   Start(0);
   EXPECT_EQ(qm->state, MissionState::Intro);
   EXPECT_EQ(PrefStore::GetInt("Tutorial"), 0);
-  EXPECT_TRUE(vz::logsink::Contains("Tutorials is not in this build"));
+  EXPECT_TRUE(vz::logsink::Contains("No Tutorials found"));
 }
 
 }  // namespace
