@@ -36,7 +36,13 @@ UISystem::~UISystem() = default;
 
 UISystem* Install(World& world) {
   if (UISystem* existing = world.GetSystem<UISystem>()) return existing;
-  return world.AddSystem<UISystem>();
+  UISystem* ui = world.AddSystem<UISystem>();
+  // Canvases woken before the system existed could not register themselves.
+  world.ForEachObject([&](GameObject* go) {
+    for (Canvas* c : go->GetComponents<Canvas>())
+      if (c->isActiveAndEnabled()) ui->AddCanvas(c);
+  });
+  return ui;
 }
 
 UISystem* UISystem::Current() {

@@ -100,6 +100,22 @@ TEST_F(Widgets, ChildrenLayOutInTheirParentAndFollowTheTransform) {
   EXPECT_NE(ui->ElementAt({670, 370}), child);
 }
 
+TEST(InterfaceSystem, CanvasesMadeBeforeTheSystemStillDraw) {
+  logsink::SetStderr(false);
+  World world;
+  GameObject* cv = GameObject::Create("Early");
+  cv->AddComponent<Canvas>();
+  GameObject* img = GameObject::Create("Img", cv->transform());
+  img->AddComponent<RectTransform>();
+  img->AddComponent<Image>();
+  UISystem* ui = Install(world);
+  ui->SetScreenSize(1280, 720);
+  EXPECT_EQ(Install(world), ui) << "installing twice keeps one system";
+  world.Tick(1.0f / 60);
+  EXPECT_FALSE(ui->draw().data().vertices.empty());
+  EXPECT_TRUE(img->GetComponent<RectTransform>()->laidOut());
+}
+
 // ---- buttons ----
 
 TEST_F(Widgets, ClickReachesItsBoundOperationsOnceOnReleaseInside) {
