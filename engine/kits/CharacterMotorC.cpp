@@ -1,0 +1,155 @@
+// The character motor: camera-relative steering, walk and run speeds, smooth turning, jumps and gravity.
+#include "engine/kits/CharacterMotorC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/kits/KitPhysics.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+
+namespace vz {
+
+namespace {
+Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+}  // namespace
+
+float CharacterMotorC::speed() const { return glm::length(Flat(velocity)); }
+
+void CharacterMotorC::Awake() { grounded = kits::Grounded(gameObject()); }
+
+void CharacterMotorC::Jump() {
+  if (canControl && canJump) jumpQueued_ = true;
+}
+
+void CharacterMotorC::Stop() {
+  velocity = Vec3(0, std::min(velocity.y, 0.0f), 0);
+  inputMoveDirection = Vec3(0);
+  deflection_ = 0;
+  running_ = false;
+}
+
+void CharacterMotorC::FaceDirection(Vec3 dir, bool instant) {
+  dir = Flat(dir);
+  if (SqrMagnitude(dir) < 1e-8f) return;
+  Quat want = LookRotation(Normalized(dir));
+  Transform* t = transform();
+  t->SetRotation(instant ? want : RotateTowards(t->rotation(), want, turnSpeed * Time::deltaTime));
+}
+
+void CharacterMotorC::ReadInput() {
+  float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
+  Vec3 fwd(0, 0, 1), right(1, 0, 0);
+  Transform* cam = cameraTransform.get();
+  if (!cam)
+    if (Camera* c = Camera::main()) cam = c->transform();
+  if (cam) {
+    Vec3 f = Flat(cam->forward());
+    if (SqrMagnitude(f) < 1e-6f) f = Flat(cam->up());  // looking straight down: screen-up is forward
+    if (SqrMagnitude(f) > 1e-6f) {
+      fwd = Normalized(f);
+      right = Vec3(fwd.z, 0, -fwd.x);
+    }
+  }
+  Vec3 dir = right * h + fwd * v;
+  float len = glm::length(dir);
+  if (len > 1) dir /= len;
+  inputMoveDirection = dir;
+  if (Input::GetButtonDown("Jump")) Jump();
+}
+
+void CharacterMotorC::Update() {
+  if (useInput && canControl) ReadInput();
+}
+
+void CharacterMotorC::LateUpdate() {
+  float dt = Time::deltaTime;
+  if (dt <= 0) return;
+  GameObject* go = gameObject();
+  if (inputJump) {
+    inputJump = false;
+    Jump();
+  }
+  Vec3 wish = canControl ? Flat(inputMoveDirection) : Vec3(0);
+  if (!IsFinite(wish)) wish = Vec3(0);
+  deflection_ = std::min(1.0f, glm::length(wish));
+  running_ = deflection_ >= runThreshold && allowRun;
+  float target = 0;
+  if (deflection_ > 0.05f) {
+    if (running_) target = runSpeed;
+    else target = walkSpeed * std::clamp(deflection_ / std::max(runThreshold, 0.01f), 0.35f, 1.0f);
+  }
+  Vec3 wantVel = deflection_ > 0.05f ? Normalized(wish) * target : Vec3(0);
+  Vec3 flat = Flat(velocity);
+  float accel = acceleration * (grounded ? 1.0f : airControl);
+  flat = MoveTowards(flat, wantVel, accel * dt);
+  if (!canControl && grounded) flat = Vec3(0);  // a stopped character does not coast on
+  velocity.x = flat.x;
+  velocity.z = flat.z;
+  if (deflection_ > 0.05f) FaceDirection(wish, false);
+
+  if (grounded) {
+    if (jumpQueued_ && canControl && canJump) {
+      velocity.y = std::sqrt(2.0f * gravity * jumpHeight);
+      jumping = true;
+      jumps += 1;
+      grounded = false;
+    } else {
+      // A small push down keeps the controller on slopes and steps; it does not drift sideways.
+      velocity.y = -2.0f;
+    }
+  } else {
+    velocity.y = std::max(velocity.y - gravity * dt, -maxFallSpeed);
+  }
+  jumpQueued_ = false;
+
+  Vec3 before = go->transform()->position();
+  Vec3 delta = velocity * dt;
+  Vec3 moved = kits::Move(go, delta);
+  bool nowGrounded = kits::Grounded(go);
+  if (nowGrounded && velocity.y <= 0) {
+    jumping = false;
+    velocity.y = 0;
+  } else if (!nowGrounded && moved.y > delta.y * 0.5f && velocity.y < 0 && delta.y < 0) {
+    // Stopped falling on something the grounded test does not count (a ledge corner): do not keep
+    // gaining speed against it.
+    velocity.y = std::max(velocity.y, -2.0f);
+  }
+  if (!nowGrounded && velocity.y > 0 && moved.y < delta.y * 0.5f) velocity.y = 0;  // head hit a ceiling
+  // Standing still on an edge: whatever the capsule's round bottom did sideways is undone.
+  if (nowGrounded && grounded && SqrMagnitude(wish) < 1e-6f) {
+    Vec3 p = go->transform()->position();
+    if (std::abs(p.x - before.x) + std::abs(p.z - before.z) > 0)
+      kits::Move(go, Vec3(before.x - p.x, 0, before.z - p.z));
+  }
+  grounded = nowGrounded;
+}
+
+VZ_REFLECT(CharacterMotorC) {
+  t.Field("canControl", &CharacterMotorC::canControl);
+  t.Field("useInput", &CharacterMotorC::useInput);
+  t.Field("inputMoveDirection", &CharacterMotorC::inputMoveDirection);
+  t.Field("inputJump", &CharacterMotorC::inputJump);
+  t.Field("walkSpeed", &CharacterMotorC::walkSpeed);
+  t.Field("runSpeed", &CharacterMotorC::runSpeed);
+  t.Field("runThreshold", &CharacterMotorC::runThreshold);
+  t.Field("allowRun", &CharacterMotorC::allowRun);
+  t.Field("acceleration", &CharacterMotorC::acceleration);
+  t.Field("airControl", &CharacterMotorC::airControl);
+  t.Field("turnSpeed", &CharacterMotorC::turnSpeed);
+  t.Field("gravity", &CharacterMotorC::gravity);
+  t.Field("jumpHeight", &CharacterMotorC::jumpHeight);
+  t.Field("maxFallSpeed", &CharacterMotorC::maxFallSpeed);
+  t.Field("canJump", &CharacterMotorC::canJump);
+  t.Field("cameraTransform", &CharacterMotorC::cameraTransform);
+  t.Field("velocity", &CharacterMotorC::velocity);
+  t.Field("grounded", &CharacterMotorC::grounded);
+  t.Field("jumping", &CharacterMotorC::jumping);
+  t.Field("jumps", &CharacterMotorC::jumps);
+  t.Op("Jump", &CharacterMotorC::Jump);
+  t.Op("Stop", &CharacterMotorC::Stop);
+}
+
+}  // namespace vz

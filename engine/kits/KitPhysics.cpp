@@ -1,0 +1,30 @@
+// The kits' physics services (interim: transforms only, until the physics components land).
+#include "engine/kits/KitPhysics.h"
+
+namespace vz::kits {
+
+GameObject* ObjectOf(Collider&) { return nullptr; }
+
+Vec3 Move(GameObject* go, const Vec3& delta) {
+  if (go) go->transform()->SetPosition(go->transform()->position() + delta);
+  return delta;
+}
+
+bool Grounded(GameObject*) { return true; }
+
+void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out) {
+  World* w = World::Current();
+  if (!w) return;
+  float r2 = radius * radius;
+  w->ForEachObject([&](GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    Vec3 d = go->transform()->position() - centre;
+    if (glm::dot(d, d) <= r2) out.push_back(go);
+  });
+}
+
+bool Raycast(const Vec3&, const Vec3&, float, Vec3*) { return false; }
+
+void MakeKinematic(GameObject*) {}
+
+}  // namespace vz::kits

@@ -1,0 +1,79 @@
+// The damage object: a hit fixed at creation, applied through the target's status on first contact.
+#include "game/hero/BulletStatusC.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/reflect/Reflect.h"
+#include "game/hero/DamagePopupC.h"
+#include "game/hero/EnemyHealthBarC.h"
+#include "game/hero/HeroLinks.h"
+#include "engine/kits/KitPhysics.h"
+#include "game/hero/StatusC.h"
+
+namespace {
+int RangeOrLow(int lo, int hi) { return hi > lo ? vz::Random::Range(lo, hi) : lo; }
+}  // namespace
+
+void BulletStatusC::Setting(int atk, int matk, const std::string& tag, vz::GameObject* shooterObject) {
+  shooterTag = tag;
+  shooter = shooterObject;
+  playerAttack = AttackType == 0 ? atk : matk;
+  int r1 = RangeOrLow(damage, damageMax);
+  int r2 = RangeOrLow(100 - variance, 100 + variance);
+  totalDamage = int((long long)(playerAttack + r1) * r2 / 100);
+}
+
+bool BulletStatusC::Opposes(const std::string& tag, const std::string& targetTag) {
+  if (tag == "Player") return targetTag == "Enemy";
+  if (tag == "Enemy") return targetTag == "Player" || targetTag == "Ally";
+  return false;
+}
+
+bool BulletStatusC::Contact(vz::GameObject* other) {
+  if (spent_ || !other || isDestroying() || gameObject()->isDestroying()) return false;
+  if (!Opposes(shooterTag, other->tag)) return false;
+  StatusC* status = other->GetComponentInParent<StatusC>();
+  if (!status) return false;
+  vz::GameObject* target = status->gameObject();
+  std::string shown = AttackType == 0 ? status->OnDamage(totalDamage, element) : status->OnMagicDamage(totalDamage, element);
+  vz::Vec3 at = target->transform()->position();
+  if (Popup) {
+    vz::GameObject* popup = vz::Instantiate(Popup.get(), at, vz::Quat(1, 0, 0, 0));
+    if (auto* p = popup->GetComponent<DamagePopupC>()) p->text = shown;
+  }
+  if (shooterTag == "Player") {
+    if (shooter)
+      if (auto* display = shooter->GetComponent<EnemyHealthBarC>())
+        display->ShowTarget(target->name, status->health, status->maxHealth);
+    if (vz::Component* fire = herolinks::On(gameObject(), "CatchFireC"))
+      herolinks::Call(fire, "catchFire", vz::Arg::Object(target));
+  }
+  if (hitEffect) vz::Instantiate(hitEffect.get(), transform()->position(), transform()->rotation());
+  if (flinch) {
+    vz::Vec3 d = at - transform()->position();
+    target->SendMessage("Flinch", vz::Arg::Vector(vz::Normalized(d)));
+  }
+  if (!penetrate) {
+    spent_ = true;
+    vz::Destroy(gameObject());
+  }
+  return true;
+}
+
+void BulletStatusC::OnTriggerEnter(vz::Collider& other) { Contact(vz::kits::ObjectOf(other)); }
+
+VZ_REFLECT(BulletStatusC) {
+  t.Field("damage", &BulletStatusC::damage);
+  t.Field("damageMax", &BulletStatusC::damageMax);
+  t.Field("playerAttack", &BulletStatusC::playerAttack);
+  t.Field("totalDamage", &BulletStatusC::totalDamage);
+  t.Field("variance", &BulletStatusC::variance);
+  t.Field("shooterTag", &BulletStatusC::shooterTag);
+  t.Field("shooter", &BulletStatusC::shooter);
+  t.Field("Popup", &BulletStatusC::Popup);
+  t.Field("hitEffect", &BulletStatusC::hitEffect);
+  t.Field("flinch", &BulletStatusC::flinch);
+  t.Field("penetrate", &BulletStatusC::penetrate);
+  t.Field("AttackType", &BulletStatusC::AttackType);
+  t.Field("element", &BulletStatusC::element);
+}

@@ -1,0 +1,228 @@
+// The character status record: damage after defence and element, death reported to the missions, levels.
+#include "game/hero/StatusC.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/kits/SkillWindowC.h"
+#include "engine/reflect/Reflect.h"
+#include "game/hero/HeroLinks.h"
+#include "game/missions/QuestManager.h"
+
+void StatusC::Start() {
+  Quest();
+  CalculateStatus();
+  AttachMinimapMarker();
+}
+
+QuestManager* StatusC::Quest() {
+  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
+  return questM.get();
+}
+
+bool StatusC::IsHero() const {
+  // The intro retags the hero "Nothing" for a while; its attack or input component still says what it is.
+  return gameObject()->CompareTag("Player") || herolinks::On(gameObject(), "AttackTriggerC") ||
+         herolinks::On(gameObject(), "PlayerInputControllerC");
+}
+
+void StatusC::AttachMinimapMarker() {
+  if (minimapMark) {
+    minimapMark->SetActive(true);
+    return;
+  }
+  if (!gameObject()->CompareTag("Enemy")) return;
+  const std::string want = gameObject()->name + "Mark";
+  for (vz::GameObject* mark : vz::GameObject::FindGameObjectsWithTag("Mark")) {
+    if (mark->name != want) continue;
+    for (const auto& c : mark->components()) {
+      const vz::FieldInfo* f = c->type().FindField("target");
+      if (!f || !f->codec->IsHandle() || herolinks::ObjectField(c.get(), "target")) continue;
+      herolinks::SetObjectField(c.get(), "target", gameObject());
+    }
+  }
+}
+
+void StatusC::RemoveMinimapMarker() {
+  if (vz::Component* item = herolinks::WithOp(gameObject(), "DestroyItem"))
+    herolinks::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (minimapMark) {
+    if (vz::Component* item = herolinks::WithOp(minimapMark.get(), "DestroyItem"))
+      herolinks::Call(item, "DestroyItem", vz::Arg::Bool(true));
+    else
+      minimapMark->SetActive(false);
+  }
+}
+
+std::string StatusC::Damage(int amount, int element, int defence, bool playHurt) {
+  if (dead) return std::to_string(amount);
+  if (dodge) return "Evaded";
+  // 64-bit so content with huge numbers cannot overflow into a heal.
+  long long d = (long long)amount - defence;
+  int effective = 100;
+  if (element >= 0 && element < int(elementEffective.size())) {
+    effective = elementEffective[size_t(element)].effective;
+  } else {
+    vz::LogOnce(vz::Str("StatusC.element.", element), gameObject()->name, ": no element ", element,
+                " in elementEffective, normal damage taken");
+  }
+  long long p = d * effective;
+  int damage = p >= 100 ? int(std::min<long long>(p / 100, 1000000000LL)) : 1;
+  if (playHurt && playerAnimator && !hurt.name.empty()) playerAnimator->Play(hurt.name);
+  health -= damage;
+  if (health <= 0) {
+    health = 0;
+    dead = true;
+    Death();
+  }
+  return std::to_string(damage);
+}
+
+std::string StatusC::OnDamage(int amount, int element) {
+  return Damage(amount, element, def + addDef + buffDef, true);
+}
+
+std::string StatusC::OnMagicDamage(int amount, int element) {
+  return Damage(amount, element, mdef + addMdef + buffMdef, false);
+}
+
+void StatusC::Death() {
+  // Drowning, a "Bullet" and a last hit may all ask in one frame: one death, one report.
+  if (deathHandled_) return;
+  deathHandled_ = true;
+  dead = true;
+  health = 0;
+  vz::GameObject* self = gameObject();
+  bool hero = IsHero();
+  if (hero) {
+    if (QuestManager* q = Quest()) q->GameOver();
+    else vz::LogOnce("StatusC.noQuest.hero", "The hero died with no QuestManager in the scene");
+  } else {
+    questM = nullptr;  // found again: the controller may have changed since this character started
+    RemoveMinimapMarker();
+    if (QuestManager* q = Quest()) q->targetKilled(self->name);
+    else vz::LogOnce("StatusC.noQuest", "A character died with no QuestManager in the scene: kill not counted");
+  }
+  if (deathBody) {
+    deadBody = vz::Instantiate(deathBody.get(), self->transform()->position(), self->transform()->rotation());
+  } else {
+    vz::Log("This Object didn't assign the Death Body");
+  }
+  if (!hero) {
+    vz::Destroy(self);
+  } else if (player) {
+    player->SetActive(false);
+  } else {
+    vz::LogOnce("StatusC.noPlayerBody", "The hero's status has no player body to hide");
+  }
+}
+
+void StatusC::Revive() {
+  vz::Time::timeScale = 1.0f;
+  if (deadBody) vz::Destroy(deadBody.get());
+  deadBody = nullptr;
+  dead = false;
+  deathHandled_ = false;
+  health = maxHealth;
+  gameObject()->SetActive(true);
+  // The hidden body comes back with the character, or the revived hero would be invisible.
+  if (player) player->SetActive(true);
+}
+
+void StatusC::gainEXP(int amount) {
+  exp += amount;
+  bool levelled = false;
+  while (maxExp > 0 && exp >= maxExp) {
+    level += 1;
+    exp -= maxExp;
+    maxExp = int((long long)maxExp * 125 / 100);
+    statusPoint += 5;
+    maxHealth += 20;
+    maxMana += 10;
+    health = maxHealth;
+    mana = maxMana;
+    levelled = true;
+  }
+  if (levelled)
+    if (auto* window = GetComponent<vz::SkillWindowC>()) window->LevelUp(level);
+}
+
+void StatusC::CalculateStatus() {
+  addAtk = atk + buffAtk + weaponAtk;
+  addMatk = matk + buffMatk + weaponMatk;
+  // The bonus is taken off before it is added again, so a second call does not grow the ceilings.
+  maxHealth -= hpBonus_;
+  maxMana -= mpBonus_;
+  hpBonus_ = int((long long)maxHealth * addHPpercent / 100);
+  mpBonus_ = int((long long)maxMana * addMPpercent / 100);
+  maxHealth += hpBonus_;
+  maxMana += mpBonus_;
+  if (health > maxHealth) health = maxHealth;
+  if (mana > maxMana) mana = maxMana;
+}
+
+void StatusC::Heal(int hp, int mp) {
+  health = std::min(health + hp, maxHealth);
+  mana = std::min(mana + mp, maxMana);
+}
+
+void StatusC::FuriousKill(vz::GameObject* target) {
+  if (!target) return;
+  questM = nullptr;
+  if (QuestManager* q = Quest()) q->targetKilled(target->name);
+  vz::Destroy(target);
+}
+
+VZ_REFLECT(ElementEffective) {
+  t.Field("elementName", &ElementEffective::elementName);
+  t.Field("effective", &ElementEffective::effective);
+}
+
+VZ_REFLECT(StatusC) {
+  t.Field("player", &StatusC::player);
+  t.Field("playerAnimator", &StatusC::playerAnimator);
+  t.Field("characterName", &StatusC::characterName);
+  t.Field("characterId", &StatusC::characterId);
+  t.Field("level", &StatusC::level);
+  t.Field("atk", &StatusC::atk);
+  t.Field("def", &StatusC::def);
+  t.Field("matk", &StatusC::matk);
+  t.Field("mdef", &StatusC::mdef);
+  t.Field("exp", &StatusC::exp);
+  t.Field("maxExp", &StatusC::maxExp);
+  t.Field("maxHealth", &StatusC::maxHealth);
+  t.Field("health", &StatusC::health);
+  t.Field("maxMana", &StatusC::maxMana);
+  t.Field("mana", &StatusC::mana);
+  t.Field("statusPoint", &StatusC::statusPoint);
+  t.Field("minimapMark", &StatusC::minimapMark);
+  t.Field("dead", &StatusC::dead);
+  t.Field("mainModel", &StatusC::mainModel);
+  t.Field("addAtk", &StatusC::addAtk);
+  t.Field("addDef", &StatusC::addDef);
+  t.Field("addMatk", &StatusC::addMatk);
+  t.Field("addMdef", &StatusC::addMdef);
+  t.Field("addHPpercent", &StatusC::addHPpercent);
+  t.Field("addMPpercent", &StatusC::addMPpercent);
+  t.Field("deathBody", &StatusC::deathBody);
+  t.Field("questM", &StatusC::questM);
+  t.Field("spawnPointName", &StatusC::spawnPointName);
+  t.Field("buffAtk", &StatusC::buffAtk);
+  t.Field("buffDef", &StatusC::buffDef);
+  t.Field("buffMatk", &StatusC::buffMatk);
+  t.Field("buffMdef", &StatusC::buffMdef);
+  t.Field("weaponAtk", &StatusC::weaponAtk);
+  t.Field("weaponMatk", &StatusC::weaponMatk);
+  t.Field("silence", &StatusC::silence);
+  t.Field("freeze", &StatusC::freeze);
+  t.Field("dodge", &StatusC::dodge);
+  t.Field("elementEffective", &StatusC::elementEffective);
+  t.Field("useMecanim", &StatusC::useMecanim);
+  t.Field("deadBody", &StatusC::deadBody);
+  t.Field("hurt", &StatusC::hurt);
+  t.Op("Death", &StatusC::Death);
+  t.Op("Revive", &StatusC::Revive);
+  t.Op("gainEXP", &StatusC::gainEXP);
+  t.Op("HealHp", &StatusC::HealHp);
+  t.Op("FuriousKill", &StatusC::FuriousKill);
+  t.Op("CalculateStatus", &StatusC::CalculateStatus);
+}
