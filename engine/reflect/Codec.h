@@ -234,7 +234,8 @@ class List final : public Codec {
   std::string Expected() const override { return "an array of " + CodecFor<E>().Expected(); }
   std::string Read(void* f, const Json& j, ReadContext& ctx) const override {
     if (!j.is_array()) return "expected " + Expected() + ", got " + JsonTypeName(j);
-    // A refused list leaves the field as it was.
+    // A refused list leaves the field as it was. References inside resolve later into v's elements,
+    // which the move below hands to the field without moving them.
     std::vector<E> v(j.size());
     const Codec& ec = CodecFor<E>();
     for (size_t i = 0; i < j.size(); ++i) {
@@ -274,14 +275,15 @@ class Record final : public Codec {
   std::string Read(void* f, const Json& j, ReadContext& ctx) const override {
     if (!j.is_object()) return "expected " + Expected() + ", got " + JsonTypeName(j);
     const TypeInfo& t = TypeOf<R>();
-    R tmp = *static_cast<R*>(f);
+    // Names are checked first, so a refused record changes nothing. Values are read in place: a
+    // reference inside is resolved later, into the field itself (a copy would be gone by then).
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!t.FindField(it.key())) return "." + it.key() + ": " + t.name + " has no field \"" + it.key() + "\"";
     for (auto it = j.begin(); it != j.end(); ++it) {
       const FieldInfo* fi = t.FindField(it.key());
-      if (!fi) return "." + it.key() + ": " + t.name + " has no field \"" + it.key() + "\"";
-      std::string e = fi->codec->Read(fi->access(&tmp), it.value(), ctx);
+      std::string e = fi->codec->Read(fi->access(f), it.value(), ctx);
       if (!e.empty()) return "." + it.key() + ": " + e;
     }
-    *static_cast<R*>(f) = std::move(tmp);
     return "";
   }
   Json Write(const void* f) const override {

@@ -19,6 +19,7 @@ enum class Gait { Walk, Run = 2 };
 struct Kill {
   std::string name;
   int count = 0;
+  Ref<GameObject> who;
 };
 
 class Mover : public Component {

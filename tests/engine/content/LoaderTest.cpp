@@ -105,7 +105,8 @@ TEST_F(LoaderTest, ReferencesResolveAfterTheWholeSceneIncludingIncludedFiles) {
     "include": ["Game/Hud.json"],
     "objects": [
       {"name": "Manager", "components": [{"type": "Mover", "fields": {
-        "target": "Hero", "point": "City/Tower", "peer": "Hud", "list": ["Park", "Hero", null]}}]},
+        "target": "Hero", "point": "City/Tower", "peer": "Hud", "list": ["Park", "Hero", null],
+        "kills": [{"name": "a"}, {"name": "b", "who": "Hero"}]}}]},
       {"name": "Hero", "tag": "Player", "layer": "Player"}
     ]})");
   LoadResult r = content::LoadScene(world, "Game");
@@ -125,6 +126,8 @@ TEST_F(LoaderTest, ReferencesResolveAfterTheWholeSceneIncludingIncludedFiles) {
   ASSERT_EQ(m->list.size(), 3u);
   EXPECT_EQ(m->list[0].get(), world.FindAny("Park"));
   EXPECT_FALSE(m->list[2]);
+  ASSERT_EQ(m->kills.size(), 2u);
+  EXPECT_EQ(m->kills[1].who.get(), hero) << "a reference inside a record in a list";
   EXPECT_EQ(world.FindAny("Hud")->GetComponent<Mover>()->target.get(), hero);
   EXPECT_EQ(hero->tag, "Player");
   EXPECT_EQ(hero->layer, Layers::NameToLayer("Player"));

@@ -8,6 +8,7 @@ VZ_ENUM(Gait, {{"Walk", Gait::Walk}, {"Run", Gait::Run}});
 VZ_REFLECT(Kill) {
   t.Field("name", &Kill::name);
   t.Field("count", &Kill::count);
+  t.Field("who", &Kill::who);
 }
 
 VZ_REFLECT(Mover) {
