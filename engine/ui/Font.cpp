@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -162,14 +163,18 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 }  // namespace
 
 std::string FontSet::FindFontFile(std::string_view fileName) {
+  std::error_code ec;
+  if (const char* env = std::getenv("VZ_FONT_DIR"); env && *env) {
+    auto p = std::filesystem::path(env) / std::string(fileName);
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  // Then the game's content folders (a phone build ships its copy in content/fonts).
+  std::string shipped = Resources::FindFile("fonts/" + std::string(fileName));
+  if (!shipped.empty()) return shipped;
   std::vector<std::filesystem::path> dirs;
-  if (const char* env = std::getenv("VZ_FONT_DIR"); env && *env) dirs.emplace_back(env);
-  if (const char* env = std::getenv("VZ_CONTENT_DIR"); env && *env) dirs.emplace_back(std::filesystem::path(env) / "fonts");
-  dirs.emplace_back("content/fonts");
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
   dirs.emplace_back("/usr/share/fonts/TTF");
   dirs.emplace_back("/usr/local/share/fonts");
-  std::error_code ec;
   for (const auto& d : dirs) {
     auto p = d / std::string(fileName);
     if (std::filesystem::is_regular_file(p, ec)) return p.string();

@@ -86,8 +86,8 @@ class FontSet {
   FontFace* Face(bool bold);
   GlyphAtlas& atlas() { return atlas_; }
 
-  // Where the interface looks for a font file by name, in order: $VZ_FONT_DIR, the repository's
-  // content/fonts, then the system's DejaVu folders. Empty when none has it.
+  // Where the interface looks for a font file by name, in order: $VZ_FONT_DIR, fonts/ in the game's
+  // content folders, then the system's DejaVu folders. Empty when none has it.
   static std::string FindFontFile(std::string_view fileName);
 
  private:

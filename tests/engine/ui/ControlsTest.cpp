@@ -57,6 +57,29 @@ TEST_P(JoystickAxes, DragRaisesTheAxesInCanvasUnitsAtAnyScreenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, JoystickAxes, ::testing::Values(StickCase{1920, 1080}, StickCase{1280, 720}));
 
+TEST_F(Controls, JoystickAndButtonsTakeSeparateFingersAtOnce) {
+  GameObject* base = MakeAt("Joystick", canvas, {300, 300}, {300, 300});
+  base->AddComponent<Joystick>();
+  GameObject* fire = MakeAt("Attack", canvas, {1700, 200}, {200, 200});
+  fire->AddComponent<TouchButton>()->buttonName = "Fire1";
+  Button* pause = MakeButton("Pause", canvas, {1700, 1000}, {100, 100});
+  Frame();
+  Press(CentreOf(base) + Vec2(90, 0), 1);
+  Press(CentreOf(fire), 2);
+  EXPECT_NEAR(VirtualAxis("Horizontal"), 0.6f, 1e-3f);
+  EXPECT_TRUE(VirtualButton("Fire1"));
+  Move(CentreOf(base) + Vec2(0, -90), 1);  // steering on while the other finger keeps attacking
+  EXPECT_NEAR(VirtualAxis("Vertical"), 0.6f, 1e-3f);
+  EXPECT_TRUE(VirtualButton("Fire1"));
+  Tap(CentreOf(pause->gameObject()), 3);
+  EXPECT_EQ(pause->clickCount(), 1);
+  Release(CentreOf(fire), 2);
+  EXPECT_FALSE(VirtualButton("Fire1"));
+  EXPECT_NEAR(VirtualAxis("Vertical"), 0.6f, 1e-3f) << "the joystick finger is still down";
+  Release(CentreOf(base), 1);
+  EXPECT_EQ(VirtualAxis("Vertical"), 0);
+}
+
 TEST_F(Controls, JoystickLetsGoWhenHidden) {
   GameObject* base = MakeAt("Joystick", canvas, {300, 300}, {300, 300});
   base->AddComponent<Joystick>();

@@ -1,6 +1,7 @@
 // Renders the picture atlas and a sample HUD to PNG files, to look at the interface's pictures.
 //   ui_sheet [out-dir] [w] [h]   writes icons.png (every picture, named), hud.png (drawn with Draw2D)
-//   and widgets.png (the same kind of HUD built from canvas components, one button held down)
+//   widgets.png (the same kind of HUD built from canvas components, one button held down) and
+//   text.png (text at sizes from 10 to 72 px)
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -225,6 +226,22 @@ std::vector<uint8_t> Widgets(test::GLTestContext& ctx, int W, int H) {
   return ctx.ReadPixels();
 }
 
+void TextLadder(Draw2D& d, int W, int H) {
+  d.GradientRect({0, 0, float(W), float(H)}, {0.2f, 0.35f, 0.5f}, {0.45f, 0.6f, 0.5f});
+  float y = 8;
+  for (float size : {10.f, 12.f, 14.f, 16.f, 20.f, 24.f, 32.f, 48.f, 72.f}) {
+    TextStyle st;
+    st.size = size;
+    st.wrap = false;
+    d.Text({10, y, float(W) / 2, size * 1.3f}, "Mission 3: Reach the roof  0123456789", st);
+    st.bold = true;
+    st.outline = std::max(1.0f, size / 16);
+    st.color = {1, 0.85f, 0.3f, 1};
+    d.Text({float(W) / 2 + 10, y, float(W) / 2, size * 1.3f}, "Mission 3: Reach the roof", st);
+    y += size * 1.25f + 6;
+  }
+}
+
 std::vector<uint8_t> Render(test::GLTestContext& ctx, Draw2D& d, int W, int H, void (*scene)(Draw2D&, int, int)) {
   ctx.BindTarget(W, H);
   glClearColor(0, 0, 0, 1);
@@ -249,6 +266,8 @@ int main(int argc, char** argv) {
   if (!d.InitGL()) return 1;
   auto icons = Render(ctx, d, 1200, 1050, IconSheet);
   test::WritePng(dir + "/icons.png", 1200, 1050, icons);
+  auto ladder = Render(ctx, d, 1400, 460, TextLadder);
+  test::WritePng(dir + "/text.png", 1400, 460, ladder);
   Toast::Shared().Show("Rewarded Video Not Loaded! Please Try Again Later");
   Toast::Shared().Update(0.5f);
   int W = argc > 2 ? std::atoi(argv[2]) : 1280, H = argc > 3 ? std::atoi(argv[3]) : 720;
