@@ -1,6 +1,9 @@
 // Starts and stops a private Xvfb for GL tests.
 #include "XvfbDisplay.h"
 
+#include "engine/render/GL.h"
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -36,8 +39,21 @@ std::string FindInPath(const char* name) {
 }
 }  // namespace
 
+// Sanitizer builds: the system's GL and D-Bus libraries keep a few allocations until exit, which are
+// not ours to free. Mesa's driver is pinned so those leaks carry its name instead of "unknown module".
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
+}
+
 bool XvfbDisplay::Start(std::string* why) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  // The driver lives in dri/ beside the GL library this program is linked with.
+  Dl_info info;
+  if (::dladdr(reinterpret_cast<void*>(&glGetString), &info) && info.dli_fname) {
+    std::string dir = info.dli_fname;
+    dir = dir.substr(0, dir.find_last_of('/') + 1);
+    ::dlopen((dir + "dri/swrast_dri.so").c_str(), RTLD_LAZY | RTLD_NODELETE);
+  }
   const char* display = std::getenv("DISPLAY");
   if (display && *display) return true;
   std::string xvfb = FindInPath("Xvfb");
