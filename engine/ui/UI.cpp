@@ -67,10 +67,9 @@ void UISystem::RemoveCanvas(Canvas* c) {
 }
 
 void UISystem::SceneUnloading() {
-  for (const Pressed& p : pressed_) {
-    Component* c = p.handler.get();
-    if (auto* h = c ? dynamic_cast<PointerHandler*>(c) : nullptr) h->OnPointerUp({p.id, p.pressAt, p.pressAt, false});
-  }
+  for (const Pressed& p : pressed_)
+    for (const auto& r : p.handlers)
+      if (auto* h = r ? dynamic_cast<PointerHandler*>(r.get()) : nullptr) h->OnPointerUp({p.id, p.pressAt, p.pressAt, false});
   pressed_.clear();
   hits_.clear();
   built_ = false;
@@ -279,19 +278,10 @@ const UISystem::Hit* UISystem::HitAt(Vec2 p) const {
   return nullptr;
 }
 
-Component* UISystem::HandlerFor(GameObject* hit, bool& refused) const {
-  refused = false;
+GameObject* UISystem::HandlerObjectFor(GameObject* hit) const {
   for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
-    for (const auto& c : t->gameObject()->components()) {
-      if (!c->isActiveAndEnabled() || c->isDestroying()) continue;
-      auto* h = dynamic_cast<PointerHandler*>(c.get());
-      if (!h) continue;
-      if (!h->AcceptsPointer()) {
-        refused = true;
-        return nullptr;
-      }
-      return c.get();
-    }
+    for (const auto& c : t->gameObject()->components())
+      if (c->isActiveAndEnabled() && !c->isDestroying() && dynamic_cast<PointerHandler*>(c.get())) return t->gameObject();
   }
   return nullptr;
 }
@@ -320,24 +310,33 @@ void UISystem::Route(const Event& e) {
         primary_.pressAt = primary_.position = e.pos;
       }
       const Hit* h = HitAt(e.pos);
-      Pressed p{e.id, nullptr, nullptr, e.pos, h != nullptr};
-      bool refused = false;
-      if (Component* c = h ? HandlerFor(h->object.get(), refused) : nullptr) {
-        p.handlerObject = c->gameObject();
-        p.handler = c;
+      Pressed p{e.id, nullptr, {}, e.pos, h != nullptr};
+      // Every willing handler on that object takes the press (a button and a hold trigger together);
+      // an object whose handlers all refuse (a non-interactable button) swallows it.
+      if (GameObject* target = h ? HandlerObjectFor(h->object.get()) : nullptr) {
+        p.handlerObject = target;
+        for (const auto& c : target->components()) {
+          auto* ph = dynamic_cast<PointerHandler*>(c.get());
+          if (ph && c->isActiveAndEnabled() && !c->isDestroying() && ph->AcceptsPointer()) p.handlers.emplace_back(c.get());
+        }
       }
       pressed_.push_back(p);
-      if (Component* c = p.handler.get()) dynamic_cast<PointerHandler*>(c)->OnPointerDown({e.id, e.pos, e.pos, true});
+      const std::vector<Ref<Component>> took = p.handlers;
+      for (const auto& r : took)
+        if (Component* c = r.get()) dynamic_cast<PointerHandler*>(c)->OnPointerDown({e.id, e.pos, e.pos, true});
       break;
     }
     case PointerPhase::Move: {
       if (primary) primary_.position = e.pos;
-      for (size_t i = 0; i < pressed_.size(); ++i) {
-        if (pressed_[i].id != e.id) continue;
-        Component* c = pressed_[i].handler.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        bool inside = InsideElement(pressed_[i].handlerObject.get(), e.pos);
-        dynamic_cast<PointerHandler*>(c)->OnPointerDrag({e.id, e.pos, pressed_[i].pressAt, inside});
+      std::vector<Pressed> moving;
+      for (const Pressed& p : pressed_)
+        if (p.id == e.id) moving.push_back(p);
+      for (const Pressed& p : moving) {
+        bool inside = InsideElement(p.handlerObject.get(), e.pos);
+        for (const auto& r : p.handlers) {
+          Component* c = r.get();
+          if (c && c->isActiveAndEnabled()) dynamic_cast<PointerHandler*>(c)->OnPointerDrag({e.id, e.pos, p.pressAt, inside});
+        }
       }
       break;
     }
@@ -358,16 +357,21 @@ void UISystem::Route(const Event& e) {
         }
       }
       for (const Pressed& p : ended) {
-        Component* c = p.handler.get();
-        if (!c) continue;
         bool inside = InsideElement(p.handlerObject.get(), e.pos);
         PointerEvent ev{e.id, e.pos, p.pressAt, inside};
-        auto* h = dynamic_cast<PointerHandler*>(c);
-        h->OnPointerUp(ev);
-        // The handler may have gone during OnPointerUp; a click needs it still there and willing.
-        if (inside && p.handler && p.handler->isActiveAndEnabled() && h->AcceptsPointer()) h->OnPointerClick(ev);
+        for (const auto& r : p.handlers) {
+          Component* c = r.get();
+          if (!c) continue;
+          auto* h = dynamic_cast<PointerHandler*>(c);
+          h->OnPointerUp(ev);
+          // A handler may go during another's OnPointerUp; a click needs it still there and willing.
+          if (inside && r && r->isActiveAndEnabled() && h->AcceptsPointer()) h->OnPointerClick(ev);
+        }
       }
-      if (e.id != 0) pointers_.erase(std::find_if(pointers_.begin(), pointers_.end(), [&](const auto& q) { return q.first == e.id; }));
+      if (e.id != 0) {  // a finger is gone once lifted; the mouse stays where it is
+        auto gone = std::find_if(pointers_.begin(), pointers_.end(), [&](const auto& q) { return q.first == e.id; });
+        if (gone != pointers_.end()) pointers_.erase(gone);
+      }
       break;
     }
   }

@@ -65,7 +65,7 @@ class UISystem : public WorldSystem {
   struct Pressed {
     int id;
     Ref<GameObject> handlerObject;
-    Ref<Component> handler;
+    std::vector<Ref<Component>> handlers;  // the ones that took the press
     Vec2 pressAt;
     bool onUI = false;  // the press landed on an element, so the 3D view never gets it
   };
@@ -100,7 +100,8 @@ class UISystem : public WorldSystem {
 
   void ReadInput();  // touches and the mouse from the game's input, as this frame's events
   void Route(const Event& e);
-  Component* HandlerFor(GameObject* hit, bool& refused) const;
+  // The nearest object, from the hit one up, with an enabled touch handler; null when none.
+  GameObject* HandlerObjectFor(GameObject* hit) const;
   const Hit* HitAt(Vec2 p) const;
   bool InsideElement(GameObject* obj, Vec2 p) const;
   void LayoutCanvas(Canvas& c, int W, int H);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIAnimation.h"
 #include "tests/engine/ui/WidgetsFixture.h"
@@ -168,6 +169,30 @@ TEST_F(Widgets, ClickOnAChildTextReachesTheButtonAndCodeListenersRun) {
   Tap(CentreOf(b->gameObject()));
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(b->clickCount(), 1);
+}
+
+TEST_F(Widgets, HoldTriggerAndButtonOnOneObjectBothHearTheTouch) {
+  Button* b = MakeButton("Eat", canvas, {500, 500});
+  auto* trigger = b->gameObject()->AddComponent<EventTrigger>();
+  trigger->onPointerDown = {CallTo("SetN")};
+  trigger->onPointerDown[0].intArg = 1;
+  trigger->onPointerUp = {CallTo("SetN")};
+  trigger->onPointerUp[0].intArg = 2;
+  trigger->onPointerClick = {CallTo("Say")};
+  trigger->onPointerClick[0].stringArg = "clicked";
+  Frame();
+  Press(CentreOf(b->gameObject()));
+  EXPECT_EQ(receiver->n, 1) << "held";
+  Release(CentreOf(b->gameObject()));
+  EXPECT_EQ(receiver->n, 2) << "let go";
+  EXPECT_EQ(receiver->said, "clicked");
+  EXPECT_EQ(b->clickCount(), 1);
+  // A non-interactable button does not silence the trigger beside it.
+  b->interactable = false;
+  receiver->said.clear();
+  Tap(CentreOf(b->gameObject()));
+  EXPECT_EQ(b->clickCount(), 1);
+  EXPECT_EQ(receiver->said, "clicked");
 }
 
 struct BlockCase {
