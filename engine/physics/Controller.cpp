@@ -1,13 +1,15 @@
 // Character controller: a kinematic capsule moved by convex sweeps (lift, slide, settle).
 //
-// A move runs in three passes, each a sweep of a capsule one skin width fatter than the real one, so
-// the real capsule always stops a skin away from what it meets:
-//   up    the upward part of the move plus the step height (when walking on the ground);
+// A move is made of sweeps of a capsule one skin width fatter than the real one, so the real capsule
+// always stops a skin away from what it meets:
+//   up    the upward part of the move (plus the step height in a lifted pass);
 //   side  the horizontal part, sliding along what it hits (walls slide level, walkable slopes are climbed);
-//   down  the downward part plus what the step lifted, plus a snap distance that keeps the
-//         controller on the ground when it walks down a small step.
-// Landing higher than the start on ground steeper than the slope limit undoes the step, so steep
-// slopes cannot be climbed stair by stair.
+//   down  the downward part plus what a step lifted, plus a snap distance that keeps a walker on the
+//         ground when it walks down a small step.
+// Most frames need only side and down. When the side pass meets something no higher than a step,
+// the move is made again lifted by the step height; anything taller is a wall. Landing higher than
+// the start on ground steeper than the slope limit makes it again with no step at all, so steep
+// slopes cannot be climbed a step at a time.
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,7 @@ namespace {
 constexpr int kSlideIterations = 4;
 // Extra lift over the step height, so a step exactly as high as the limit is climbed.
 constexpr float kStepClearance = 0.01f;
-// Distance kept from a surface after a hit, over the skin, so the next sweep does not start touching.
+// Distance backed off after a hit, over the skin, so the next sweep does not start touching.
 constexpr float kBackoff = 0.002f;
 // A move that does not go up always looks this far below, so standing still on the ground with a
 // tiny gravity step still counts as grounded.
@@ -99,6 +101,32 @@ struct RecoverCallback final : btCollisionWorld::ContactResultCallback {
   btVector3 push{0, 0, 0};
 };
 
+// The controller's own capsule reports a box with room to move in, and keeps it until the capsule
+// leaves it: the broadphase then updates the controller's leaf (and looks for new pairs) every few
+// moves instead of on every one.
+class ControllerCapsule final : public btCapsuleShape {
+ public:
+  static constexpr float kSlack = 0.5f;
+  ControllerCapsule(float radius, float cylinder) : btCapsuleShape(radius, cylinder) {}
+  void getAabb(const btTransform& t, btVector3& mn, btVector3& mx) const override {
+    btVector3 a, b;
+    btCapsuleShape::getAabb(t, a, b);
+    if (!valid_ || a.x() < min_.x() || a.y() < min_.y() || a.z() < min_.z() || b.x() > max_.x() ||
+        b.y() > max_.y() || b.z() > max_.z()) {
+      btVector3 slack(kSlack, kSlack, kSlack);
+      min_ = a - slack;
+      max_ = b + slack;
+      valid_ = true;
+    }
+    mn = min_;
+    mx = max_;
+  }
+
+ private:
+  mutable btVector3 min_{0, 0, 0}, max_{0, 0, 0};
+  mutable bool valid_ = false;
+};
+
 }  // namespace
 
 // --- Creation ---------------------------------------------------------------------------------------
@@ -107,7 +135,7 @@ void PhysicsScene::Impl::BuildControllerShapes(Body& b) {
   Controller& c = *b.controller;
   float cylinder = std::max(0.0f, c.height - 2 * c.radius);
   b.shapes = ShapeSet{};
-  b.shapes.root = std::make_unique<btCapsuleShape>(c.radius, cylinder);
+  b.shapes.root = std::make_unique<ControllerCapsule>(c.radius, cylinder);
   c.sweepShape = std::make_unique<btCapsuleShape>(c.radius + c.skinWidth, cylinder);
   c.probe = std::make_unique<btCollisionObject>();
   c.probe->setCollisionShape(c.sweepShape.get());
@@ -304,6 +332,21 @@ Vec3 PhysicsScene::LastMoveDelta(BodyId id) const {
 
 // --- Moving -----------------------------------------------------------------------------------------
 
+namespace {
+
+enum class Pass {
+  Flat,    // no lift: the usual frame; meeting a step-high obstacle asks for the lifted pass
+  Lifted,  // lifted by the step height first
+  Walls,   // no lift, everything in the way a wall: after a lifted pass went somewhere it must not
+};
+
+struct Outcome {
+  bool needLift = false;
+  bool landedSteep = false;
+};
+
+}  // namespace
+
 uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
   Body& b = bodies[slot];
   Controller& c = *b.controller;
@@ -324,8 +367,8 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     float len = delta.length();
     if (len < 1e-7f) return h;
     SweepCallback cb(self, mask, delta / len);
-    btTransform a(btQuaternion::getIdentity(), from), z(btQuaternion::getIdentity(), from + delta);
-    world->convexSweepTest(c.sweepShape.get(), a, z, cb, 0.0f);
+    Sweep(c.sweepShape.get(), btTransform(btQuaternion::getIdentity(), from),
+          btTransform(btQuaternion::getIdentity(), from + delta), cb);
     if (cb.best.hit && cb.best.fraction <= 0.0f) stuck = true;
     return cb.best;
   };
@@ -340,7 +383,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     hit.moveLength = travelled;
     c.hits.push_back(hit);
   };
-  // Moves p along delta up to the first hit; returns the distance travelled.
+  // Moves at along delta up to the first hit; returns the distance travelled.
   auto advance = [&](btVector3& at, const btVector3& delta, SweepHit& h) {
     float len = delta.length();
     h = sweep(at, delta);
@@ -349,53 +392,27 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
       return len;
     }
     float travelled = len * h.fraction;
-    at += delta * h.fraction + h.normal * kBackoff;
+    // Back the way it came, and never further: backing off along a slanted edge's normal would lift
+    // a walker pressed against it a little every frame.
+    at += delta * (h.fraction - std::min(kBackoff, travelled) / len);
     record(h, delta / len, travelled);
     return travelled;
   };
   auto walkable = [&](const btVector3& n) { return n.y() >= c.cosSlope - 1e-4f; };
   // The contact normal at an edge is the edge's, slanted; the surface just beside the contact, on
   // the capsule's side, decides: the top of a step the capsule is over, or nothing in front of one.
+  // The probe stays within 2 cm of the contact's height, so the ground in front of a low lip is not
+  // taken for the lip's top.
   auto surfaceWalkable = [&](const SweepHit& h, const btVector3& centre) {
     btVector3 toAxis = centre - h.point;
     toAxis.setY(0);
-    if (toAxis.length2() > 1e-8f) toAxis = toAxis.normalized() * 0.02f;
+    if (toAxis.length2() > 1e-8f) toAxis = toAxis.normalized() * 0.01f;
     QueryFilter f;
     f.layerMask = mask;
     f.ignore = IdOf(slot);
     RaycastHit rh;
-    if (!RayClosest(h.point + toAxis + kUp * 0.05f, -kUp, 0.1f, f, &rh)) return false;
+    if (!RayClosest(h.point + toAxis + kUp * 0.02f, -kUp, 0.04f, f, &rh)) return false;
     return walkable(ToBt(rh.normal));
-  };
-  // Slides along delta; side passes keep walls level and climb walkable slopes.
-  auto slide = [&](btVector3& at, btVector3 delta, bool sidePass, bool wallsOnly, uint32_t& flags) {
-    const btVector3 wanted = delta;
-    for (int it = 0; it < kSlideIterations; ++it) {
-      float len = delta.length();
-      if (len < 1e-6f) break;
-      SweepHit h;
-      float travelled = advance(at, delta, h);
-      if (!h.hit) break;
-      const btVector3& n = h.normal;
-      // Only a real walkable surface is climbed; an edge met at the foot is a wall, or any step
-      // could be walked up whatever its height.
-      bool climb = sidePass && !wallsOnly && walkable(n) && surfaceWalkable(h, at);
-      if (sidePass) {
-        flags |= climb ? kCollisionBelow : (n.y() < -0.7f ? kCollisionAbove : kCollisionSides);
-      } else {
-        flags |= n.y() > 0.0f ? kCollisionBelow : kCollisionAbove;
-      }
-      btVector3 rest = delta * (1.0f - travelled / len);
-      btVector3 plane = n;
-      if (sidePass && !climb) {
-        plane.setY(0);
-        if (plane.length2() < 1e-8f) break;
-        plane.normalize();
-      }
-      rest -= plane * rest.dot(plane);
-      if (rest.dot(wanted) <= 0.0f) break;  // a corner: going on would turn back
-      delta = rest;
-    }
   };
 
   // Out of any overlap first (after a teleport, or when the last move was blocked at once).
@@ -416,13 +433,64 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
   const float sideLen = side.length();
   const bool wasGrounded = c.grounded;
   const bool walking = sideLen > 1e-6f && vert <= 1e-6f;
+  const bool canStep = walking && wasGrounded && c.stepOffset > 0.0f;
+  // From the centre of the swept capsule to its lowest point: steps are measured from the feet.
+  const float footOffset = c.sweepShape->getHalfHeight() + c.sweepShape->getRadius();
+  const float footStart = start.y() - footOffset;
+  const float stepReach = c.stepOffset + kStepClearance;
 
-  auto run = [&](bool allowStep, uint32_t& flags, bool& landedSteep) {
+  // Slides along delta. In the side pass walkable slopes (and edges low enough to roll over) are
+  // climbed along their surface; anything else is a wall and is slid along level.
+  // Returns the normal of the last surface met (zero when none).
+  auto slide = [&](btVector3& at, btVector3 delta, bool sidePass, Pass pass, uint32_t& flags, Outcome& out) {
+    const btVector3 wanted = delta;
+    btVector3 last(0, 0, 0);
+    for (int it = 0; it < kSlideIterations; ++it) {
+      float len = delta.length();
+      if (len < 1e-6f) break;
+      SweepHit h;
+      float travelled = advance(at, delta, h);
+      if (!h.hit) break;
+      const btVector3& n = h.normal;
+      last = n;
+      float above = h.point.y() - (at.y() - footOffset);
+      bool climb = sidePass && pass != Pass::Walls && walkable(n) &&
+                   (above <= stepReach || surfaceWalkable(h, at));
+      if (sidePass) {
+        flags |= climb ? kCollisionBelow : (n.y() < -0.7f ? kCollisionAbove : kCollisionSides);
+        if (pass == Pass::Flat && !climb && canStep && h.point.y() - footStart <= stepReach) {
+          out.needLift = true;  // something step-high in the way: this frame needs the lifted pass
+          return last;
+        }
+      } else {
+        flags |= n.y() > 0.0f ? kCollisionBelow : kCollisionAbove;
+      }
+      btVector3 rest = delta * (1.0f - travelled / len);
+      if (climb && n.y() > 0.1f) {
+        // Up the slope at the same pace over the ground: keep the level part, rise along the surface.
+        rest.setY(0);
+        rest.setY(-rest.dot(n) / n.y());
+      } else {
+        btVector3 plane = n;
+        if (sidePass && !climb) {
+          plane.setY(0);
+          if (plane.length2() < 1e-8f) break;
+          plane.normalize();
+        }
+        rest -= plane * rest.dot(plane);
+      }
+      if (rest.dot(wanted) <= 0.0f) break;  // a corner: going on would turn back
+      delta = rest;
+    }
+    return last;
+  };
+
+  auto run = [&](Pass pass, uint32_t& flags, Outcome& out) {
     btVector3 at = start;
-    landedSteep = false;
+    out = Outcome{};
     // Up.
-    const float stepUp = allowStep && walking && wasGrounded ? c.stepOffset + kStepClearance : 0.0f;
     const float rise = std::max(vert, 0.0f);
+    const float stepUp = pass == Pass::Lifted ? stepReach : 0.0f;
     float stepLift = 0.0f;
     if (rise + stepUp > 0.0f) {
       SweepHit h;
@@ -431,11 +499,14 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
       stepLift = std::max(0.0f, lifted - rise);
     }
     // Side.
-    if (sideLen > 1e-6f) slide(at, side, true, !allowStep, flags);
-    // Down.
+    if (sideLen > 1e-6f) {
+      slide(at, side, true, pass, flags, out);
+      if (out.needLift) return at;
+    }
+    // Down: the fall, what the step lifted, and a reach that keeps a walker on the ground.
     const float fall = std::max(-vert, 0.0f) + stepLift;
     float snap = 0.0f;
-    if (vert <= 1e-6f) snap = walking && wasGrounded ? c.stepOffset + c.skinWidth + kStepClearance : kGroundProbe;
+    if (vert <= 1e-6f) snap = canStep ? stepReach + c.skinWidth : kGroundProbe;
     if (fall + snap > 0.0f) {
       btVector3 down = -kUp * (fall + snap);
       SweepHit h = sweep(at, down);
@@ -445,21 +516,35 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
         float dist = (fall + snap) * h.fraction;
         bool onWalkable = walkable(h.normal) || surfaceWalkable(h, at);
         if (dist <= fall + 1e-5f || onWalkable) {
-          at += down * h.fraction + h.normal * kBackoff;
+          at += down * (h.fraction - std::min(kBackoff, dist) / (fall + snap));
           record(h, -kUp, dist);
           if (h.normal.y() > 0.0f) flags |= kCollisionBelow;
           if (!onWalkable) {
-            landedSteep = true;
+            out.landedSteep = true;
             // Too steep to stand on: slide down along it for the rest of the fall.
             float rest = fall - dist;
             if (rest > 1e-6f) {
               btVector3 along = -kUp * rest;
               along -= h.normal * along.dot(h.normal);
-              slide(at, along, false, false, flags);
+              slide(at, along, false, pass, flags, out);
             }
           }
         } else {
-          at -= kUp * fall;  // the ground below is too far (or too steep) to snap to: just fall
+          // Steep within the snap reach: the edge of a step being walked off, or a steep slope. Slide
+          // off it; keep that only if it ends on walkable ground, else just fall.
+          btVector3 trial = at + down * h.fraction;
+          size_t hitsBefore = c.hits.size();
+          uint32_t trialFlags = 0;
+          btVector3 along = -kUp * (fall + snap - dist);
+          along -= h.normal * along.dot(h.normal);
+          btVector3 last = slide(trial, along, false, pass, trialFlags, out);
+          if (walkable(last)) {
+            at = trial;
+            flags |= trialFlags;
+          } else {
+            c.hits.resize(hitsBefore);
+            at -= kUp * fall;
+          }
         }
       }
     }
@@ -467,17 +552,24 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
   };
 
   uint32_t flags = kCollisionNone;
-  bool landedSteep = false;
-  btVector3 end = run(true, flags, landedSteep);
-  if (landedSteep && end.y() > start.y() + 1e-4f) {
-    // The step carried it up a slope too steep to walk: move again treating everything as a wall.
+  Outcome out;
+  btVector3 end = run(Pass::Flat, flags, out);
+  if (out.needLift) {
     c.hits.clear();
     flags = kCollisionNone;
-    end = run(false, flags, landedSteep);
+    end = run(Pass::Lifted, flags, out);
+  }
+  if (out.landedSteep && end.y() > start.y() + 1e-4f) {
+    // Carried up a slope too steep to walk: move again without stepping, treating everything in
+    // the way as a wall.
+    c.hits.clear();
+    flags = kCollisionNone;
+    end = run(Pass::Walls, flags, out);
   }
 
   b.rb->setWorldTransform(btTransform(btQuaternion::getIdentity(), end));
   world->updateSingleAabb(b.rb.get());
+  TreeMoved(slot);
   c.lastDelta = ToVz(end - origin);
   c.flags = flags;
   c.grounded = (flags & kCollisionBelow) != 0;

@@ -77,6 +77,25 @@ struct LayerFilter final : btOverlapFilterCallback {
   const PhysicsScene::Impl* impl;
 };
 
+// A ground plane whose broadphase box is the playable world, not endless: Bullet's own bounds of
+// 1e18 break its tree rebuild and spread over every node near the plane. The box ends just above an
+// axis-aligned plane, since nothing above it can touch it.
+class BoundedPlaneShape final : public btStaticPlaneShape {
+ public:
+  static constexpr float kExtent = 1e5f;  // 100 km from the world's origin
+  BoundedPlaneShape(const btVector3& normal, float constant) : btStaticPlaneShape(normal, constant) {}
+  void getAabb(const btTransform& t, btVector3& mn, btVector3& mx) const override {
+    mn = btVector3(-kExtent, -kExtent, -kExtent);
+    mx = btVector3(kExtent, kExtent, kExtent);
+    btVector3 n = t.getBasis() * m_planeNormal;
+    float c = m_planeConstant + n.dot(t.getOrigin());
+    for (int a = 0; a < 3; ++a) {
+      if (n[a] > 0.9999f) mx[a] = c / n[a] + 0.1f;
+      if (n[a] < -0.9999f) mn[a] = c / n[a] - 0.1f;
+    }
+  }
+};
+
 bool NormalizeRotation(Quat& q) {
   float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
   if (!(len > 1e-6f) || !std::isfinite(len)) return false;
@@ -190,7 +209,7 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
           error = "plane normal must be finite and non-zero";
           return false;
         }
-        s = std::make_unique<btStaticPlaneShape>(ToBt(d.normal / len), d.planeOffset);
+        s = std::make_unique<BoundedPlaneShape>(ToBt(d.normal / len), d.planeOffset);
         break;
       }
       case ShapeType::Mesh: {
@@ -479,6 +498,7 @@ void PhysicsScene::Impl::AddToWorld(uint32_t slot) {
   if (!Finite(b.rb->getWorldTransform().getOrigin())) return;
   world->addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
+  TreeChanged(b);
   if (b.type != BodyType::Static) {
     b.moverIndex = int(movers.size());
     movers.push_back(slot);
@@ -509,6 +529,7 @@ void PhysicsScene::Impl::Detach(uint32_t slot) {
   if (!b.inWorld) return;
   world->removeRigidBody(b.rb.get());
   b.inWorld = false;
+  TreeChanged(b);
   if (b.moverIndex >= 0) {
     uint32_t last = movers.back();
     movers[b.moverIndex] = last;
@@ -604,7 +625,9 @@ uint64_t PhysicsScene::UserId(BodyId id) const {
 // --- Poses ------------------------------------------------------------------------------------------
 
 void PhysicsScene::Impl::RefreshAabb(Body& b) {
-  if (b.inWorld) world->updateSingleAabb(b.rb.get());
+  if (!b.inWorld) return;
+  world->updateSingleAabb(b.rb.get());
+  TreeMoved(uint32_t(&b - bodies.data()));
 }
 
 Pose PhysicsScene::GetPose(BodyId id) const {
@@ -927,8 +950,10 @@ void PhysicsScene::Step(float dt) {
   }
   I.UpdateWheels(dt);
   I.world->stepSimulation(dt, 0, dt);
+  if (!I.movers.empty()) I.moverTree.dirty = true;
   I.CheckMovers();
   I.GatherContacts();
+  I.TuneStaticTree();
 
   I.lastStepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -1087,6 +1112,16 @@ void PhysicsScene::Impl::CheckMovers() {
     e.userA = b.userId;
     events.push_back(e);
   }
+}
+
+void PhysicsScene::Impl::TuneStaticTree() {
+  // Bullet moves resting bodies into its static tree one insertion at a time, which leaves a city of
+  // boxes (and the ground plane's endless bounds) in a tree that every query has to wade through.
+  // Once it has grown by a good part, build it again from the top down.
+  btDbvt& fixed = broadphase->m_sets[1];
+  if (fixed.m_leaves < 64 || fixed.m_leaves <= staticTreeBuiltAt + staticTreeBuiltAt / 8) return;
+  fixed.optimizeTopDown();
+  staticTreeBuiltAt = fixed.m_leaves;
 }
 
 std::vector<PhysicsEvent> PhysicsScene::TakeEvents() {

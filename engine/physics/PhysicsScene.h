@@ -141,7 +141,7 @@ class PhysicsScene {
   Vec3 LastMoveDelta(BodyId controller) const;
   void SetControllerShape(BodyId controller, float radius, float height, const Vec3& center);
   void SetControllerLimits(BodyId controller, float stepOffset, float slopeLimitDegrees, float skinWidth,
-                           float minMoveDistance = 0.001f);
+                           float minMoveDistance = 0.0f);
   ControllerDesc GetControllerDesc(BodyId controller) const;
 
   // --- Wheels ------------------------------------------------------------------------------------------

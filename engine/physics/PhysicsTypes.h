@@ -154,7 +154,7 @@ struct ControllerDesc {
   float stepOffset = 0.3f;
   float slopeLimit = 45.0f;  // degrees
   float skinWidth = 0.08f;
-  float minMoveDistance = 0.001f;
+  float minMoveDistance = 0.0f;  // moves shorter than this do nothing
   int layer = 0;
   uint64_t userId = 0;
   bool enabled = true;

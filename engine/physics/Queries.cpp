@@ -1,8 +1,9 @@
 // Physics queries: rays, sphere overlaps, nearest points, and sphere and capsule sweeps.
 //
-// Rays and overlaps walk Bullet's two broadphase trees (moving bodies, and static ones) themselves and
-// test our few shape kinds exactly: a ray visits the nearer branch first and stops at its best hit,
-// which a city of boxes needs to stay cheap. Sweeps use Bullet's convex casts.
+// Queries walk two flat trees of our own (static bodies, and the rest) rather than Bullet's
+// broadphase, whose nodes are scattered in memory. Rays and sweeps visit the nearer branch first and
+// stop at their best hit, which a city of boxes needs to stay cheap; rays and overlaps test our few
+// shape kinds exactly, sweeps hand each candidate to Bullet's convex cast.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -198,46 +199,103 @@ bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3
   return true;
 }
 
-const btCollisionObject* LeafObject(const btDbvtNode* leaf) {
-  auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-  return static_cast<const btCollisionObject*>(proxy->m_clientObject);
-}
-
-// Walks one tree along the ray, nearer child first; leaf() may lower best to prune the rest.
+// Walks a query tree along a ray, nearer child first; leaf(slot) may lower best to prune the rest.
+// Node boxes are widened by a swept shape's own box (lo, hi relative to its origin); zero for rays.
 template <class LeafFn>
-void WalkRay(const btDbvtNode* root, const btVector3& o, const btVector3& inv, const float& best,
-             std::vector<std::pair<const btDbvtNode*, float>>& stack, LeafFn&& leaf) {
+void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector3& inv, const btVector3& lo,
+             const btVector3& hi, const float& best, LeafFn&& leaf) {
+  if (tree.nodes.empty()) return;
+  auto enter = [&](int i, float& t) {
+    const QueryTree::Node& nd = tree.nodes[size_t(i)];
+    btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
+    btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
+    return RayAabb(o, inv, mn, mx, best, t);
+  };
+  struct Entry {
+    int node;
+    float t;
+  };
+  constexpr int kStack = 64;
+  Entry stack[kStack];
+  int n = 0;
   float t;
-  if (!root || !RayAabb(o, inv, root->volume.Mins(), root->volume.Maxs(), best, t)) return;
-  stack.clear();
-  stack.emplace_back(root, t);
-  while (!stack.empty()) {
-    auto [node, tn] = stack.back();
-    stack.pop_back();
-    if (tn > best) continue;
-    if (node->isleaf()) {
-      leaf(node);
+  if (!enter(root, t)) return;
+  stack[n++] = {root, t};
+  while (n > 0) {
+    Entry e = stack[--n];
+    if (e.t > best) continue;
+    const QueryTree::Node& nd = tree.nodes[size_t(e.node)];
+    if (QueryTree::IsLeaf(nd)) {
+      leaf(QueryTree::SlotOf(nd));
       continue;
     }
-    const btDbvtNode* c0 = node->childs[0];
-    const btDbvtNode* c1 = node->childs[1];
-    float t0, t1;
-    bool h0 = RayAabb(o, inv, c0->volume.Mins(), c0->volume.Maxs(), best, t0);
-    bool h1 = RayAabb(o, inv, c1->volume.Mins(), c1->volume.Maxs(), best, t1);
-    if (h0 && h1) {
-      if (t0 <= t1) {
-        stack.emplace_back(c1, t1);
-        stack.emplace_back(c0, t0);
+    int l = e.node + 1, r = nd.right;
+    if (n + 2 > kStack) {  // deeper than a balanced tree ever gets: carry on recursively
+      WalkRay(tree, l, o, inv, lo, hi, best, leaf);
+      WalkRay(tree, r, o, inv, lo, hi, best, leaf);
+      continue;
+    }
+    float tl, tr;
+    bool hl = enter(l, tl), hr = enter(r, tr);
+    if (hl && hr) {
+      if (tl <= tr) {
+        stack[n++] = {r, tr};
+        stack[n++] = {l, tl};
       } else {
-        stack.emplace_back(c0, t0);
-        stack.emplace_back(c1, t1);
+        stack[n++] = {l, tl};
+        stack[n++] = {r, tr};
       }
-    } else if (h0) {
-      stack.emplace_back(c0, t0);
-    } else if (h1) {
-      stack.emplace_back(c1, t1);
+    } else if (hl) {
+      stack[n++] = {l, tl};
+    } else if (hr) {
+      stack[n++] = {r, tr};
     }
   }
+}
+
+// The whole tree and its loose bodies along a ray.
+template <class LeafFn>
+void WalkRayAll(const QueryTree& tree, const btVector3& o, const btVector3& inv, const btVector3& lo,
+                const btVector3& hi, const float& best, LeafFn&& leaf) {
+  for (const QueryTree::Node& nd : tree.loose) {
+    btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
+    btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
+    float t;
+    if (RayAabb(o, inv, mn, mx, best, t)) leaf(QueryTree::SlotOf(nd));
+  }
+  WalkRay(tree, 0, o, inv, lo, hi, best, leaf);
+}
+
+// Visits the leaves of a query tree whose boxes pass test(min, max).
+template <class TestFn, class LeafFn>
+void WalkBoxes(const QueryTree& tree, int root, TestFn&& test, LeafFn&& leaf) {
+  if (tree.nodes.empty()) return;
+  constexpr int kStack = 64;
+  int stack[kStack];
+  int n = 0;
+  stack[n++] = root;
+  while (n > 0) {
+    int i = stack[--n];
+    const QueryTree::Node& nd = tree.nodes[size_t(i)];
+    if (!test(nd.mn, nd.mx)) continue;
+    if (QueryTree::IsLeaf(nd)) {
+      leaf(QueryTree::SlotOf(nd));
+    } else if (n + 2 <= kStack) {
+      stack[n++] = nd.right;
+      stack[n++] = i + 1;
+    } else {
+      WalkBoxes(tree, i + 1, test, leaf);
+      WalkBoxes(tree, nd.right, test, leaf);
+    }
+  }
+}
+
+template <class TestFn, class LeafFn>
+void WalkBoxesAll(const QueryTree& tree, TestFn&& test, LeafFn&& leaf) {
+  for (const QueryTree::Node& nd : tree.loose) {
+    if (test(nd.mn, nd.mx)) leaf(QueryTree::SlotOf(nd));
+  }
+  WalkBoxes(tree, 0, test, leaf);
 }
 
 btVector3 InverseDir(const btVector3& d) {
@@ -395,6 +453,137 @@ bool ValidRay(const char* what, const Vec3& origin, const Vec3& direction, float
 
 }  // namespace
 
+// --- Query trees ----------------------------------------------------------------------------------
+
+void QueryTree::Build(std::vector<int>& leafOf) {
+  nodes.clear();
+  loose.clear();
+  dirty = false;
+  constexpr float kLooseExtent = 5000.0f;
+  auto keep = std::partition(items.begin(), items.end(), [&](const Item& it) {
+    btVector3 e = it.mx - it.mn;
+    return e.x() < kLooseExtent && e.y() < kLooseExtent && e.z() < kLooseExtent;
+  });
+  for (auto it = keep; it != items.end(); ++it) {
+    Node n;
+    for (int a = 0; a < 3; ++a) {
+      n.mn[a] = it->mn[a];
+      n.mx[a] = it->mx[a];
+    }
+    n.right = -1 - int(it->slot);
+    n.parent = -1;
+    loose.push_back(n);
+    leafOf[it->slot] = -1;  // never refitted; a moving giant makes the tree rebuild
+  }
+  items.erase(keep, items.end());
+  if (items.empty()) return;
+  nodes.reserve(items.size() * 2);
+  // Top-down, halving at the median centre along the widest spread: balanced, so shallow.
+  auto build = [&](auto& self, size_t lo, size_t hi, int parent) -> int {
+    int index = int(nodes.size());
+    nodes.emplace_back();
+    btVector3 mn = items[lo].mn, mx = items[lo].mx;
+    btVector3 cmin = (items[lo].mn + items[lo].mx) * 0.5f, cmax = cmin;
+    for (size_t i = lo + 1; i < hi; ++i) {
+      mn.setMin(items[i].mn);
+      mx.setMax(items[i].mx);
+      btVector3 c = (items[i].mn + items[i].mx) * 0.5f;
+      cmin.setMin(c);
+      cmax.setMax(c);
+    }
+    int right = 0;
+    if (hi - lo == 1) {
+      right = -1 - int(items[lo].slot);
+      leafOf[items[lo].slot] = index;
+    } else {
+      int axis = (cmax - cmin).maxAxis();
+      size_t mid = (lo + hi) / 2;
+      std::nth_element(items.begin() + long(lo), items.begin() + long(mid), items.begin() + long(hi),
+                       [axis](const Item& a, const Item& b) { return a.mn[axis] + a.mx[axis] < b.mn[axis] + b.mx[axis]; });
+      self(self, lo, mid, index);
+      right = self(self, mid, hi, index);
+    }
+    Node& node = nodes[size_t(index)];
+    for (int a = 0; a < 3; ++a) {
+      node.mn[a] = mn[a];
+      node.mx[a] = mx[a];
+    }
+    node.right = right;
+    node.parent = parent;
+    return index;
+  };
+  build(build, 0, items.size(), -1);
+}
+
+void QueryTree::Refit(int leaf, const btVector3& mn, const btVector3& mx) {
+  Node* node = &nodes[size_t(leaf)];
+  for (int a = 0; a < 3; ++a) {
+    node->mn[a] = mn[a];
+    node->mx[a] = mx[a];
+  }
+  for (int p = node->parent; p >= 0; p = nodes[size_t(p)].parent) {
+    Node& parent = nodes[size_t(p)];
+    const Node& l = nodes[size_t(p + 1)];
+    const Node& r = nodes[size_t(parent.right)];
+    for (int a = 0; a < 3; ++a) {
+      parent.mn[a] = std::min(l.mn[a], r.mn[a]);
+      parent.mx[a] = std::max(l.mx[a], r.mx[a]);
+    }
+  }
+}
+
+void PhysicsScene::Impl::EnsureTrees() const {
+  if (!staticTree.dirty && !moverTree.dirty) return;
+  if (treeLeaf.size() < bodies.size()) treeLeaf.resize(bodies.size(), -1);
+  auto add = [&](QueryTree& tree, uint32_t slot) {
+    const Body& b = bodies[slot];
+    QueryTree::Item item;
+    item.slot = slot;
+    b.shapes.root->getAabb(b.rb->getWorldTransform(), item.mn, item.mx);
+    tree.items.push_back(item);
+    treeLeaf[slot] = -1;
+  };
+  if (staticTree.dirty) {
+    staticTree.items.clear();
+    for (uint32_t slot = 0; slot < bodies.size(); ++slot) {
+      const Body& b = bodies[slot];
+      if (b.alive && b.inWorld && b.type == BodyType::Static) add(staticTree, slot);
+    }
+    staticTree.Build(treeLeaf);
+  }
+  if (moverTree.dirty) {
+    moverTree.items.clear();
+    for (uint32_t slot : movers) add(moverTree, slot);
+    moverTree.Build(treeLeaf);
+  }
+}
+
+void PhysicsScene::Impl::TreeChanged(const Body& b) {
+  (b.type == BodyType::Static ? staticTree : moverTree).dirty = true;
+}
+
+void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
+  const Body& b = bodies[slot];
+  if (b.type == BodyType::Static) {
+    staticTree.dirty = true;
+    return;
+  }
+  if (moverTree.dirty) return;
+  int leaf = slot < treeLeaf.size() ? treeLeaf[slot] : -1;
+  if (leaf < 0) {
+    moverTree.dirty = true;
+    return;
+  }
+  btVector3 mn, mx;
+  b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
+  const QueryTree::Node& node = moverTree.nodes[size_t(leaf)];
+  if (node.mn[0] == mn.x() && node.mn[1] == mn.y() && node.mn[2] == mn.z() && node.mx[0] == mx.x() &&
+      node.mx[1] == mx.y() && node.mx[2] == mx.z()) {
+    return;  // a controller still inside the room its box leaves it
+  }
+  moverTree.Refit(leaf, mn, mx);
+}
+
 // --- Impl -------------------------------------------------------------------------------------------
 
 bool PhysicsScene::Impl::Passes(const btCollisionObject* o, const QueryFilter& f) const {
@@ -408,12 +597,14 @@ bool PhysicsScene::Impl::Passes(const btCollisionObject* o, const QueryFilter& f
 
 bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f,
                                     RaycastHit* hit) const {
+  EnsureTrees();
   btVector3 inv = InverseDir(d);
+  const btVector3 zero(0, 0, 0);
   float best = maxT;
   const btCollisionObject* bestObj = nullptr;
   btVector3 bestN(0, 0, 0);
-  auto leaf = [&](const btDbvtNode* node) {
-    const btCollisionObject* obj = LeafObject(node);
+  auto leaf = [&](uint32_t slot) {
+    const btCollisionObject* obj = bodies[slot].rb.get();
     if (!Passes(obj, f)) return;
     float t;
     btVector3 n;
@@ -423,8 +614,8 @@ bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, floa
       bestN = n;
     }
   };
-  WalkRay(broadphase->m_sets[1].m_root, o, inv, best, rayStack, leaf);
-  WalkRay(broadphase->m_sets[0].m_root, o, inv, best, rayStack, leaf);
+  WalkRayAll(staticTree, o, inv, zero, zero, best, leaf);
+  WalkRayAll(moverTree, o, inv, zero, zero, best, leaf);
   if (!bestObj) return false;
   if (hit) {
     hit->distance = best;
@@ -439,10 +630,12 @@ bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, floa
 
 void PhysicsScene::Impl::RayAll(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f,
                                 std::vector<RaycastHit>& out) const {
+  EnsureTrees();
   btVector3 inv = InverseDir(d);
+  const btVector3 zero(0, 0, 0);
   const float limit = maxT;
-  auto leaf = [&](const btDbvtNode* node) {
-    const btCollisionObject* obj = LeafObject(node);
+  auto leaf = [&](uint32_t slot) {
+    const btCollisionObject* obj = bodies[slot].rb.get();
     if (!Passes(obj, f)) return;
     float t;
     btVector3 n;
@@ -451,14 +644,13 @@ void PhysicsScene::Impl::RayAll(const btVector3& o, const btVector3& d, float ma
       h.distance = t;
       h.point = ToVz(o + d * t);
       h.normal = ToVz(n.normalized());
-      uint32_t slot = SlotOf(obj);
       h.body = IdOf(slot);
       h.userId = bodies[slot].userId;
       out.push_back(h);
     }
   };
-  WalkRay(broadphase->m_sets[1].m_root, o, inv, limit, rayStack, leaf);
-  WalkRay(broadphase->m_sets[0].m_root, o, inv, limit, rayStack, leaf);
+  WalkRayAll(staticTree, o, inv, zero, zero, limit, leaf);
+  WalkRayAll(moverTree, o, inv, zero, zero, limit, leaf);
 }
 
 float PhysicsScene::Impl::DistanceToBody(const btCollisionObject& o, const btVector3& p, btVector3* closest) const {
@@ -471,41 +663,32 @@ float PhysicsScene::Impl::DistanceToBody(const btCollisionObject& o, const btVec
 
 int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& f,
                                 std::vector<OverlapHit>* out) const {
-  btVector3 mn = c - btVector3(r, r, r), mx = c + btVector3(r, r, r);
+  EnsureTrees();
   // A surface exactly at the radius counts; allow for rounding in the pose.
   const float limit = r + 1e-4f * std::max(1.0f, r);
+  const float limit2 = limit * limit;
   int count = 0;
   size_t first = out ? out->size() : 0;
-  for (int set = 1; set >= 0; --set) {
-    const btDbvtNode* root = broadphase->m_sets[set].m_root;
-    if (!root) continue;
-    nodeStack.clear();
-    nodeStack.push_back(root);
-    while (!nodeStack.empty()) {
-      const btDbvtNode* node = nodeStack.back();
-      nodeStack.pop_back();
-      const btVector3& nmin = node->volume.Mins();
-      const btVector3& nmax = node->volume.Maxs();
-      if (nmin.x() > mx.x() || nmax.x() < mn.x() || nmin.y() > mx.y() || nmax.y() < mn.y() || nmin.z() > mx.z() ||
-          nmax.z() < mn.z()) {
-        continue;
-      }
-      if (!node->isleaf()) {
-        nodeStack.push_back(node->childs[0]);
-        nodeStack.push_back(node->childs[1]);
-        continue;
-      }
-      const btCollisionObject* obj = LeafObject(node);
-      if (!Passes(obj, f)) continue;
-      const btTransform& t = obj->getWorldTransform();
-      btVector3 cl;
-      if (DistanceToShape(obj->getCollisionShape(), t.invXform(c), limit, cl) > limit) continue;
-      ++count;
-      if (!out) return count;
-      uint32_t slot = SlotOf(obj);
-      out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId});
+  auto test = [&](const float* mn, const float* mx) {
+    float d2 = 0.0f;
+    for (int a = 0; a < 3; ++a) {
+      float v = c[a];
+      float e = v < mn[a] ? mn[a] - v : (v > mx[a] ? v - mx[a] : 0.0f);
+      d2 += e * e;
     }
-  }
+    return d2 <= limit2 && !(count > 0 && !out);
+  };
+  auto leaf = [&](uint32_t slot) {
+    const btCollisionObject* obj = bodies[slot].rb.get();
+    if (!Passes(obj, f)) return;
+    const btTransform& t = obj->getWorldTransform();
+    btVector3 cl;
+    if (DistanceToShape(obj->getCollisionShape(), t.invXform(c), limit, cl) > limit) return;
+    ++count;
+    if (out) out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId});
+  };
+  WalkBoxesAll(staticTree, test, leaf);
+  WalkBoxesAll(moverTree, test, leaf);
   // Tree order depends on history; callers get a stable order.
   if (out) {
     std::sort(out->begin() + long(first), out->end(),
@@ -514,12 +697,35 @@ int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& 
   return count;
 }
 
+void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                               btCollisionWorld::ConvexResultCallback& cb) const {
+  EnsureTrees();
+  btVector3 o = from.getOrigin();
+  btVector3 delta = to.getOrigin() - o;
+  float len = delta.length();
+  if (len < 1e-7f) return;  // Bullet's cast needs motion
+  btVector3 d = delta / len;
+  btVector3 inv = InverseDir(d);
+  btVector3 lo, hi;
+  shape->getAabb(btTransform(from.getBasis(), btVector3(0, 0, 0)), lo, hi);
+  float best = cb.m_closestHitFraction * len;
+  auto leaf = [&](uint32_t slot) {
+    btCollisionObject* obj = bodies[slot].rb.get();
+    if (!cb.needsCollision(obj->getBroadphaseHandle())) return;
+    btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb,
+                                        0.0f);
+    best = cb.m_closestHitFraction * len;
+  };
+  WalkRayAll(staticTree, o, inv, lo, hi, best, leaf);
+  WalkRayAll(moverTree, o, inv, lo, hi, best, leaf);
+}
+
 bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir,
                                     float maxDistance, const QueryFilter& f, RaycastHit* hit) const {
   float len = std::min(maxDistance, kMaxSweep);
   btTransform to(from.getBasis(), from.getOrigin() + dir * len);
   CastCallback cb(this, f, from.getOrigin(), to.getOrigin());
-  world->convexSweepTest(&shape, from, to, cb, 0.0f);
+  Sweep(&shape, from, to, cb);
   if (!cb.hasHit()) return false;
   if (hit) {
     hit->distance = cb.m_closestHitFraction * len;

@@ -106,6 +106,34 @@ struct Wheel {
   WheelState state;
 };
 
+// A flat bounding-volume tree over bodies for our queries, children next to their parent in memory;
+// Bullet's own trees are node-per-allocation and cost a cache miss per step down. One leaf per body.
+struct QueryTree {
+  struct Node {
+    float mn[3];
+    int32_t right;  // internal: index of the right child (the left one follows the node); leaf: -1 - slot
+    float mx[3];
+    int32_t parent;
+  };
+  struct Item {
+    uint32_t slot;
+    btVector3 mn, mx;
+  };
+  std::vector<Node> nodes;
+  // Bodies too big to sort (the ground plane spans the world): kept aside as lone leaves and tested
+  // by every query, so they do not spoil the tree's splits.
+  std::vector<Node> loose;
+  std::vector<Item> items;  // build scratch
+  bool dirty = true;
+
+  // Builds from items (reordered); leafOf[slot] receives each body's leaf.
+  void Build(std::vector<int>& leafOf);
+  // New bounds for one leaf, widened up to the root.
+  void Refit(int leaf, const btVector3& mn, const btVector3& mx);
+  static bool IsLeaf(const Node& n) { return n.right < 0; }
+  static uint32_t SlotOf(const Node& n) { return uint32_t(-1 - n.right); }
+};
+
 // A trigger or collision pair being tracked between steps; a and b in event orientation.
 struct PairRecord {
   uint64_t key = 0;
@@ -146,11 +174,13 @@ struct PhysicsScene::Impl {
   std::vector<PairRecord> nextPairs;
   std::vector<PhysicsEvent> events;
   double lastStepMs = 0.0;
+  int staticTreeBuiltAt = 0;  // leaves in Bullet's static tree when we last rebuilt it
 
-  // Query scratch (queries are const to callers but reuse these).
-  mutable std::vector<std::pair<const btDbvtNode*, float>> rayStack;
-  mutable std::vector<const btDbvtNode*> nodeStack;
-  mutable std::vector<RaycastHit> allHits;
+  // Query trees: static bodies, and everything else in the world. Built when first needed after a
+  // change; queries are const to callers but may build them.
+  mutable QueryTree staticTree;
+  mutable QueryTree moverTree;
+  mutable std::vector<int> treeLeaf;  // per body slot: its leaf in whichever tree holds it, or -1
   static const std::vector<ControllerHit> kNoHits;
 
   // --- Lookup -------------------------------------------------------------------------------------
@@ -186,10 +216,20 @@ struct PhysicsScene::Impl {
   // --- Step (PhysicsScene.cpp) ----------------------------------------------------------------------
   void GatherContacts();
   void CheckMovers();
+  void TuneStaticTree();
   void PushPairEvent(EventType type, const PairRecord& pr);
 
   // --- Queries (Queries.cpp) ------------------------------------------------------------------------
+  void EnsureTrees() const;
+  // Marks the tree holding this body for a rebuild (it joined or left the world, or a static moved).
+  void TreeChanged(const Body& b);
+  // A moving body's new pose: its leaf is widened in place until the next rebuild.
+  void TreeMoved(uint32_t slot);
   bool Passes(const btCollisionObject* o, const QueryFilter& f) const;
+  // Sweeps shape from one pose to another through both trees, nearest candidates first, feeding
+  // Bullet's convex cast for each body the callback accepts.
+  void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+             btCollisionWorld::ConvexResultCallback& cb) const;
   bool RayClosest(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f, RaycastHit* hit) const;
   void RayAll(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f,
               std::vector<RaycastHit>& out) const;

@@ -1,6 +1,7 @@
 // Bodies and stepping: trigger and collision events, layers, forces, constraints, explosions, bad input.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
@@ -12,7 +13,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // --- Trigger zones ----------------------------------------------------------------------------------
 
-class TriggerTest : public PhysicsFixture {
+class PhysTriggerTest : public PhysicsFixture {
  protected:
   // A zone around the origin and a ball that coasts through it along x without gravity.
   void SetUp() override {
@@ -24,7 +25,7 @@ class TriggerTest : public PhysicsFixture {
   BodyId zone, ball;
 };
 
-TEST_F(TriggerTest, PassingThroughEntersAndLeavesExactlyOnce) {
+TEST_F(PhysTriggerTest, PassingThroughEntersAndLeavesExactlyOnce) {
   auto events = Run(100);  // 10 m: well out the other side
   auto enters = Only(events, EventType::TriggerEnter);
   auto exits = Only(events, EventType::TriggerExit);
@@ -48,9 +49,9 @@ struct EndCase {
   bool disable;     // otherwise remove
 };
 
-class TriggerEndTest : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
+class PhysTriggerEndTest : public PhysTriggerTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(TriggerEndTest, RemovingOrDisablingEitherSideEndsTheContactOnce) {
+TEST_P(PhysTriggerEndTest, RemovingOrDisablingEitherSideEndsTheContactOnce) {
   const EndCase& c = GetParam();
   scene.SetLinearVelocity(ball, Vec3(0));
   scene.SetPose(ball, Vec3(0), kIdentity);  // sitting inside the zone
@@ -84,7 +85,7 @@ TEST_P(TriggerEndTest, RemovingOrDisablingEitherSideEndsTheContactOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, TriggerEndTest,
+INSTANTIATE_TEST_SUITE_P(Ends, PhysTriggerEndTest,
                          ::testing::Values(EndCase{"remove zone", true, false}, EndCase{"remove ball", false, false},
                                            EndCase{"disable zone", true, true},
                                            EndCase{"disable ball", false, true}),
@@ -166,20 +167,31 @@ struct ForceCase {
   float expectedVx;  // after one step, mass 2, push of 2 along x
 };
 
-class ForceModeTest : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
+class PhysForceModeTest : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
 
-TEST_P(ForceModeTest, EachModeScalesByMassAndTimeAsNamed) {
+std::string ModeName(ForceMode m) {
+  switch (m) {
+    case ForceMode::Force: return "Force";
+    case ForceMode::Acceleration: return "Acceleration";
+    case ForceMode::Impulse: return "Impulse";
+    case ForceMode::VelocityChange: return "VelocityChange";
+  }
+  return "Unknown";
+}
+
+TEST_P(PhysForceModeTest, EachModeScalesByMassAndTimeAsNamed) {
   BodyId b = Ball(Vec3(0), 0.5f, 2.0f, 0, false);
   scene.AddForce(b, Vec3(2, 0, 0), GetParam().mode);
   scene.Step(kStep);
   EXPECT_NEAR(scene.LinearVelocity(b).x, GetParam().expectedVx, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+INSTANTIATE_TEST_SUITE_P(Modes, PhysForceModeTest,
                          ::testing::Values(ForceCase{ForceMode::Force, 2.0f / 2.0f * kStep},
                                            ForceCase{ForceMode::Acceleration, 2.0f * kStep},
                                            ForceCase{ForceMode::Impulse, 2.0f / 2.0f},
-                                           ForceCase{ForceMode::VelocityChange, 2.0f}));
+                                           ForceCase{ForceMode::VelocityChange, 2.0f}),
+                         [](const auto& info) { return ModeName(info.param.mode); });
 
 TEST_F(PhysicsFixture, DragSlowsAsTheFixedStepFormulaSays) {
   BodyId b = Ball(Vec3(0), 0.5f, 1.0f, 0, false);

@@ -1,12 +1,13 @@
 // Character controller: steps, walls, sliding, thin walls at speed, slopes, ledges, zones and hits.
 #include <cmath>
+#include <string>
 
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace vz::phys::test {
 namespace {
 
-class ControllerTest : public PhysicsFixture {
+class PhysControllerTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
@@ -33,32 +34,37 @@ class ControllerTest : public PhysicsFixture {
   static constexpr float kSkin = 0.08f;
 };
 
-TEST_F(ControllerTest, SettlesOnTheGroundAndIsGrounded) {
+TEST_F(PhysControllerTest, SettlesOnTheGroundAndIsGrounded) {
   BodyId c = Walker(Vec3(0));
   EXPECT_TRUE(scene.IsGrounded(c));
   EXPECT_NEAR(Feet(c).y, kSkin, 0.01f);
   EXPECT_TRUE(scene.LastCollisionFlags(c) & kCollisionBelow);
   // Standing still with a tiny gravity move stays grounded and does not sink.
-  for (int i = 0; i < 50; ++i) scene.Move(c, Vec3(0, -0.0004f, 0));
-  EXPECT_TRUE(scene.IsGrounded(c));
+  int airborne = 0;
+  for (int i = 0; i < 50; ++i) {
+    scene.Move(c, Vec3(0, -0.0004f, 0));
+    airborne += scene.IsGrounded(c) ? 0 : 1;
+  }
+  EXPECT_EQ(airborne, 0);
   EXPECT_NEAR(Feet(c).y, kSkin, 0.01f);
 }
 
 struct StepCase {
   float height;
+  float speed;  // per frame
   bool climbs;
 };
 
-class ControllerStepTest : public ControllerTest, public ::testing::WithParamInterface<StepCase> {};
+class PhysControllerStepTest : public PhysControllerTest, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(ControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
+TEST_P(PhysControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
   const StepCase& sc = GetParam();
   BodyId c = Walker(Vec3(0));
-  StaticBox(Vec3(3, sc.height / 2, 0), Vec3(1.5f, sc.height / 2, 3), 7);  // front face at x = 1.5
-  uint32_t flags = Walk(c, Vec3(0.1f, 0, 0), 40);
+  StaticBox(Vec3(4.5f, sc.height / 2, 0), Vec3(3.0f, sc.height / 2, 3), 7);  // front face at x = 1.5
+  uint32_t flags = Walk(c, Vec3(sc.speed, 0, 0), int(4.0f / sc.speed));
   Vec3 feet = Feet(c);
   if (sc.climbs) {
-    EXPECT_GT(feet.x, 3.5f);
+    EXPECT_GT(feet.x, 3.0f);
     EXPECT_NEAR(feet.y, sc.height + kSkin, 0.02f);
     EXPECT_TRUE(scene.IsGrounded(c));
   } else {
@@ -69,11 +75,40 @@ TEST_P(ControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, ControllerStepTest,
-                         ::testing::Values(StepCase{0.15f, true}, StepCase{0.3f, true}, StepCase{0.45f, false},
-                                           StepCase{1.0f, false}));
+INSTANTIATE_TEST_SUITE_P(Heights, PhysControllerStepTest,
+                         ::testing::Values(StepCase{0.15f, 0.1f, true}, StepCase{0.3f, 0.1f, true},
+                                           StepCase{0.3f, 0.4f, true}, StepCase{0.45f, 0.1f, false},
+                                           StepCase{0.45f, 0.2f, false}, StepCase{0.45f, 0.4f, false},
+                                           StepCase{1.0f, 0.1f, false}),
+                         [](const auto& info) {
+                           return "height" + std::to_string(int(info.param.height * 100)) + "cm_speed" +
+                                  std::to_string(int(info.param.speed * 100)) + "cm";
+                         });
 
-TEST_F(ControllerTest, StoppedByAWallAndSlidesAlongIt) {
+TEST_F(PhysControllerTest, AStepDoesNotCarryItOntoATallerRiserJustBehind) {
+  BodyId c = Walker(Vec3(0));
+  StaticBox(Vec3(1.55f, 0.1f, 0), Vec3(0.05f, 0.1f, 3), 1);  // a 0.2 m curb, 10 cm deep
+  StaticBox(Vec3(3.6f, 0.225f, 0), Vec3(2.0f, 0.225f, 3), 2);  // then 0.45 m: too tall to step
+  Walk(c, Vec3(0.2f, 0, 0), 25);
+  EXPECT_LT(Feet(c).y, 0.45f);
+  EXPECT_LT(Feet(c).x, 1.6f);
+}
+
+TEST_F(PhysControllerTest, WithoutAStepOffsetEvenALowLipStopsIt) {
+  ControllerDesc d;
+  d.position = Vec3(0, 0.1f, 0);
+  d.center = Vec3(0, 1, 0);
+  d.stepOffset = 0.0f;
+  BodyId c = scene.CreateController(d);
+  for (int i = 0; i < 5; ++i) scene.Move(c, Vec3(0, -0.1f, 0));
+  StaticBox(Vec3(3, 0.025f, 0), Vec3(1.5f, 0.025f, 3), 1);  // 5 cm, front at x = 1.5
+  uint32_t flags = Walk(c, Vec3(0.1f, 0, 0), 30);
+  EXPECT_LT(Feet(c).x, 1.5f);
+  EXPECT_NEAR(Feet(c).y, kSkin, 0.01f);
+  EXPECT_TRUE(flags & kCollisionSides);
+}
+
+TEST_F(PhysControllerTest, StoppedByAWallAndSlidesAlongIt) {
   BodyId c = Walker(Vec3(0));
   BodyId wall = StaticBox(Vec3(2.5f, 2, 0), Vec3(0.5f, 2, 20), 9);  // face at x = 2
   uint32_t flags = Walk(c, Vec3(0.1f, 0, 0.1f), 40);
@@ -94,7 +129,7 @@ TEST_F(ControllerTest, StoppedByAWallAndSlidesAlongIt) {
   EXPECT_GT(Count(events, EventType::ControllerHit), 0);
 }
 
-TEST_F(ControllerTest, DoesNotTunnelThroughAThinWallAtHighSpeed) {
+TEST_F(PhysControllerTest, DoesNotTunnelThroughAThinWallAtHighSpeed) {
   BodyId c = Walker(Vec3(0));
   StaticBox(Vec3(5, 2, 0), Vec3(0.02f, 2, 5), 3);
   uint32_t flags = scene.Move(c, Vec3(80, 0, 0));
@@ -103,7 +138,7 @@ TEST_F(ControllerTest, DoesNotTunnelThroughAThinWallAtHighSpeed) {
   EXPECT_NEAR(scene.LastMoveDelta(c).x, 5.0f - 0.02f - 0.5f - kSkin, 0.02f);
 }
 
-TEST_F(ControllerTest, CornersStopWithoutJitter) {
+TEST_F(PhysControllerTest, CornersStopWithoutJitter) {
   BodyId c = Walker(Vec3(0));
   StaticBox(Vec3(2.5f, 2, 0), Vec3(0.5f, 2, 5), 1);  // face at x = 2
   StaticBox(Vec3(0, 2, 2.5f), Vec3(5, 2, 0.5f), 2);  // face at z = 2
@@ -124,27 +159,40 @@ BodyId Ramp(PhysicsScene& scene, float degrees) {
   return scene.CreateBody(d);
 }
 
-TEST_F(ControllerTest, WalksUpAGentleSlopeButNotASteepOne) {
-  Ramp(scene, 30.0f);
-  BodyId c = Walker(Vec3(0));
-  Walk(c, Vec3(0.1f, 0, 0), 50);
-  Vec3 feet = Feet(c);
-  EXPECT_GT(feet.x, 4.5f);
-  EXPECT_GT(feet.y, (feet.x - 1.0f) * std::tan(glm::radians(30.0f)) - 0.1f);
-  EXPECT_TRUE(scene.IsGrounded(c));
+struct SlopeCase {
+  float degrees;
+  float speed;  // per frame
+  bool climbs;  // the slope limit is 45 degrees
+};
 
-  PhysicsScene& s = scene;
-  s.RemoveBody(c);
-  BodyId steepRamp = Ramp(s, 60.0f);
-  s.SetPose(steepRamp, Vec3(0, 0, 20), kIdentity);
-  BodyId d = Walker(Vec3(0, 0, 20));
-  Walk(d, Vec3(0.1f, 0, 0), 50);
-  feet = Feet(d);
-  EXPECT_LT(feet.x, 1.5f);
-  EXPECT_LT(feet.y, 0.6f);
+class PhysControllerSlopeTest : public PhysControllerTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(PhysControllerSlopeTest, WalksUpSlopesWithinTheLimitOnly) {
+  const SlopeCase& sc = GetParam();
+  Ramp(scene, sc.degrees);
+  BodyId c = Walker(Vec3(0));
+  Walk(c, Vec3(sc.speed, 0, 0), int(6.0f / sc.speed));
+  Vec3 feet = Feet(c);
+  if (sc.climbs) {
+    EXPECT_GT(feet.x, 5.5f);  // at the same pace over the ground as on the flat
+    EXPECT_GT(feet.y, (feet.x - 1.0f) * std::tan(glm::radians(sc.degrees)) - 0.1f);
+    EXPECT_TRUE(scene.IsGrounded(c));
+  } else {
+    EXPECT_LT(feet.x, 1.5f);
+    EXPECT_LT(feet.y, kSkin + 0.05f);
+  }
 }
 
-TEST_F(ControllerTest, SnapsDownASmallStepButFallsOffALedge) {
+INSTANTIATE_TEST_SUITE_P(Slopes, PhysControllerSlopeTest,
+                         ::testing::Values(SlopeCase{30, 0.1f, true}, SlopeCase{40, 0.2f, true},
+                                           SlopeCase{50, 0.1f, false}, SlopeCase{50, 0.2f, false},
+                                           SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false}),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.degrees)) + "deg_speed" +
+                                  std::to_string(int(info.param.speed * 100)) + "cm";
+                         });
+
+TEST_F(PhysControllerTest, SnapsDownASmallStepButFallsOffALedge) {
   StaticBox(Vec3(-3, 0.15f, 0), Vec3(5, 0.15f, 2), 1);      // 0.3 platform ending at x = 2
   StaticBox(Vec3(-3, 1.0f, 10), Vec3(5, 1.0f, 2), 2);       // 2.0 platform ending at x = 2
   BodyId low = Walker(Vec3(0, 0.3f, 0));
@@ -165,7 +213,7 @@ TEST_F(ControllerTest, SnapsDownASmallStepButFallsOffALedge) {
   EXPECT_GT(Feet(high).y, 0.5f);  // falling 5 cm a frame, not snapped to the ground
 }
 
-TEST_F(ControllerTest, EntersAndLeavesTriggerZones) {
+TEST_F(PhysControllerTest, EntersAndLeavesTriggerZones) {
   BodyId zone = StaticBox(Vec3(3, 1, 0), Vec3(1), 11, 0, true);
   BodyId c = Walker(Vec3(0));
   std::vector<PhysicsEvent> events;
@@ -184,7 +232,7 @@ TEST_F(ControllerTest, EntersAndLeavesTriggerZones) {
   EXPECT_GT(Feet(c).x, 7.0f);  // walked straight through it
 }
 
-TEST_F(ControllerTest, ControllersAndDynamicBodiesBlockAndAreReported) {
+TEST_F(PhysControllerTest, ControllersAndDynamicBodiesBlockAndAreReported) {
   BodyId a = Walker(Vec3(0));
   BodyId b = Walker(Vec3(3, 0, 0));
   Walk(a, Vec3(0.1f, 0, 0), 40);
@@ -204,7 +252,7 @@ TEST_F(ControllerTest, ControllersAndDynamicBodiesBlockAndAreReported) {
   EXPECT_LT(Feet(c).x, scene.GetPose(ball).position.x - 0.3f - 0.4f);
 }
 
-TEST_F(ControllerTest, DisabledOrTeleportedControllers) {
+TEST_F(PhysControllerTest, DisabledOrTeleportedControllers) {
   BodyId c = Walker(Vec3(0));
   scene.SetEnabled(c, false);
   EXPECT_EQ(scene.Move(c, Vec3(1, 0, 0)), uint32_t(kCollisionNone));

@@ -7,9 +7,9 @@
 namespace vz::phys::test {
 namespace {
 
-using QueriesTest = PhysicsFixture;
+using PhysQueriesTest = PhysicsFixture;
 
-TEST_F(QueriesTest, RayReachesAWallWithinItsLengthAndNotBeyond) {
+TEST_F(PhysQueriesTest, RayReachesAWallWithinItsLengthAndNotBeyond) {
   BodyId near = StaticBox(Vec3(199.5f, 0, 0), Vec3(0.5f, 10, 10), 1);  // face at x = 199
   BodyId far = StaticBox(Vec3(201.5f, 0, 30), Vec3(0.5f, 10, 10), 2);  // face at x = 201
   RaycastHit hit;
@@ -26,7 +26,7 @@ TEST_F(QueriesTest, RayReachesAWallWithinItsLengthAndNotBeyond) {
   EXPECT_NEAR(hit.distance, 201.0f, 1e-3f);
 }
 
-TEST_F(QueriesTest, LayerMaskAndTriggerFlagDecideWhatARaySees) {
+TEST_F(PhysQueriesTest, LayerMaskAndTriggerFlagDecideWhatARaySees) {
   StaticBox(Vec3(5, 0, 0), Vec3(0.5f), 1, 3);                // front wall, layer 3
   StaticBox(Vec3(10, 0, 0), Vec3(0.5f), 2, 0);               // back wall, layer 0
   StaticBox(Vec3(2, 0, 0), Vec3(0.5f), 3, 0, /*trigger*/ true);  // a zone in front of both
@@ -44,7 +44,7 @@ TEST_F(QueriesTest, LayerMaskAndTriggerFlagDecideWhatARaySees) {
   EXPECT_FALSE(scene.Raycast(Vec3(0), Vec3(1, 0, 0), 100, &hit, f));
 }
 
-TEST_F(QueriesTest, RayFromInsideAShapeSkipsItAndRaycastAllListsEachBodyOnce) {
+TEST_F(PhysQueriesTest, RayFromInsideAShapeSkipsItAndRaycastAllListsEachBodyOnce) {
   BodyId inside = StaticBox(Vec3(0), Vec3(1), 1);
   BodyDesc two;
   two.position = Vec3(5, 0, 0);
@@ -93,9 +93,9 @@ struct OverlapCase {
   Quat rotation;
 };
 
-class SphereOverlapEdgeTest : public PhysicsFixture, public ::testing::WithParamInterface<OverlapCase> {};
+class PhysOverlapEdgeTest : public PhysicsFixture, public ::testing::WithParamInterface<OverlapCase> {};
 
-TEST_P(SphereOverlapEdgeTest, ASurfaceAtTheRadiusIsInAndATenthFurtherIsOut) {
+TEST_P(PhysOverlapEdgeTest, ASurfaceAtTheRadiusIsInAndATenthFurtherIsOut) {
   const OverlapCase& c = GetParam();
   BodyDesc d;
   d.shapes = {c.shape};
@@ -120,7 +120,7 @@ TEST_P(SphereOverlapEdgeTest, ASurfaceAtTheRadiusIsInAndATenthFurtherIsOut) {
 
 const float kRoot2 = std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, SphereOverlapEdgeTest,
+    Shapes, PhysOverlapEdgeTest,
     ::testing::Values(OverlapCase{"box_face", ShapeDesc::Box(Vec3(2)), Vec3(7, 0, 0), kIdentity},
                       OverlapCase{"box_corner_turned", ShapeDesc::Box(Vec3(1)), Vec3(5 + kRoot2, 0, 0),
                                   glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0))},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"offset_child", ShapeDesc::Box(Vec3(1), Vec3(-3, 0, 0)), Vec3(9, 0, 0), kIdentity}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(QueriesTest, SphereOverlapFiltersAndCountsBodiesOnce) {
+TEST_F(PhysQueriesTest, SphereOverlapFiltersAndCountsBodiesOnce) {
   Ground(4, 1);
   StaticBox(Vec3(0, 1, 2), Vec3(0.5f), 2, 0, /*trigger*/ true);
   BodyDesc two;
@@ -150,7 +150,7 @@ TEST_F(QueriesTest, SphereOverlapFiltersAndCountsBodiesOnce) {
   for (const OverlapHit& h : hits) EXPECT_NE(h.userId, 1u);
 }
 
-TEST_F(QueriesTest, DisabledBodiesAreInvisibleToQueries) {
+TEST_F(PhysQueriesTest, DisabledBodiesAreInvisibleToQueries) {
   BodyId wall = StaticBox(Vec3(5, 0, 0), Vec3(0.5f), 1);
   scene.SetEnabled(wall, false);
   std::vector<OverlapHit> hits;
@@ -160,7 +160,7 @@ TEST_F(QueriesTest, DisabledBodiesAreInvisibleToQueries) {
   EXPECT_TRUE(scene.Raycast(Vec3(0), Vec3(1, 0, 0), 100, nullptr));
 }
 
-TEST_F(QueriesTest, MovedBodiesAreFoundWhereTheyAreNow) {
+TEST_F(PhysQueriesTest, MovedBodiesAreFoundWhereTheyAreNow) {
   BodyId wall = StaticBox(Vec3(5, 0, 0), Vec3(0.5f), 1);
   scene.SetPose(wall, Vec3(0, 0, 50), kIdentity);
   EXPECT_FALSE(scene.Raycast(Vec3(0), Vec3(1, 0, 0), 100, nullptr));
@@ -173,7 +173,28 @@ TEST_F(QueriesTest, MovedBodiesAreFoundWhereTheyAreNow) {
   EXPECT_EQ(hit.userId, 2u);
 }
 
-TEST_F(QueriesTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
+TEST_F(PhysQueriesTest, BodiesMovedBetweenStepsAreFoundAtOnce) {
+  BodyId ball = Ball(Vec3(0, 0, 0), 0.5f, 1.0f, 3, false);
+  ControllerDesc d;
+  d.position = Vec3(0, 0, 10);
+  d.userId = 4;
+  BodyId walker = scene.CreateController(d);
+  Run(2);
+  ASSERT_TRUE(scene.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20, nullptr));
+  scene.SetPose(ball, Vec3(30, 0, 0), kIdentity);
+  scene.Move(walker, Vec3(0, 0, 20));
+  RaycastHit hit;
+  EXPECT_FALSE(scene.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20, &hit));
+  ASSERT_TRUE(scene.Raycast(Vec3(30, 10, 0), Vec3(0, -1, 0), 20, &hit));
+  EXPECT_EQ(hit.userId, 3u);
+  EXPECT_FALSE(scene.Raycast(Vec3(0, 10, 10), Vec3(0, -1, 0), 20, &hit));
+  ASSERT_TRUE(scene.Raycast(Vec3(0, 10, 30), Vec3(0, -1, 0), 20, &hit));
+  EXPECT_EQ(hit.userId, 4u);
+  std::vector<OverlapHit> near;
+  EXPECT_EQ(scene.SphereOverlap(Vec3(30, 0, 0), 1.0f, near), 1);
+}
+
+TEST_F(PhysQueriesTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
   BodyId wall = StaticBox(Vec3(10.5f, 0, 0), Vec3(0.5f, 5, 5), 1);  // face at x = 10
   StaticBox(Vec3(0, 0, 0), Vec3(0.2f), 2);  // the caster starts overlapping this: ignored
   RaycastHit hit;
@@ -194,7 +215,7 @@ TEST_F(QueriesTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
   EXPECT_FALSE(scene.SphereCast(Vec3(0), 0.5f, Vec3(1, 0, 0), 50, &hit, f));
 }
 
-TEST_F(QueriesTest, TriangleMeshAnswersRaysOverlapsAndNearestPoints) {
+TEST_F(PhysQueriesTest, TriangleMeshAnswersRaysOverlapsAndNearestPoints) {
   // A 10 x 10 floor of two triangles facing up at y = 1.
   BodyDesc d;
   d.shapes = {ShapeDesc::Mesh({Vec3(-5, 1, -5), Vec3(-5, 1, 5), Vec3(5, 1, 5), Vec3(5, 1, -5)}, {0, 1, 2, 0, 2, 3})};
@@ -211,7 +232,7 @@ TEST_F(QueriesTest, TriangleMeshAnswersRaysOverlapsAndNearestPoints) {
   EXPECT_EQ(scene.SphereOverlap(Vec3(0, 3.1f, 0), 2.0f, hits), 0);
 }
 
-TEST_F(QueriesTest, BadQueryArgumentsAnswerNothing) {
+TEST_F(PhysQueriesTest, BadQueryArgumentsAnswerNothing) {
   StaticBox(Vec3(5, 0, 0), Vec3(0.5f), 1);
   float nan = std::numeric_limits<float>::quiet_NaN();
   RaycastHit hit;

@@ -6,7 +6,7 @@
 namespace vz::phys::test {
 namespace {
 
-class CarTest : public PhysicsFixture {
+class PhysCarTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
@@ -44,7 +44,7 @@ class CarTest : public PhysicsFixture {
   std::vector<WheelId> wheels;  // front left, rear left, front right, rear right
 };
 
-TEST_F(CarTest, RestsLevelOnItsSprings) {
+TEST_F(PhysCarTest, RestsLevelOnItsSprings) {
   // Static sag: a quarter of the weight over the spring rate.
   float sag = 1200 * 9.81f / 4 / 35000.0f;
   for (WheelId w : wheels) {
@@ -59,7 +59,7 @@ TEST_F(CarTest, RestsLevelOnItsSprings) {
   EXPECT_NEAR(glm::length(scene.LinearVelocity(car)), 0.0f, 0.01f);
 }
 
-TEST_F(CarTest, AcceleratesForwardAndStopsWithTheBrake) {
+TEST_F(PhysCarTest, AcceleratesForwardAndStopsWithTheBrake) {
   Vec3 start = scene.GetPose(car).position;
   Drive(400, 0);
   Run(150);  // 3 s
@@ -83,7 +83,7 @@ TEST_F(CarTest, AcceleratesForwardAndStopsWithTheBrake) {
   EXPECT_GT(Up().y, 0.99f);
 }
 
-TEST_F(CarTest, SteeringTurnsTowardsTheWheels) {
+TEST_F(PhysCarTest, SteeringTurnsTowardsTheWheels) {
   scene.SetSteerAngle(wheels[0], 20);
   scene.SetSteerAngle(wheels[2], 20);
   Drive(300, 0);
@@ -94,7 +94,7 @@ TEST_F(CarTest, SteeringTurnsTowardsTheWheels) {
   EXPECT_LT(std::fabs(scene.GetWheelState(wheels[1]).sidewaysSlip), 1.0f);  // gripping, not sliding
 }
 
-TEST_F(CarTest, AirborneWheelsReportNoContactAndRemovingTheCarFreesThem) {
+TEST_F(PhysCarTest, AirborneWheelsReportNoContactAndRemovingTheCarFreesThem) {
   scene.SetPose(car, Vec3(0, 20, 0), kIdentity);
   scene.Step(kStep);
   for (WheelId w : wheels) {
