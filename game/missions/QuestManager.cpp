@@ -16,6 +16,7 @@
 #include "game/missions/CLProgress.h"
 #include "game/missions/QuestLinks.h"
 #include "game/missions/Quests.h"
+#include "game/frontend/CutsceneManager.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/MaxSDKManager.h"
 
@@ -54,6 +55,15 @@ MaxSDKManager* Ads() {
 }
 
 bool IsMissionWithContent(int n) { return n >= 0 && n <= 9; }
+
+// Each mission moment is logged too, so a run's events can be read back from its log.
+void StoryEvent(const char* moment, int questId) {
+  services::SendStoryModeLevel(moment, questId);
+  vz::Log("Analytics: Story_Mode_Level ", moment, " = ", questId + 1);
+}
+void PlainEvent(const std::string& name) {
+  vz::Log("Analytics: ", name);
+}
 
 }  // namespace
 
@@ -149,12 +159,11 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
   SetActive(TargetPoint, false);
 
   vz::Component* dogs = links::On(gameObject(), "dogsactive");
-  vz::Component* cutscene = CutSceneCam ? links::On(CutSceneCam.get(), "CutsceneManager") : nullptr;
+  CutsceneManager* cutscene = CutSceneCam ? CutSceneCam->GetComponent<CutsceneManager>() : nullptr;
   bool camerasHidden = false;
   if (cutscene) {
     CutSceneCam->SetActive(true);
-    if (int* length = links::IntField(cutscene, "cutsceneLength")) *length = int(time);
-    links::Call(cutscene, "CutsceneManager", "StartCutscene", vz::Arg::Int(quest));
+    cutscene->StartCutscene(quest, time);
   } else {
     vz::LogOnce("QuestManager.cutscene", "No CutsceneManager on CutSceneCam: the intro shot is skipped");
   }
@@ -199,7 +208,7 @@ vz::Coroutine QuestManager::HideOkForAWhile() {
 }
 
 void QuestManager::StartOk() {
-  services::SendStoryModeLevel("Start", questId);
+  StoryEvent("Start", questId);
   // Game time runs again before an interstitial may stop it, not behind it.
   vz::Time::timeScale = 1.0f;
   ShowInterstitialWhenReady();
@@ -210,6 +219,7 @@ void QuestManager::StartOk() {
   startok = true;
   if (state == MissionState::Briefing || state == MissionState::Intro) state = MissionState::Playing;
   services::SendLevelPlay(PrefStore::GetInt("SavedQuest"));
+  PlainEvent("Level Play" + std::to_string(PrefStore::GetInt("SavedQuest")));
 }
 
 // ======================================================================================
@@ -311,7 +321,7 @@ vz::Coroutine QuestManager::SuccessSequence() {
 
 void QuestManager::showSuccessBox() {
   Play_ButtonClickSound();
-  services::SendStoryModeLevel("Success", questId);
+  StoryEvent("Success", questId);
   if (questId == 2 || questId == 10) {
     SetActive(rateBox, true);
     links::Call(links::InScene("RateUsStarManager"), "RateUsStarManager", "test");
@@ -325,6 +335,7 @@ void QuestManager::showSuccessBox() {
   resultShown_ = true;
   state = MissionState::Result;
   services::SendLevelSuccess();
+  PlainEvent("Level Success");
 }
 
 void QuestManager::hideSuccessStartNext() {
@@ -338,7 +349,7 @@ void QuestManager::hideSuccessStartNext() {
 }
 
 void QuestManager::successHome() {
-  services::SendStoryModeLevel("SuccessHome", questId);
+  StoryEvent("SuccessHome", questId);
   Play_ButtonClickSound();
   HideNative();
   questProgression(1);
@@ -426,12 +437,13 @@ void QuestManager::GameOver() {
     return;
   }
   if (state == MissionState::Dying) return;  // one death, reported twice
-  services::SendStoryModeLevel("Failed", questId);
+  StoryEvent("Failed", questId);
   death = true;
   state = MissionState::Dying;
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
   services::SendLevelFailed();
+  PlainEvent("Level Failed");
   PlayOneShot(failureSound, 1.0f);
   Invoke("showGameOver", 3.0f);
 }
@@ -465,7 +477,7 @@ void QuestManager::Revive() {
 }
 
 void QuestManager::Restart() {
-  services::SendStoryModeLevel("Restart", questId);
+  StoryEvent("Restart", questId);
   Play_ButtonClickSound();
   HideNative();
   ShowInterstitialWhenReady();
@@ -476,7 +488,7 @@ void QuestManager::Restart() {
 }
 
 void QuestManager::Home() {
-  services::SendStoryModeLevel("Home", questId);
+  StoryEvent("Home", questId);
   Play_ButtonClickSound();
   HideNative();
   PrefStore::SetInt("Quest", questId);

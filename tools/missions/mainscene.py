@@ -276,6 +276,10 @@ def hud():
     timer = obj("TimerLabel", [rect((0.5, 1), (0.5, 1), (0, -70), (260, 90)), image("panel", HUD_BACK)], [
         obj("TimerText", [stretch(), text("140", 52, WHITE, bold=True)])], active=False)
     hud_canvas = canvas("HudCanvas", 2, [coins, panel, pause, info, eat_bar, eat, timer])
+    # The HUD's start-up shows the coin balance in the coin display.
+    hud_canvas["components"] += [{"type": "AudioSource", "fields": {"playOnAwake": False}},
+                                 {"type": "gameplay", "fields": {"score": "HudCanvas/Coins/CoinText",
+                                                                 "sound_touch": "sfx_click"}}]
 
     attack = round_button("AttackButton", "attack", [1, 0.4, 0.3, 1], [call("Hit")], (1, 0), (-230, 250), 230)
     furious = round_button("FuriousButton", "special", [0.62, 0.35, 0.95, 1], [call("startFuriousAttack")], (1, 0),
@@ -320,7 +324,7 @@ def manager(extra_components):
                            "targets": [{"name": t, "target": t, "amount": n} for t, n in targets]})
     P = "PanelsCanvas/"
     qm = {
-        "glass": "HeroGlasses", "building": "MarketStall", "mate": "Mate",
+        "glass": "HeroGlasses", "building": "MarketStall", "mate": "Mate", "CutSceneCam": "CutsceneCamera",
         "TargetPoint": "TargetPoint", "successTargetPoint": "SuccessTargetPoint",
         "pauseWindow": P + "PauseWindow", "infoBox": P + "InfoBox", "infoBoxOk": P + "InfoBox/Box/OK",
         "infoBoxText": P + "InfoBox/Box/Statement", "infoBoxTitle": P + "InfoBox/Box/Mission",
@@ -373,8 +377,19 @@ def manager(extra_components):
     roadblock = {"name": "Roadblock", "transform": {"position": [-56, 0, 52]},
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [8, 1.2, 1], "center": [0, 0.6, 0],
                                                                    "color": [0.9, 0.3, 0.25, 1]}}]}
+    # The intro shot of each mission starts behind and above its goal and pushes towards the enemy group.
+    shots, records = [], []
+    for i in range(11):
+        gx, gz = GOALS[i] if i < 10 else (0, 0)
+        shots.append(point("Shot%d" % i, gx - 26, gz - 30, 40, 14))
+        actor = "Zone%dEnemies" % (i + 1) if i < 10 else "FreeQuestEnemies"
+        records.append({"actor": actor, "initialPoint": "IntroShots/Shot%d" % i})
+    cutscene = {"name": "CutsceneCamera", "active": False, "components": [
+        {"type": "Camera", "fields": {"depth": 5, "fieldOfView": 55}},
+        {"type": "CutsceneManager", "fields": {"speed": 6, "scene": records}}]}
     return [
         {"name": GM, "components": comps},
+        {"name": "IntroShots", "children": shots}, cutscene,
         {"name": "MissionPoints", "children": starts + goals},
         target_point, success_point, signs, stall, roadblock,
         {"name": "Mate", "active": False}, {"name": "HeroGlasses", "active": False},
@@ -392,7 +407,7 @@ def write(name, data, comment):
 
 def main():
     # Components of other owners on the game-manager object, with the values their owners asked for.
-    extra = [{"type": "CollectionQuest"}, {"type": "PointsAndDestinations"}]
+    extra = [{"type": "Tutorials"}, {"type": "CollectionQuest"}, {"type": "PointsAndDestinations"}]
     write("MainScene.manager.json", {"objects": manager(extra)},
           "The gameplay scene's game manager, mission list, start points, goal markers and enemy groups.")
     write("MainScene.panels.json", {"objects": [panels()]}, "The gameplay scene's mission panels.")

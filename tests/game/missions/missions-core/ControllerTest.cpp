@@ -196,7 +196,7 @@ TEST_F(ControllerTest, FailureOpensThePanelThreeSecondsLaterInSlowMotion) {
   EXPECT_TRUE(qm->gameOver->activeSelf());
   EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
   EXPECT_EQ(qm->state, MissionState::Failed);
-  EXPECT_EQ(QuestManager::localSkipCounter, 1);
+  EXPECT_EQ(qm->SkipCounter(), 1);
   auto names = EventNames();
   EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), (std::vector<std::string>{"Story_Mode_Level", "Level Failed"}));
   EXPECT_EQ(Param(names.size() - 2, "Failed"), 2);
