@@ -1,0 +1,69 @@
+// Meat collection: each pick-up makes way for the next until the points run out.
+#include "game/missions/CollectionQuest.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "game/missions/QuestManager.h"
+
+VZ_REFLECT(CollectionQuest) {
+  t.Field("Meat", &CollectionQuest::Meat);
+  t.Field("positions", &CollectionQuest::positions);
+  t.Field("counter", &CollectionQuest::counter);
+  t.Field("startOnMission", &CollectionQuest::startOnMission);
+  t.Op("StartQuest", &CollectionQuest::StartQuest);
+  t.Op("gotOne", &CollectionQuest::gotOne);
+  t.Op("removeOnTimeUp", &CollectionQuest::removeOnTimeUp);
+}
+
+QuestManager* CollectionQuest::Controller() const {
+  if (auto* qm = GetComponent<QuestManager>()) return qm;
+  return vz::FindObjectOfType<QuestManager>();
+}
+
+void CollectionQuest::Update() {
+  if (started_ || startOnMission < 0) return;
+  QuestManager* qm = Controller();
+  if (qm && qm->questStarted() && qm->questId == startOnMission && qm->state == MissionState::Playing) StartQuest();
+}
+
+void CollectionQuest::StartQuest() {
+  // A second start would leave two pick-ups in the street.
+  if (started_) return;
+  started_ = true;
+  StartCoroutine(StartLater(), "CollectionQuest.StartLater");
+}
+
+vz::Coroutine CollectionQuest::StartLater() {
+  co_await vz::Wait{1.0f};
+  counter = 0;
+  if (positions.empty()) {
+    vz::LogOnce("CollectionQuest.noPositions", "CollectionQuest: no pick-up positions: nothing to collect");
+    co_return;
+  }
+  PlaceAt(0);
+  counter = 1;
+}
+
+void CollectionQuest::gotOne(vz::GameObject* obj) {
+  if (obj) vz::Destroy(obj);
+  if (counter >= 0 && size_t(counter) < positions.size()) {
+    PlaceAt(counter);
+    counter += 1;
+  } else {
+    current_ = nullptr;
+  }
+}
+
+void CollectionQuest::PlaceAt(int index) {
+  vz::Transform* point = positions[size_t(index)].get();
+  if (!point) {
+    vz::LogOnce("CollectionQuest.missingPoint", "CollectionQuest: pick-up point ", index, " is missing");
+    return;
+  }
+  if (QuestManager* qm = Controller()) qm->setArrowDirection(point->position());
+  if (!Meat) {
+    vz::LogOnce("CollectionQuest.noMeat", "CollectionQuest: no Meat template: no pick-up placed");
+    return;
+  }
+  current_ = vz::Instantiate(Meat.get(), point->position(), vz::Quat(1, 0, 0, 0));
+}

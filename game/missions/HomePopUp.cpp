@@ -1,0 +1,71 @@
+// Home pop-up: sleep and companion follow switch.
+#include "game/missions/HomePopUp.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Text.h"
+#include "game/missions/QuestLinks.h"
+
+VZ_REFLECT(HomePopUp) {
+  t.Field("playerList", &HomePopUp::playerList);
+  t.Field("Mate", &HomePopUp::Mate);
+  t.Field("Child", &HomePopUp::Child);
+  t.Field("leaveCallButton", &HomePopUp::leaveCallButton);
+  t.Field("sleepWakeUpButton", &HomePopUp::sleepWakeUpButton);
+  t.Field("player", &HomePopUp::player);
+  t.Field("aifriend", &HomePopUp::aifriend);
+  t.Field("startFlow", &HomePopUp::startFlow);
+  t.Op("SleepWakeUp", &HomePopUp::SleepWakeUp);
+  t.Op("LeaveCallMate", &HomePopUp::LeaveCallMate);
+}
+
+namespace {
+// The companion AI's follow switch on the object or below it: the kit's AIfriendC, or any component
+// with an `allowFollowing` flag.
+bool* FollowFlag(const vz::GameObject* go) {
+  if (!go) return nullptr;
+  if (vz::Component* ai = questlinks::On(go, "AIfriendC"))
+    if (bool* f = questlinks::BoolField(ai, "allowFollowing")) return f;
+  for (const auto& c : go->components())
+    if (bool* f = questlinks::BoolField(c.get(), "allowFollowing")) return f;
+  for (vz::Transform* child : go->transform()->children())
+    if (bool* f = FollowFlag(child->gameObject())) return f;
+  return nullptr;
+}
+}  // namespace
+
+void HomePopUp::Start() {
+  if (!aifriend) aifriend = questlinks::InScene("AIfriendC");
+}
+
+void HomePopUp::Update() {
+  if (!startFlow) return;
+  for (size_t i = 0; i < playerList.size() && i < 3; ++i)
+    if (playerList[i] && playerList[i]->activeInHierarchy()) player = playerList[i];
+  startFlow = false;
+}
+
+void HomePopUp::SleepWakeUp() {
+  vz::GameObject* hero = player.get();
+  if (!hero) {
+    vz::LogOnce("HomePopUp.noPlayer", "HomePopUp: no active hero: sleep skipped");
+    return;
+  }
+  // The hero input may sit on the hero or on its model; messages reach both.
+  hero->BroadcastMessage("Sleep");
+}
+
+void HomePopUp::LeaveCallMate() {
+  if (!Mate || !Child) {
+    vz::Log("Please assign mate and child object in HomePopUp script");
+    return;
+  }
+  bool* mate = FollowFlag(Mate.get());
+  bool* child = FollowFlag(Child.get());
+  if (!mate || !child) vz::LogOnce("HomePopUp.noAI", "HomePopUp: a companion has no companion AI: it cannot follow");
+  bool following = (mate && *mate) || (child && *child);
+  if (mate) *mate = !following;
+  if (child) *child = !following;
+  if (leaveCallButton)
+    if (auto* text = leaveCallButton->GetComponentInChildren<vz::ui::Text>(true)) text->text = following ? "Call" : "Leave";
+}

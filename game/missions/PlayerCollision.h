@@ -1,0 +1,17 @@
+// A food object's zone: the hero standing in it gets the eat button.
+#pragma once
+#include "engine/core/World.h"
+
+class CanvasScript;
+class QuestManager;
+
+class PlayerCollision : public vz::Component {
+ public:
+  vz::Ref<CanvasScript> canvasScript;  // found at start
+  vz::Ref<QuestManager> questM;        // found at start
+
+  void Start() override;
+  // A collider's object entered or left the zone; only objects tagged "Player" count.
+  void Entered(vz::GameObject* other);
+  void Left(vz::GameObject* other);
+};

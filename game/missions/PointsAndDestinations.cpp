@@ -1,0 +1,42 @@
+// Destination step.
+#include "game/missions/PointsAndDestinations.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Reflect.h"
+#include "game/missions/QuestManager.h"
+
+VZ_REFLECT(PointsAndDestinations) {
+  t.Field("questId", &PointsAndDestinations::questId);
+  t.Field("player", &PointsAndDestinations::player);
+  t.Op("Action", &PointsAndDestinations::Action);
+  t.Op("pointNext", &PointsAndDestinations::pointNext);
+}
+
+void PointsAndDestinations::CopyFromController() {
+  QuestManager* qm = GetComponent<QuestManager>();
+  if (!qm) qm = vz::FindObjectOfType<QuestManager>();
+  if (!qm) {
+    vz::LogOnce("PointsAndDestinations.noController", "PointsAndDestinations: no QuestManager in the scene");
+    return;
+  }
+  questId = qm->questId;
+  player = qm->ActiveHero();
+}
+
+void PointsAndDestinations::Start() { CopyFromController(); }
+
+void PointsAndDestinations::Action() {
+  CopyFromController();
+  StartCoroutine(Arrive(), "PointsAndDestinations.Arrive");
+}
+
+vz::Coroutine PointsAndDestinations::Arrive() {
+  co_await vz::Wait{1.0f};
+  if (vz::GameObject* hero = player.get()) vz::Destroy(hero);
+  if (questId == 12) {
+    vz::PrefStore::SetInt("Quest", 13);
+    vz::PrefStore::SetString("Scene", "CutScene");
+    vz::SceneManager::LoadScene("Loading");
+  }
+}

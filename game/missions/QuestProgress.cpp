@@ -1,0 +1,52 @@
+// Celebration camera orbit.
+#include "game/missions/QuestProgress.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
+
+VZ_REFLECT(QuestProgress) {
+  t.Field("player", &QuestProgress::player);
+  t.Field("rotatePoint", &QuestProgress::rotatePoint);
+  t.Field("rotationCam", &QuestProgress::rotationCam);
+  t.Field("allowRotate", &QuestProgress::allowRotate);
+  t.Field("startOffset", &QuestProgress::startOffset);
+  t.Field("degreesPerSecond", &QuestProgress::degreesPerSecond);
+  t.Op("EnableRotateCamera", &QuestProgress::EnableRotateCamera);
+  t.Op("DisableRotateCamera", &QuestProgress::DisableRotateCamera);
+}
+
+void QuestProgress::Start() {
+  vz::Time::timeScale = 1.0f;
+  model_ = rotatePoint ? rotatePoint->gameObject() : nullptr;
+}
+
+void QuestProgress::EnableRotateCamera() {
+  if (!rotationCam) {
+    vz::LogOnce("QuestProgress.noCam", "QuestProgress: no rotationCam: the celebration shot is skipped");
+    return;
+  }
+  rotationCam->SetActive(true);
+  // The hero has walked since the content placed the camera; start the orbit next to the hero.
+  if (vz::GameObject* p = player.get(); p && startOffset != vz::Vec3(0)) {
+    vz::Transform* hero = p->transform();
+    rotationCam->transform()->SetPosition(hero->position() + hero->rotation() * startOffset);
+    vz::GameObject* m = model_ ? model_.get() : p;
+    rotationCam->transform()->LookAt(m->transform()->position());
+  }
+  allowRotate = true;
+}
+
+void QuestProgress::DisableRotateCamera() {
+  if (rotationCam) rotationCam->SetActive(false);
+  allowRotate = false;
+}
+
+void QuestProgress::Update() {
+  if (!allowRotate || !rotationCam) return;
+  rotationCam->SetActive(true);
+  vz::Transform* cam = rotationCam->transform();
+  if (vz::GameObject* m = model_.get()) cam->LookAt(m->transform()->position());
+  if (vz::GameObject* p = player.get())
+    cam->RotateAround(p->transform()->position(), vz::Vec3(0, 1, 0), degreesPerSecond * vz::Time::deltaTime);
+}

@@ -1,0 +1,23 @@
+// The success celebration's camera: orbits the hero while looking at the hero's model.
+#pragma once
+#include "engine/core/World.h"
+
+class QuestProgress : public vz::Component {
+ public:
+  vz::Ref<vz::GameObject> player;        // the hero the camera orbits
+  vz::Ref<vz::Transform> rotatePoint;    // its object is what the camera looks at
+  vz::Ref<vz::GameObject> rotationCam;   // the celebration camera
+  bool allowRotate = false;
+  // Where the camera starts its orbit, in the hero's own axes (in front of the hero, a little above,
+  // so the success pose faces it). A zero offset keeps the camera where the content put it.
+  vz::Vec3 startOffset{0, 2.2f, 5.5f};
+  float degreesPerSecond = 50;
+
+  void Start() override;
+  void Update() override;
+  void EnableRotateCamera();
+  void DisableRotateCamera();
+
+ private:
+  vz::Ref<vz::GameObject> model_;
+};
