@@ -9,10 +9,12 @@
 //   StartCoroutine(ShowSuccess(), "ShowSuccess");
 //
 // Coroutines take arguments by value and never capture locals by reference: they outlive the call.
+// An awaiter of our own that holds anything with a destructor needs a constructor (see Until).
 #pragma once
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace vz {
@@ -100,7 +102,18 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 // Resumes in the first sequence phase where the condition holds (tested once per frame).
+// g++ 12 destroys a temporary lambda inside a co_await expression twice, so a lambda written in place
+// may capture only what needs no destructor (this, pointers, numbers); name a lambda that owns
+// something first: `auto ready = [sp] { ... }; co_await Until(ready);`.
 struct Until {
+  template <class F>
+  explicit Until(F&& f) : pred(std::forward<F>(f)) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a lambda written inside co_await Until{...} must capture only this, pointers or numbers "
+                  "(g++ 12 destroys it twice); name it first and pass the name");
+  }
+  Until(const Until&) = delete;
+  Until& operator=(const Until&) = delete;
   std::function<bool()> pred;
   bool await_ready() const { return pred && pred(); }
   void await_suspend(std::coroutine_handle<Coroutine::promise_type> h) noexcept;
