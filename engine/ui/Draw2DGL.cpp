@@ -1,6 +1,7 @@
 // GL side of Draw2D: the shader, buffers and textures, and submission of a recorded frame.
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -123,6 +124,13 @@ bool Draw2D::InitGL() {
     return false;
   }
   const bool es = std::strstr(version, "OpenGL ES") != nullptr;
+  // The version string starts with "major.minor" (after "OpenGL ES " on phones).
+  const char* digits = version;
+  while (*digits && (*digits < '0' || *digits > '9')) ++digits;
+  if (std::atoi(digits) < 3) {
+    LogError("Draw2D: GL ", version, " is older than 3.3 core / ES 3.0; the interface will not be drawn");
+    return false;
+  }
   const std::string head = es ? "#version 300 es\n" : "#version 330 core\n";
   auto g = std::make_unique<GL>();
   GLuint vs = Compile(GL_VERTEX_SHADER, head + kVertexSrc);
