@@ -4,6 +4,8 @@
 namespace vz::kits {
 
 GameObject* ObjectOf(Collider&) { return nullptr; }
+GameObject* ObjectOf(const Collision&) { return nullptr; }
+GameObject* ObjectOf(const ControllerColliderHit&) { return nullptr; }
 
 Vec3 Move(GameObject* go, const Vec3& delta) {
   if (go) go->transform()->SetPosition(go->transform()->position() + delta);
@@ -12,18 +14,18 @@ Vec3 Move(GameObject* go, const Vec3& delta) {
 
 bool Grounded(GameObject*) { return true; }
 
-void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out) {
+void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out, uint32_t layerMask) {
   World* w = World::Current();
   if (!w) return;
   float r2 = radius * radius;
   w->ForEachObject([&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
+    if (!go->activeInHierarchy() || !((layerMask >> go->layer) & 1u)) return;
     Vec3 d = go->transform()->position() - centre;
     if (glm::dot(d, d) <= r2) out.push_back(go);
   });
 }
 
-bool Raycast(const Vec3&, const Vec3&, float, Vec3*) { return false; }
+bool Raycast(const Vec3&, const Vec3&, float, Vec3*, GameObject*) { return false; }
 
 void MakeKinematic(GameObject*) {}
 

@@ -9,15 +9,19 @@ namespace vz::kits {
 
 // The object a collider belongs to.
 GameObject* ObjectOf(Collider& c);
+// The other object of a collision, and the object a character controller ran into.
+GameObject* ObjectOf(const Collision& c);
+GameObject* ObjectOf(const ControllerColliderHit& hit);
 // Moves the object's character controller by `delta` (sliding along what it meets); an object without
 // one is moved directly. Returns the displacement made.
 Vec3 Move(GameObject* go, const Vec3& delta);
 // Whether the object's character controller stands on something (true without one).
 bool Grounded(GameObject* go);
 // Objects whose solid colliders come within `radius` of `centre`, each object once, appended to out.
-void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out);
+void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out, uint32_t layerMask = 0xFFFFFFFFu);
 // The nearest solid hit along the ray on the default ray layers; false when nothing is hit.
-bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3* point);
+// `ignore` (with its children's colliders) is left out, so a camera behind the hero does not hit it.
+bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3* point, GameObject* ignore = nullptr);
 // Makes the object's rigid body kinematic, when it has one.
 void MakeKinematic(GameObject* go);
 

@@ -1,0 +1,82 @@
+// The street enemies' combat AI: finds the nearest target, walks up to it, attacks in a wind-up / hit /
+// recovery loop, flinches when hit, gives up and heals when the target gets away, or runs away instead.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationAssets.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/World.h"
+
+class StatusC;
+
+// Moving 0, Pausing 1, Idle 2.
+enum class AIState { Moving = 0, Pausing = 1, Idle = 2 };
+
+class AIsetC : public vz::Component {
+ public:
+  vz::Ref<vz::GameObject> mainModel;
+  vz::Ref<vz::Transform> followTarget;
+  float approachDistance = 2;
+  float detectRange = 15;
+  float lostSight = 100;
+  float speed = 4;
+  bool useMecanim = true;
+  vz::Ref<vz::Animator> animator;
+  vz::Asset<vz::anim::Clip> movingAnimation, idleAnimation, attackAnimation, hurtAnimation;
+  bool flinch = false;
+  bool fleeModeOn = false;
+  bool stability = false;
+  bool freeze = false;
+  vz::Ref<vz::GameObject> bulletPrefab;
+  vz::Ref<vz::Transform> attackPoint;
+  float attackCast = 0.3f;
+  float attackDelay = 2.5f;
+  AIState followState = AIState::Idle;
+  float distance = 0;
+  int atk = 0, matk = 0;
+  vz::Vec3 knock{0, 0, 0};
+  bool cancelAttack = false, attacking = false, castSkill = false;
+  std::vector<vz::Ref<vz::GameObject>> gos;
+  vz::Asset<vz::AudioClip> attackVoice, hurtVoice;
+  float gravity = 24;  // the controller falls off kerbs and steps instead of floating
+
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnCollisionEnter(const vz::Collision& c) override;
+  void OnControllerColliderHit(const vz::ControllerColliderHit& hit) override;
+  void OnTriggerEnter(vz::Collider& other) override;
+
+  void Flinch(vz::Vec3 direction);
+  // An enemy skill of the content: wind-up `castTime`, then `skill` at the attack point, then `delay`.
+  void ActivateSkill(vz::GameObject* skill, float castTime, float delay, std::string anim, float dist);
+  void FindClosest();
+  // Something touched the enemy; an object tagged "Bullet" kills it on the spot.
+  void Touched(vz::GameObject* other);
+
+  vz::Coroutine Attack();
+  vz::Coroutine SkillSequence(vz::Ref<vz::GameObject> skill, float castTime, float delay, std::string anim);
+  vz::Coroutine KnockBack();
+  void CheckDistance();
+
+  // The radius the target search uses now.
+  float searchRadius() const;
+  bool hurt() const;
+  StatusC* status() const;
+
+ private:
+  float fall_ = 0;
+  std::vector<vz::GameObject*> found_;  // reused by the search, no allocation per frame
+  vz::Vec3 Flat(const vz::Vec3& p) const;
+  void FaceTarget();
+  void EnemyRunAway();
+  void SwitchToMoving();
+  void ShowIdle();
+  void ShowRunning();
+  void PlayAnim(const std::string& name);
+  void PlayVoice(const vz::Asset<vz::AudioClip>& clip);
+  void MoveBy(vz::Vec3 horizontal);
+  void Search();
+};

@@ -1,0 +1,369 @@
+// The hero's input component: trigger-zone reactions, stamina, and the roll, sprint, jump, eat and sleep sequences.
+#include "game/hero/PlayerInputControllerC.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/kits/CharacterMotorC.h"
+#include "engine/kits/KitPhysics.h"
+#include "engine/kits/PlayerAnimationC.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Reflect.h"
+#include "game/hero/AttackTriggerC.h"
+#include "game/hero/HeroLinks.h"
+#include "game/hero/StatusC.h"
+#include "game/missions/Manager.h"
+#include "game/missions/QuestManager.h"
+
+using vz::Time;
+
+StatusC* PlayerInputControllerC::status() const { return GetComponent<StatusC>(); }
+
+QuestManager* PlayerInputControllerC::Quest() {
+  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
+  return questM.get();
+}
+
+vz::GameObject* PlayerInputControllerC::GameManager() const {
+  if (gameManager_) return gameManager_.get();
+  return questM ? questM->gameObject() : nullptr;
+}
+
+vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on) const {
+  vz::Component* t = herolinks::On(on, "Tranformation");
+  if (!t) vz::LogOnce("PIC.noTranformation", "No Tranformation on the game manager: vehicle and flying zones skipped");
+  return t;
+}
+
+void PlayerInputControllerC::Start() {
+  if (auto* m = GetComponent<Manager>()) gameManager_ = m->GameManagerObject();
+  tutorial = false;
+  eats = false;
+  motor = GetComponent<vz::CharacterMotorC>();
+  controller = gameObject();
+  stamina = maxStamina;
+  StatusC* st = status();
+  if (!mainModel && st) mainModel = st->mainModel;
+  if (auto* atk = GetComponent<AttackTriggerC>()) useMecanim = atk->useMecanim;
+  daynight = herolinks::InScene("DayNight");
+  Quest();
+  colQuest = herolinks::InScene("CollectionQuest");
+  pointAndDest = herolinks::InScene("PointsAndDestinations");
+  if (HomePopUp) HomePopUp->gameObject()->SetActive(false);
+  if (motor) seenJumps_ = motor->jumps;
+  if (questM) lastEatProgress_ = questM->eatProgress;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Each frame
+// ---------------------------------------------------------------------------------------------
+
+void PlayerInputControllerC::Update() {
+  StatusC* st = status();
+  if (st && st->freeze) {
+    if (motor) motor->inputMoveDirection = vz::Vec3(0);
+    return;
+  }
+  if (Time::timeScale != 0 && vz::kits::Grounded(controller ? controller.get() : gameObject()) && !startedWalking) {
+    vz::GameObject* model = mainModel ? mainModel.get() : gameObject();
+    if (auto* a = model->GetComponentInChildren<vz::Animator>(true)) a->Play("idle");
+    startedWalking = true;
+  }
+  if (Time::timeScale != 0) Controls();
+}
+
+std::string PlayerInputControllerC::RollClip(const vz::Vec3& worldDir) const {
+  vz::Vec3 local = transform()->InverseTransformDirection(worldDir);
+  const DodgeSetting& d = dodgeRollSetting;
+  const vz::Asset<vz::anim::Clip>* pick = &d.dodgeForward;
+  if (std::abs(local.x) > std::abs(local.z)) pick = local.x < 0 ? &d.dodgeLeft : &d.dodgeRight;
+  else if (local.z < 0) pick = &d.dodgeBack;
+  if (pick->name.empty()) pick = &d.dodgeForward;
+  return pick->name.empty() ? std::string("roll") : pick->name;
+}
+
+void PlayerInputControllerC::RequestRoll() {
+  StatusC* st = status();
+  // Refused rather than queued: a roll the player cannot pay for does not come a frame later.
+  if (!dodgeRollSetting.canDodgeRoll || dodging || sleeping_ || stamina < float(dodgeRollSetting.staminaUse)) return;
+  if ((st && (st->freeze || st->dead)) || (motor && !motor->canControl)) return;
+  vz::Vec3 dir = motor ? motor->inputMoveDirection : vz::Vec3(0);
+  dir.y = 0;
+  if (glm::dot(dir, dir) < 0.01f) dir = transform()->forward();
+  dir.y = 0;
+  rollDir_ = vz::Normalized(dir);
+  StartCoroutine(DodgeRoll(RollClip(rollDir_)), "DodgeRoll");
+}
+
+void PlayerInputControllerC::Controls() {
+  float dt = Time::deltaTime;
+  if (motor && motor->jumps != seenJumps_) {
+    seenJumps_ = motor->jumps;
+    StopCoroutine("JumpWindow");
+    StartCoroutine(JumpWindow(), "JumpWindow");
+  }
+  if (vz::Input::GetButtonDown(rollButton) || vz::Input::GetKeyDown(vz::KeyCode::LeftShift)) RequestRoll();
+  if (dodging) vz::kits::Move(gameObject(), rollDir_ * rollSpeed * dt);
+
+  // Running drains stamina; out of it the hero walks until some has come back.
+  bool running = motor && motor->canControl && motor->running() && motor->moving() && !dodging;
+  if (motor) {
+    if (stamina <= 0) motor->allowRun = false;
+    else if (stamina >= std::min(sprintResume, maxStamina)) motor->allowRun = true;
+  }
+  sprint = running && stamina > 0;
+  if (sprint) {
+    recoveryWait_ = staminaRecover;
+    if (!draining_) StartCoroutine(SprintDrain(), "SprintDrain");
+  } else if (!dodging && stamina < maxStamina) {
+    if (recoveryWait_ > 0) {
+      recoveryWait_ -= dt;
+      stepClock_ = 0;
+    } else {
+      stepClock_ += dt;
+      while (stepClock_ >= recoverStep && stamina < maxStamina) {
+        stepClock_ -= recoverStep;
+        RecoverStaminaStep();
+      }
+    }
+  }
+
+  // A press of the eat button empties its bar a step; standing in a food zone, that starts eating.
+  if (QuestManager* q = questM.get()) {
+    if (q->eatProgress != lastEatProgress_ && inFoodZone() && chosenFood) Eat();
+    lastEatProgress_ = q->eatProgress;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trigger zones
+// ---------------------------------------------------------------------------------------------
+
+void PlayerInputControllerC::RemoveMarker(vz::GameObject* go) {
+  if (vz::Component* item = herolinks::WithOp(go, "DestroyItem")) herolinks::Call(item, "DestroyItem", vz::Arg::Bool(true));
+}
+
+void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
+  if (!other) return;
+  QuestManager* q = Quest();
+  const std::string& name = other->name;
+  if (name == "HomeCollider") showHomePopUp = true;
+  if (name == "WaterCollide") {
+    vz::GameObject* hero = q ? q->ActiveHero() : nullptr;
+    StatusC* st = hero ? hero->GetComponent<StatusC>() : nullptr;
+    if (!st) st = status();
+    if (st) st->Death();
+  }
+  if (name == "Meat" || name == "Meat(Clone)") {
+    if (q && q->questId == 8) {
+      q->consumed("Meat");
+      if (colQuest) herolinks::Call(colQuest.get(), "gotOne", vz::Arg::Object(other));
+      else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
+    } else {
+      vz::Destroy(other);
+    }
+  }
+  if (other->CompareTag("Trigger")) {
+    other->SetActive(false);
+    if (pointAndDest) herolinks::Call(pointAndDest.get(), "Action");
+    else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
+  }
+  if (name == "WalkToFly")
+    if (vz::Component* t = Transformation(q ? q->gameObject() : nullptr)) herolinks::Call(t, "flySetting");
+  if (name == "Destination") RemoveMarker(other);
+  if (other->CompareTag("Food")) {
+    if (q) q->showEat();
+    chosenFood = other;
+    inFood_ += 1;
+  }
+  if (other->CompareTag("Vehicle"))
+    if (vz::Component* t = Transformation(GameManager())) herolinks::Call(t, "showDriveButton", vz::Arg::Object(other));
+}
+
+void PlayerInputControllerC::TriggerLeft(vz::GameObject* other) {
+  if (!other) return;
+  if (other->name == "HomeCollider") showHomePopUp = false;
+  if (other->CompareTag("Vehicle"))
+    if (vz::Component* t = Transformation(GameManager())) herolinks::Call(t, "hideDriveButton");
+  if (other->CompareTag("Food")) {
+    if (QuestManager* q = Quest()) q->hideEat();
+    inFood_ = std::max(0, inFood_ - 1);
+  }
+}
+
+void PlayerInputControllerC::OnTriggerEnter(vz::Collider& other) { TriggerEntered(vz::kits::ObjectOf(other)); }
+void PlayerInputControllerC::OnTriggerExit(vz::Collider& other) { TriggerLeft(vz::kits::ObjectOf(other)); }
+
+// ---------------------------------------------------------------------------------------------
+// Sequences
+// ---------------------------------------------------------------------------------------------
+
+void PlayerInputControllerC::Sleep() {
+  showHomePopUp = false;
+  if (sleeping_) return;
+  bool child = vz::PrefStore::GetInt("Quest", 0) == 15;
+  StartCoroutine(SleepSequence(child, 1), "Sleep");
+}
+
+vz::Coroutine PlayerInputControllerC::SleepSequence(bool childSleep, int child) {
+  sleeping_ = true;
+  if (daynight) herolinks::Call(daynight.get(), "startNight");
+  else vz::LogOnce("PIC.noDayNight", "No DayNight in the scene: the sleep keeps the light");
+  if (childSleep) {
+    if (motor) motor->canControl = false;
+    co_await vz::Wait{5.0f};
+    if (QuestManager* q = Quest()) q->counter = 1;
+    if (daynight) herolinks::Call(daynight.get(), "startDay");
+    if (QuestManager* q = Quest()) {
+      if (child == 2) q->enableChild2();
+      else q->enableChild1();
+    }
+  } else {
+    co_await vz::Wait{3.0f};
+    if (daynight) herolinks::Call(daynight.get(), "startDay");
+  }
+  sleeping_ = false;
+}
+
+void PlayerInputControllerC::PlayClip(const std::string& clip, int layer) {
+  if (clip.empty()) return;
+  vz::GameObject* model = mainModel ? mainModel.get() : gameObject();
+  if (useMecanim) {
+    if (auto* helper = GetComponent<vz::PlayerAnimationC>()) helper->AttackAnimation(clip);
+    else if (auto* a = model->GetComponentInChildren<vz::Animator>(true)) a->Play(clip);
+    return;
+  }
+  if (auto* legacy = model->GetComponentInChildren<vz::Animation>(true)) {
+    if (vz::anim::ClipState* s = legacy->State(clip)) s->layer = layer;
+    legacy->Play(clip);
+  }
+}
+
+void PlayerInputControllerC::Eat() {
+  if (eating_ || !chosenFood) return;
+  StartCoroutine(Eating(), "Eating");
+}
+
+vz::Coroutine PlayerInputControllerC::Eating() {
+  eating_ = true;
+  PlayClip(EatingAnim, 1);
+  co_await vz::Wait{1.0f};
+  vz::GameObject* model = mainModel ? mainModel.get() : gameObject();
+  if (auto* legacy = model->GetComponentInChildren<vz::Animation>(true)) {
+    legacy->Stop(EatingAnim);
+    if (vz::anim::ClipState* s = legacy->State(EatingAnim)) s->layer = 1;
+  }
+  if (vz::GameObject* food = chosenFood.get()) {
+    QuestManager* q = Quest();
+    if (q && q->questId == 1) q->consumed("Meat");
+    RemoveMarker(food);
+    vz::Destroy(food);
+    // The zone goes with the food: its prompt must not stay behind.
+    if (q) q->hideEat();
+    inFood_ = 0;
+  }
+  vz::Component* bar = herolinks::On(gameObject(), "NewHealthBarC");
+  if (!bar || !herolinks::Call(bar, "increaseHealth", vz::Arg::Int(40))) {
+    vz::LogOnce("PIC.noHealthBar", "No NewHealthBarC on the hero: food heals through the status");
+    if (StatusC* st = status()) st->Heal(40, 0);
+  }
+  eating_ = false;
+}
+
+vz::Coroutine PlayerInputControllerC::JumpWindow() {
+  alwJump = true;
+  startedWalking = false;
+  co_await vz::Wait{2.0f};
+  alwJump = false;
+}
+
+vz::Coroutine PlayerInputControllerC::SprintDrain() {
+  draining_ = true;
+  while (sprint) {
+    co_await vz::Wait{useStamina};
+    if (stamina > 0) stamina -= 1;
+    else stamina = 0;
+  }
+  draining_ = false;
+}
+
+void PlayerInputControllerC::RecoverStaminaStep() {
+  stamina += 1;
+  if (stamina >= maxStamina) {
+    stamina = maxStamina;
+    recover = false;
+    recoverStamina = 0;
+  } else {
+    recoverStamina = staminaRecover - 0.02f;
+  }
+}
+
+vz::Coroutine PlayerInputControllerC::DodgeRoll(std::string clip) {
+  PlayClip(clip, 18);
+  dodging = true;
+  stamina -= float(dodgeRollSetting.staminaUse);
+  StatusC* st = status();
+  if (st) st->dodge = true;
+  if (motor) motor->canControl = false;
+  co_await vz::Wait{0.5f};
+  if (StatusC* s = status()) s->dodge = false;
+  recover = true;
+  if (motor) motor->canControl = true;
+  dodging = false;
+  recoverStamina = 0;
+  recoveryWait_ = 0;
+}
+
+VZ_REFLECT(DodgeSetting) {
+  t.Field("canDodgeRoll", &DodgeSetting::canDodgeRoll);
+  t.Field("staminaUse", &DodgeSetting::staminaUse);
+  t.Field("dodgeForward", &DodgeSetting::dodgeForward);
+  t.Field("dodgeLeft", &DodgeSetting::dodgeLeft);
+  t.Field("dodgeRight", &DodgeSetting::dodgeRight);
+  t.Field("dodgeBack", &DodgeSetting::dodgeBack);
+}
+
+VZ_REFLECT(PlayerInputControllerC) {
+  t.Field("mainModel", &PlayerInputControllerC::mainModel);
+  t.Field("showHomePopUp", &PlayerInputControllerC::showHomePopUp);
+  t.Field("sprint", &PlayerInputControllerC::sprint);
+  t.Field("recover", &PlayerInputControllerC::recover);
+  t.Field("staminaRecover", &PlayerInputControllerC::staminaRecover);
+  t.Field("useStamina", &PlayerInputControllerC::useStamina);
+  t.Field("dodging", &PlayerInputControllerC::dodging);
+  t.Field("chosenFood", &PlayerInputControllerC::chosenFood);
+  t.Field("alwJump", &PlayerInputControllerC::alwJump);
+  t.Field("startedWalking", &PlayerInputControllerC::startedWalking);
+  t.Field("HomePopUp", &PlayerInputControllerC::HomePopUp);
+  t.Field("questM", &PlayerInputControllerC::questM);
+  t.Field("colQuest", &PlayerInputControllerC::colQuest);
+  t.Field("EatingAnim", &PlayerInputControllerC::EatingAnim);
+  t.Field("maxStamina", &PlayerInputControllerC::maxStamina);
+  t.Field("stamina", &PlayerInputControllerC::stamina);
+  t.Field("recoverStamina", &PlayerInputControllerC::recoverStamina);
+  t.Field("daynight", &PlayerInputControllerC::daynight);
+  t.Field("pointAndDest", &PlayerInputControllerC::pointAndDest);
+  t.Field("tutorial", &PlayerInputControllerC::tutorial);
+  t.Field("tutorialprogress", &PlayerInputControllerC::tutorialprogress);
+  t.Field("useMecanim", &PlayerInputControllerC::useMecanim);
+  t.Field("dodgeRollSetting", &PlayerInputControllerC::dodgeRollSetting);
+  t.Field("motor", &PlayerInputControllerC::motor);
+  t.Field("controller", &PlayerInputControllerC::controller);
+  t.Field("eats", &PlayerInputControllerC::eats);
+  t.Field("rollButton", &PlayerInputControllerC::rollButton);
+  t.Field("rollSpeed", &PlayerInputControllerC::rollSpeed);
+  t.Field("sprintResume", &PlayerInputControllerC::sprintResume);
+  t.Field("recoverStep", &PlayerInputControllerC::recoverStep);
+  t.Op("Sleep", &PlayerInputControllerC::Sleep);
+  t.Op("Eating", &PlayerInputControllerC::Eating);
+  t.Op("JumpWindow", &PlayerInputControllerC::JumpWindow);
+  t.Op("SprintDrain", &PlayerInputControllerC::SprintDrain);
+  t.Op("RecoverStaminaStep", &PlayerInputControllerC::RecoverStaminaStep);
+  t.Op("DodgeRoll", &PlayerInputControllerC::DodgeRoll);
+  t.Op("Eat", &PlayerInputControllerC::Eat);
+  t.Op("RequestRoll", &PlayerInputControllerC::RequestRoll);
+}
