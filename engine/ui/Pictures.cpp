@@ -5,8 +5,9 @@
 #include "engine/ui/Pictures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <functional>
+#include <thread>
 
 #include "engine/core/Math.h"
 
@@ -698,12 +699,21 @@ struct PictureBuilder {
       pics.byName_[name] = pics.sprites_.size();
       pics.sprites_.push_back(s);
     };
-    for (const Place& p : places) {
-      Painter painter(p.r->size);
-      p.r->paint(painter);
-      painter.Store(pics.pixels_, kAtlasWidth, p.x, p.y);
-      add(p.r->name, p.x, p.y, p.r->size, p.r->border);
-    }
+    // Pictures are independent and land in separate parts of the atlas, so they paint in parallel.
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < places.size();) {
+        Painter painter(places[i].r->size);
+        places[i].r->paint(painter);
+        painter.Store(pics.pixels_, kAtlasWidth, places[i].x, places[i].y);
+      }
+    };
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < n; ++t) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    for (const Place& p : places) add(p.r->name, p.x, p.y, p.r->size, p.r->border);
     for (int yy = 0; yy < kWhiteSize; ++yy)
       for (int xx = 0; xx < kWhiteSize; ++xx)
         for (int k = 0; k < 4; ++k) pics.pixels_[(size_t(wy + yy) * kAtlasWidth + wx + xx) * 4 + k] = 255;
