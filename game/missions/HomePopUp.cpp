@@ -20,16 +20,15 @@ VZ_REFLECT(HomePopUp) {
 }
 
 namespace {
-// The companion AI's follow switch on the object or below it: the kit's AIfriendC, or any component
-// with an `allowFollowing` flag.
-bool* FollowFlag(const vz::GameObject* go) {
+// The companion AI on the object or below it: the kit's AIfriendC, or any component with an
+// `allowFollowing` flag.
+vz::Component* Companion(const vz::GameObject* go) {
   if (!go) return nullptr;
-  if (vz::Component* ai = questlinks::On(go, "AIfriendC"))
-    if (bool* f = questlinks::BoolField(ai, "allowFollowing")) return f;
+  if (vz::Component* ai = questlinks::On(go, "AIfriendC"); ai && questlinks::BoolField(ai, "allowFollowing")) return ai;
   for (const auto& c : go->components())
-    if (bool* f = questlinks::BoolField(c.get(), "allowFollowing")) return f;
+    if (questlinks::BoolField(c.get(), "allowFollowing")) return c.get();
   for (vz::Transform* child : go->transform()->children())
-    if (bool* f = FollowFlag(child->gameObject())) return f;
+    if (vz::Component* c = Companion(child->gameObject())) return c;
   return nullptr;
 }
 }  // namespace
@@ -60,12 +59,18 @@ void HomePopUp::LeaveCallMate() {
     vz::Log("Please assign mate and child object in HomePopUp script");
     return;
   }
-  bool* mate = FollowFlag(Mate.get());
-  bool* child = FollowFlag(Child.get());
-  if (!mate || !child) vz::LogOnce("HomePopUp.noAI", "HomePopUp: a companion has no companion AI: it cannot follow");
-  bool following = (mate && *mate) || (child && *child);
-  if (mate) *mate = !following;
-  if (child) *child = !following;
+  vz::Component* ais[] = {Companion(Mate.get()), Companion(Child.get())};
+  if (!ais[0] || !ais[1]) vz::LogOnce("HomePopUp.noAI", "HomePopUp: a companion has no companion AI: it cannot follow");
+  bool following = false;
+  for (vz::Component* ai : ais)
+    if (ai && *questlinks::BoolField(ai, "allowFollowing")) following = true;
+  for (vz::Component* ai : ais) {
+    if (!ai) continue;
+    *questlinks::BoolField(ai, "allowFollowing") = !following;
+    // A companion called back follows the active hero, whoever it followed before.
+    if (!following && player && ai->type().FindOp("FollowMaster"))
+      questlinks::Call(ai, ai->type().name, "FollowMaster", vz::Arg::Object(player.get()));
+  }
   if (leaveCallButton)
     if (auto* text = leaveCallButton->GetComponentInChildren<vz::ui::Text>(true)) text->text = following ? "Call" : "Leave";
 }
