@@ -52,6 +52,6 @@ struct CameraPass {
   std::vector<EffectInstance> alphaEffects, additiveEffects;
 };
 
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 }  // namespace vz::gfx

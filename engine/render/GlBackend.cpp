@@ -10,8 +10,8 @@
 namespace vz::gfx {
 namespace {
 
-GLuint Compile(GLenum type, const char* body, std::string& log, bool es) {
-  std::string src = ShaderSource(body, es);
+GLuint Compile(GLenum type, const char* body, std::string& log, bool es, const std::string& defines) {
+  std::string src = ShaderSource(body, es, defines);
   const char* p = src.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &p, nullptr);
@@ -34,10 +34,11 @@ constexpr bool kEs = true;
 constexpr bool kEs = false;
 #endif
 
-GLuint Link(const char* name, const char* vs, const char* fs, std::string* error, bool es = kEs) {
+GLuint Link(const char* name, const char* vs, const char* fs, std::string* error, bool es = kEs,
+            const std::string& defines = {}) {
   std::string log;
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, log, es);
-  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log, es) : 0;
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, log, es, defines);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log, es, defines) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (error) *error = Str("shader '", name, "' does not compile: ", log);
@@ -65,6 +66,7 @@ GLuint Link(const char* name, const char* vs, const char* fs, std::string* error
 struct Program {
   GLuint id = 0;
   std::unordered_map<std::string, GLint> loc;
+  uint64_t frameStamp = 0;  // the pass whose frame uniforms it holds
   GLint operator[](const char* n) {
     auto it = loc.find(n);
     if (it != loc.end()) return it->second;
@@ -107,8 +109,7 @@ class GlBackendImpl final : public GlBackend {
     struct P {
       Program* p;
       const char *name, *vs, *fs;
-    } list[] = {{&lit_, "lit", kLitVertexShader, kLitFragmentShader},
-                {&depth_, "depth", kDepthVertexShader, kDepthFragmentShader},
+    } list[] = {{&depth_, "depth", kDepthVertexShader, kDepthFragmentShader},
                 {&sky_, "sky", kSkyVertexShader, kSkyFragmentShader},
                 {&line_, "line", kLineVertexShader, kLineFragmentShader},
                 {&effect_, "effect", kEffectVertexShader, kEffectFragmentShader}};
@@ -116,9 +117,10 @@ class GlBackendImpl final : public GlBackend {
       p.p->id = Link(p.name, p.vs, p.fs, error);
       if (!p.p->id) return false;
     }
-    glUseProgram(lit_.id);
-    glUniform1i(lit_["uTexture"], 0);
-    glUniform1i(lit_["uShadowMap"], 1);
+    // The looks of a city frame, built now rather than in the middle of the first frames.
+    for (uint32_t f : {kLitFlat | kLitShadows | kLitFog, kLitFlat | kLitShadows | kLitFog | kLitWindows,
+                       kLitShadows | kLitFog, kLitFlat | kLitFog, kLitUnlit | kLitFog, kLitFog})
+      if (!Lit(f, error)) return false;
     glUseProgram(0);
 
     glGenBuffers(1, &instanceVbo_);
@@ -189,7 +191,8 @@ class GlBackendImpl final : public GlBackend {
     GLuint texs[] = {whiteTexture_, shadowTexture_};
     glDeleteTextures(2, texs);
     glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : {&lit_, &depth_, &sky_, &line_, &effect_}) glDeleteProgram(p->id);
+    for (Program* p : {&depth_, &sky_, &line_, &effect_}) glDeleteProgram(p->id);
+    for (auto& [f, p] : lit_) glDeleteProgram(p.id);
   }
 
   void SetMesh(MeshId id, const MeshData& data) override {
@@ -287,8 +290,9 @@ class GlBackendImpl final : public GlBackend {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glUseProgram(lit_.id);
-    SetFrameUniforms(pass, env);
+    ++passStamp_;
+    pass_ = &pass;
+    env_ = &env;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -311,7 +315,6 @@ class GlBackendImpl final : public GlBackend {
     }
 
     if (!pass.transparent.empty()) {
-      glUseProgram(lit_.id);
       glDepthMask(GL_FALSE);
       glEnable(GL_BLEND);
       DrawBatches(pass.transparent, materials, true);
@@ -450,36 +453,65 @@ class GlBackendImpl final : public GlBackend {
     Set3(p["uCameraPosition"], eye);
   }
 
-  void SetFrameUniforms(const CameraPass& pass, const Environment& env) {
-    SetMat(lit_["uViewProjection"], pass.viewProjection);
-    SetMat(lit_["uLightViewProjection"], pass.lightViewProjection);
-    Set3(lit_["uSunToward"], -Normalized(env.sunDirection));
-    Set3(lit_["uSunColour"], env.sunColour, env.sunIntensity);
-    Set3(lit_["uAmbient"], env.ambient);
-    Set3(lit_["uHemiSky"], env.hemiSky, env.hemiIntensity);
-    Set3(lit_["uHemiGround"], env.hemiGround, env.hemiIntensity);
-    SetFog(lit_, env, pass.fog && env.fog, pass.position);
-    Set3(lit_["uCameraForward"], pass.forward);
-    glUniform1f(lit_["uOrthographic"], pass.orthographic ? 1.0f : 0.0f);
-    float texel = 1.0f / float(kShadowMapSize);
-    glUniform4f(lit_["uShadowParams"], texel, Clamp01(env.shadowStrength),
-                pass.useShadows && shadowOk_ ? 1.0f : 0.0f, 0.00035f);
+  // The lit program for a set of features, built on first use; null (and logged) if it does not build.
+  Program* Lit(uint32_t features, std::string* error = nullptr) {
+    auto it = lit_.find(features);
+    if (it != lit_.end()) return it->second.id ? &it->second : nullptr;
+    Program& p = lit_[features];
+    std::string why;
+    p.id = Link("lit", kLitVertexShader, kLitFragmentShader, &why, kEs, LitDefines(features));
+    if (!p.id) {
+      LogError("Renderer: ", why);
+      if (error) *error = why;
+      return nullptr;
+    }
+    glUseProgram(p.id);
+    glUniform1i(p["uTexture"], 0);
+    glUniform1i(p["uShadowMap"], 1);
+    return &p;
   }
 
-  void SetMaterial(const Material& m) {
-    Set3(lit_["uEmissive"], m.emissive);
-    glUniform4f(lit_["uColour"], m.colour.r, m.colour.g, m.colour.b, m.colour.a);
-    bool textured = m.texture && textures_.count(m.texture);
-    glUniform4f(lit_["uFlags"], m.flatShaded, m.unlit, m.windows, textured);
-    glUniform4f(lit_["uFlags2"], m.receiveShadows, m.fog, m.rim, float(int(m.blend)));
-    glBindTexture(GL_TEXTURE_2D, textured ? textures_[m.texture].id : whiteTexture_);
+  uint32_t FeaturesOf(const Material& m) const {
+    uint32_t f = 0;
+    if (m.flatShaded) f |= kLitFlat;
+    if (m.unlit) f |= kLitUnlit;
+    if (m.windows) f |= kLitWindows;
+    if (m.texture && textures_.count(m.texture)) f |= kLitTextured;
+    if (m.receiveShadows && !m.unlit && pass_->useShadows && shadowOk_) f |= kLitShadows;
+    if (m.rim) f |= kLitRim;
+    if (m.fog && pass_->fog && env_->fog) f |= kLitFog;
+    if (m.blend == BlendMode::Additive) f |= kLitAdditive;
+    return f;
+  }
+
+  void SetFrameUniforms(Program& p) {
+    const CameraPass& pass = *pass_;
+    const Environment& env = *env_;
+    p.frameStamp = passStamp_;
+    SetMat(p["uViewProjection"], pass.viewProjection);
+    SetMat(p["uLightViewProjection"], pass.lightViewProjection);
+    Set3(p["uSunToward"], -Normalized(env.sunDirection));
+    Set3(p["uSunColour"], env.sunColour, env.sunIntensity);
+    Set3(p["uAmbient"], env.ambient);
+    Set3(p["uHemiSky"], env.hemiSky, env.hemiIntensity);
+    Set3(p["uHemiGround"], env.hemiGround, env.hemiIntensity);
+    SetFog(p, env, true, pass.position);
+    Set3(p["uCameraForward"], pass.forward);
+    glUniform1f(p["uOrthographic"], pass.orthographic ? 1.0f : 0.0f);
+    glUniform4f(p["uShadowParams"], 1.0f / float(kShadowMapSize), Clamp01(env.shadowStrength), 0.0f, 0.00035f);
+  }
+
+  void SetMaterial(Program& p, const Material& m, uint32_t features) {
+    Set3(p["uEmissive"], m.emissive);
+    glUniform4f(p["uColour"], m.colour.r, m.colour.g, m.colour.b, m.colour.a);
+    glBindTexture(GL_TEXTURE_2D, features & kLitTextured ? textures_[m.texture].id : whiteTexture_);
     if (m.windows) {
       const WindowPattern& w = m.windowPattern;
-      glUniform4f(lit_["uWindowCell"], std::max(w.cell.x, 0.1f), std::max(w.cell.y, 0.1f), Clamp01(w.size.x),
+      glUniform4f(p["uWindowCell"], std::max(w.cell.x, 0.1f), std::max(w.cell.y, 0.1f), Clamp01(w.size.x),
                   Clamp01(w.size.y));
-      Set3(lit_["uWindowGlass"], w.glass);
-      Set3(lit_["uWindowLit"], w.lit);
-      glUniform3f(lit_["uWindowParams"], w.litShare, w.groundFloor, w.topMargin);
+      Set3(p["uWindowGlass"], w.glass);
+      Set3(p["uWindowLit"], w.lit);
+      glUniform3f(p["uWindowParams"], w.litShare, w.groundFloor, w.topMargin);
     }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -489,13 +521,24 @@ class GlBackendImpl final : public GlBackend {
 
   void DrawBatches(const std::vector<Batch>& batches, const std::vector<Material>& materials, bool transparent) {
     MaterialId current = ~0u;
+    Program* program = nullptr;
     for (const Batch& b : batches) {
       auto it = meshes_.find(b.mesh);
       if (it == meshes_.end()) continue;
       if (b.material != current) {
         current = b.material;
-        SetMaterial(b.material < materials.size() ? materials[b.material] : materials[0]);
+        const Material& m = b.material < materials.size() ? materials[b.material] : materials[0];
+        uint32_t features = FeaturesOf(m);
+        Program* p = Lit(features);
+        if (!p) continue;
+        if (p != program) {
+          program = p;
+          glUseProgram(p->id);
+          if (p->frameStamp != passStamp_) SetFrameUniforms(*p);
+        }
+        SetMaterial(*p, m, features);
       }
+      if (!program) continue;
       glBindVertexArray(it->second.vao);
       BindInstances(b.first);
       glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
@@ -504,7 +547,11 @@ class GlBackendImpl final : public GlBackend {
     glEnable(GL_CULL_FACE);
   }
 
-  Program lit_, depth_, sky_, line_, effect_;
+  Program depth_, sky_, line_, effect_;
+  std::unordered_map<uint32_t, Program> lit_;
+  const CameraPass* pass_ = nullptr;
+  const Environment* env_ = nullptr;
+  uint64_t passStamp_ = 0;
   std::unordered_map<MeshId, GlMesh> meshes_;
   std::unordered_map<TextureId, GlTexture> textures_;
   GLuint instanceVbo_ = 0, emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, effectVao_ = 0, effectVbo_ = 0;
@@ -516,13 +563,23 @@ class GlBackendImpl final : public GlBackend {
 }  // namespace
 
 bool CompileAllShaders(bool es, std::string* log) {
-  const char* list[][3] = {{"lit", kLitVertexShader, kLitFragmentShader},
-                           {"depth", kDepthVertexShader, kDepthFragmentShader},
+  // Each lit feature alone, none and all: every #ifdef branch gets compiled at least once.
+  std::vector<uint32_t> looks = {0, (1u << kLitFeatureCount) - 1};
+  for (int i = 0; i < kLitFeatureCount; ++i) looks.push_back(1u << i);
+  for (uint32_t f : looks) {
+    GLuint id = Link("lit", kLitVertexShader, kLitFragmentShader, log, es, LitDefines(f));
+    if (!id) {
+      if (log) *log = "features " + std::to_string(f) + ": " + *log;
+      return false;
+    }
+    glDeleteProgram(id);
+  }
+  const char* list[][3] = {{"depth", kDepthVertexShader, kDepthFragmentShader},
                            {"sky", kSkyVertexShader, kSkyFragmentShader},
                            {"line", kLineVertexShader, kLineFragmentShader},
                            {"effect", kEffectVertexShader, kEffectFragmentShader}};
   for (auto& p : list) {
-    GLuint id = Link(p[0], p[1], p[2], log, es);
+    GLuint id = Link(p[0], p[1], p[2], log, es, {});
     if (!id) return false;
     glDeleteProgram(id);
   }

@@ -26,7 +26,14 @@ class GlBackend {
 
 // Shader sources without their #version line; ShaderSource adds the right one for the platform.
 std::string ShaderSource(const char* body);
-std::string ShaderSource(const char* body, bool es);
+// defines: "#define NAME\n" lines placed right after the #version line.
+std::string ShaderSource(const char* body, bool es, const std::string& defines);
+
+// The lit shader's compile-time features, one program per combination in use.
+inline constexpr uint32_t kLitFlat = 1, kLitUnlit = 2, kLitWindows = 4, kLitTextured = 8, kLitShadows = 16,
+                          kLitRim = 32, kLitFog = 64, kLitAdditive = 128;
+inline constexpr int kLitFeatureCount = 8;
+std::string LitDefines(uint32_t features);
 // Compiles and links every program in the current context with the given #version flavour; false with
 // the compiler's log on the first failure. Tests use it on a GLES 3.0 context.
 bool CompileAllShaders(bool es, std::string* log);

@@ -10,7 +10,7 @@ class Light : public RenderComponent {
   float intensity = 0.82f;
   bool shadows = true;
   float shadowStrength = 0.75f;  // 1 removes all sunlight in shadow
-  float shadowDistance = 45.0f;  // half the side of the shadowed square around the view, metres
+  float shadowDistance = 40.0f;  // half the side of the shadowed square around the view, metres
 
   // Writes the sun into a frame's environment.
   void Apply(gfx::Environment& env) const;

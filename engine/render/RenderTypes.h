@@ -87,7 +87,7 @@ struct Environment {
   Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
   Color skyGround{0.62f, 0.64f, 0.66f, 1};
   bool shadows = true;
-  float shadowDistance = 45.0f;  // half the side of the square the shadow map covers, in metres
+  float shadowDistance = 40.0f;  // half the side of the square the shadow map covers, in metres
   float shadowStrength = 0.75f;  // 1 removes all sunlight in shadow
 };
 

@@ -7,21 +7,32 @@ namespace vz::gfx {
 
 std::string ShaderSource(const char* body) {
 #if defined(__ANDROID__)
-  return ShaderSource(body, true);
+  return ShaderSource(body, true, {});
 #else
-  return ShaderSource(body, false);
+  return ShaderSource(body, false, {});
 #endif
 }
 
-std::string ShaderSource(const char* body, bool es) {
+std::string ShaderSource(const char* body, bool es, const std::string& defines) {
   std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
+  s += defines;
   s += "precision highp float;\nprecision highp int;\n";
   s += body;
   return s;
 }
 
+std::string LitDefines(uint32_t f) {
+  static const char* const names[kLitFeatureCount] = {"FLAT", "UNLIT", "WINDOWS", "TEXTURED", "SHADOWS", "RIM", "FOG", "ADDITIVE"};
+  std::string d;
+  for (int i = 0; i < kLitFeatureCount; ++i)
+    if (f & (1u << i)) d += std::string("#define ") + names[i] + "\n";
+  return d;
+}
+
 // Section index: lit (meshes), depth (shadow map), sky, line (ropes), effect (billboards).
 
+// The lit shader is compiled per look (FLAT, UNLIT, WINDOWS, TEXTURED, SHADOWS, RIM, FOG, ADDITIVE):
+// software GL runs both sides of every branch, so features a material does not use must not be there.
 const char* const kLitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,28 +46,44 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColour;
+#ifndef FLAT
+out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUV;
+#endif
+#ifdef WINDOWS
 out vec4 vFacade;
-out vec4 vLight;
 flat out vec4 vFace;
+#endif
+#ifdef SHADOWS
+out vec4 vLight;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 scale = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+#ifndef FLAT
   // Equal to the inverse transpose for rotation-and-scale matrices, and much cheaper.
   vNormal = mat3(model) * (aNormal / max(scale * scale, vec3(1e-8)));
+#endif
+#ifdef WINDOWS
   // Facade coordinates in metres from the wall's lower corner, for the window pattern.
   vec3 o = aPosition * scale + 0.5 * scale;
   bool sideX = abs(aNormal.x) > 0.5;
   vFacade = vec4(sideX ? o.z : o.x, o.y, sideX ? scale.z : scale.x, abs(aNormal.y) < 0.5 ? scale.y : -1.0);
   // Which wall of which building: keeps the lit windows of neighbours different.
   vFace = vec4(aNormal, fract(dot(aModel3.xyz, vec3(0.1031, 0.0713, 0.0973))));
+#endif
+#ifdef TEXTURED
+  vUV = aUV;
+#endif
+#ifdef SHADOWS
+  vLight = uLightViewProjection * world;
+#endif
   vWorld = world.xyz;
   vColour = aColour * aTint;
-  vUV = aUV;
-  vLight = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -64,114 +91,133 @@ void main() {
 const char* const kLitFragmentShader = R"(
 precision highp sampler2DShadow;
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColour;
+#ifndef FLAT
+in vec3 vNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUV;
+uniform sampler2D uTexture;
+#endif
+#ifdef WINDOWS
 in vec4 vFacade;
-in vec4 vLight;
 flat in vec4 vFace;
+uniform vec4 uWindowCell;   // cell across, cell up, glass share across, glass share up
+uniform vec3 uWindowGlass;
+uniform vec3 uWindowLit;
+uniform vec3 uWindowParams;  // lit share, ground floor, top margin
+#endif
+#ifdef SHADOWS
+in vec4 vLight;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadowParams;  // texel size, strength, unused, bias
+#endif
 uniform vec4 uColour;
 uniform vec3 uEmissive;
-uniform vec4 uFlags;   // flat-shaded, unlit, windows, textured
-uniform vec4 uFlags2;  // receives shadows, fog, rim, blend (0 opaque, 1 alpha, 2 additive)
 uniform vec3 uSunToward;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
 uniform vec3 uHemiSky;
 uniform vec3 uHemiGround;
 uniform vec3 uFogColour;
-uniform vec3 uFogParams;  // start, 1 / (end - start), on
+uniform vec3 uFogParams;  // start, 1 / (end - start)
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uOrthographic;
-uniform vec4 uShadowParams;  // texel size, strength, on, bias
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform vec4 uWindowCell;   // cell across, cell up, glass share across, glass share up
-uniform vec3 uWindowGlass;
-uniform vec3 uWindowLit;
-uniform vec3 uWindowParams;  // lit share, ground floor, top margin
 layout(location = 0) out vec4 oColour;
 
+#ifdef WINDOWS
 float Hash(vec2 p) {
   vec3 p3 = fract(vec3(p.xyx) * 0.1031);
   p3 += dot(p3, p3.yzx + 33.33);
   return fract((p3.x + p3.y) * p3.z);
 }
 
-float ShadowAt(vec3 n) {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
-  if (edge <= 0.0 || p.z >= 1.0) return 1.0;
-  float t = uShadowParams.x;
-  float slope = 1.0 - clamp(dot(n, uSunToward), 0.0, 1.0);
-  float ref = p.z - uShadowParams.w * (1.0 + 3.0 * slope);
-  // Four bilinear comparisons on a rotated grid: sixteen texels of soft edge for four fetches.
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * t, ref));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.25, -0.75) * t, ref));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.25) * t, ref));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.25, 0.75) * t, ref));
-  // Fade out near the border of the shadow map instead of ending in a hard line.
-  return mix(1.0, s * 0.25, smoothstep(0.0, 0.06, edge));
-}
-
 void Windows(inout vec3 albedo, inout vec3 emissive) {
   float height = vFacade.w;
-  if (height < 0.0) return;  // roofs and floors
   float width = vFacade.z;
   float cell = uWindowCell.x;
   if (width >= cell * 0.75) cell = width / max(1.0, floor(width / cell + 0.5));
   float u = vFacade.x / cell;
   float v = (vFacade.y - uWindowParams.y) / uWindowCell.y;
   float rows = floor((height - uWindowParams.y - uWindowParams.z) / uWindowCell.y + 0.25);
-  if (v < 0.0 || v >= rows) return;
+  // Roofs and floors (height < 0), the ground floor and the parapet have none.
+  float wall = step(0.0, height) * step(0.0, v) * step(v, rows - 1e-4);
   vec2 f = vec2(fract(u), fract(v));
   vec2 id = vec2(floor(u), floor(v));
   vec2 m = 0.5 - 0.5 * uWindowCell.zw;
   vec2 aa = max(fwidth(vec2(u, v)), vec2(1e-4));
   vec2 inside = smoothstep(m - aa, m + aa, f) * (1.0 - smoothstep(1.0 - m - aa, 1.0 - m + aa, f));
-  float w = inside.x * inside.y;
+  float w = inside.x * inside.y * wall;
   float seed = Hash(id + vec2(dot(vFace.xyz, vec3(7.0, 13.0, 19.0)), vFace.w * 97.0));
-  vec3 glass = uWindowGlass * (0.75 + 0.5 * f.y);
-  if (seed < uWindowParams.x) {
-    glass = uWindowLit;
-    emissive += uWindowLit * 0.55 * w;
-  }
+  float lit = step(seed, uWindowParams.x);
+  vec3 glass = mix(uWindowGlass * (0.75 + 0.5 * f.y), uWindowLit, lit);
+  emissive += uWindowLit * (0.55 * w * lit);
   // A darker sill under each window gives the walls some depth.
-  float sill = inside.x * smoothstep(m.y - 0.08, m.y - 0.04, f.y) * (1.0 - smoothstep(m.y - aa.y, m.y, f.y));
+  float sill = wall * inside.x * smoothstep(m.y - 0.08, m.y - 0.04, f.y) * (1.0 - smoothstep(m.y - aa.y, m.y, f.y));
   albedo *= 1.0 - 0.25 * sill;
   albedo = mix(albedo, glass, w);
 }
+#endif
+
+#ifdef SHADOWS
+float ShadowAt(vec3 n) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+  float t = uShadowParams.x;
+  float slope = 1.0 - clamp(dot(n, uSunToward), 0.0, 1.0);
+  float ref = p.z - uShadowParams.w * (1.0 + 3.0 * slope);
+  // Two bilinear comparisons half a texel apart: eight texels of soft edge for two fetches.
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.3) * t, ref));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.3) * t, ref));
+  // Outside the map (or past its far side) is lit; fade out near the border instead of a hard line.
+  float inside = smoothstep(0.0, 0.06, edge) * step(p.z, 1.0);
+  return mix(1.0, s * 0.5, inside);
+}
+#endif
 
 void main() {
+#ifdef FLAT
   // The view mirrors z (forward is +Z, right is +X), so screen x then y is a left-handed pair.
-  vec3 n = uFlags.x > 0.5 ? cross(dFdy(vWorld), dFdx(vWorld)) : vNormal;
-  n = normalize(n);
-  if (uFlags.x < 0.5 && !gl_FrontFacing) n = -n;
+  vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+#endif
   vec4 base = uColour * vColour;
-  if (uFlags.w > 0.5) base *= texture(uTexture, vUV);
+#ifdef TEXTURED
+  base *= texture(uTexture, vUV);
+#endif
   vec3 albedo = base.rgb;
   vec3 emissive = uEmissive;
-  if (uFlags.z > 0.5) Windows(albedo, emissive);
+#ifdef WINDOWS
+  Windows(albedo, emissive);
+#endif
+#ifdef UNLIT
   vec3 colour = albedo;
-  if (uFlags.y < 0.5) {
-    float sun = max(dot(n, uSunToward), 0.0);
-    float lit = 1.0;
-    if (uFlags2.x > 0.5 && uShadowParams.z > 0.5 && sun > 0.0) lit = mix(1.0, ShadowAt(n), uShadowParams.y);
-    vec3 hemi = mix(uHemiGround, uHemiSky, n.y * 0.5 + 0.5);
-    colour = albedo * (uAmbient + hemi + uSunColour * (sun * lit));
-  }
+#else
+  float sun = max(dot(n, uSunToward), 0.0);
+#ifdef SHADOWS
+  sun *= mix(1.0, ShadowAt(n), uShadowParams.y);
+#endif
+  vec3 hemi = mix(uHemiGround, uHemiSky, n.y * 0.5 + 0.5);
+  vec3 colour = albedo * (uAmbient + hemi + uSunColour * sun);
+#endif
   colour += emissive;
   float alpha = base.a;
-  if (uFlags2.z > 0.5) {
-    vec3 toEye = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
-    float rim = 1.0 - abs(dot(n, toEye));
-    alpha *= mix(0.2, 1.0, rim * rim);
-  }
-  if (uFlags2.y > 0.5 && uFogParams.z > 0.5) {
-    float f = clamp((length(vWorld - uCameraPosition) - uFogParams.x) * uFogParams.y, 0.0, 1.0);
-    colour = uFlags2.w > 1.5 ? colour * (1.0 - f) : mix(colour, uFogColour, f);
-  }
+#ifdef RIM
+  vec3 toEye = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
+  float rim = 1.0 - abs(dot(n, toEye));
+  alpha *= mix(0.2, 1.0, rim * rim);
+#endif
+#ifdef FOG
+  float f = clamp((length(vWorld - uCameraPosition) - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+#ifdef ADDITIVE
+  colour *= 1.0 - f;
+#else
+  colour = mix(colour, uFogColour, f);
+#endif
+#endif
   oColour = vec4(colour, alpha);
 }
 )";
