@@ -586,7 +586,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     e.normal = h.normal;
     e.moveDirection = h.moveDirection;
     e.moveLength = h.moveLength;
-    events.push_back(e);
+    PushEvent(e);
   }
   return flags;
 }

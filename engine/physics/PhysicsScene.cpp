@@ -986,7 +986,7 @@ void PhysicsScene::Impl::PushPairEvent(EventType type, const PairRecord& pr) {
     e.normal = ToVz(normal);
     e.relativeVelocity = ToVz(velocityAt(bodies[pr.a]) - velocityAt(bodies[pr.b]));
   }
-  events.push_back(e);
+  PushEvent(e);
 }
 
 void PhysicsScene::Impl::GatherContacts() {
@@ -1028,7 +1028,8 @@ void PhysicsScene::Impl::GatherContacts() {
                      scratchPairs.end());
 
   nextPairs.clear();
-  std::vector<PairRecord> entered;  // small; kept local for clarity
+  enteredPairs.clear();
+  std::vector<PairRecord>& entered = enteredPairs;
   size_t i = 0, j = 0;
   auto exitPair = [&](const PairRecord& p) {
     PushPairEvent(p.trigger ? EventType::TriggerExit : EventType::CollisionExit, p);
@@ -1087,7 +1088,7 @@ void PhysicsScene::Impl::CheckMovers() {
         e.a = IdOf(slot);
         e.userA = b.userId;
         e.point = ToVz(t.getOrigin());
-        events.push_back(e);
+        PushEvent(e);
       }
     } else {
       b.killReported = false;
@@ -1110,7 +1111,7 @@ void PhysicsScene::Impl::CheckMovers() {
     e.type = EventType::BodyRemovedBroken;
     e.a = IdOf(slot);
     e.userA = b.userId;
-    events.push_back(e);
+    PushEvent(e);
   }
 }
 
@@ -1122,6 +1123,15 @@ void PhysicsScene::Impl::TuneStaticTree() {
   if (fixed.m_leaves < 64 || fixed.m_leaves <= staticTreeBuiltAt + staticTreeBuiltAt / 8) return;
   fixed.optimizeTopDown();
   staticTreeBuiltAt = fixed.m_leaves;
+}
+
+void PhysicsScene::Impl::PushEvent(const PhysicsEvent& e) {
+  constexpr size_t kMaxQueued = 1u << 16;
+  if (events.size() >= kMaxQueued) {
+    LogOnce("physics-events-full", "physics: ", kMaxQueued, " events waiting and nobody takes them; dropping new ones");
+    return;
+  }
+  events.push_back(e);
 }
 
 std::vector<PhysicsEvent> PhysicsScene::TakeEvents() {

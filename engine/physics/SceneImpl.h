@@ -172,6 +172,7 @@ struct PhysicsScene::Impl {
   std::vector<PairRecord> pairs;  // sorted by key
   std::vector<PairRecord> scratchPairs;
   std::vector<PairRecord> nextPairs;
+  std::vector<PairRecord> enteredPairs;
   std::vector<PhysicsEvent> events;
   double lastStepMs = 0.0;
   int staticTreeBuiltAt = 0;  // leaves in Bullet's static tree when we last rebuilt it
@@ -218,6 +219,8 @@ struct PhysicsScene::Impl {
   void CheckMovers();
   void TuneStaticTree();
   void PushPairEvent(EventType type, const PairRecord& pr);
+  // Queues an event; a scene nobody takes events from stops queueing at a limit instead of growing.
+  void PushEvent(const PhysicsEvent& e);
 
   // --- Queries (Queries.cpp) ------------------------------------------------------------------------
   void EnsureTrees() const;
