@@ -1,6 +1,7 @@
 // The OpenGL side of the renderer: buffers, shaders, the shadow map and the draw of one camera pass.
 #include "engine/render/GlBackend.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -111,11 +112,14 @@ class GlBackendImpl final : public GlBackend {
       const char *name, *vs, *fs;
     } list[] = {{&depth_, "depth", kDepthVertexShader, kDepthFragmentShader},
                 {&sky_, "sky", kSkyVertexShader, kSkyFragmentShader},
-                {&line_, "line", kLineVertexShader, kLineFragmentShader},
-                {&effect_, "effect", kEffectVertexShader, kEffectFragmentShader}};
+                {&line_, "line", kLineVertexShader, kLineFragmentShader}};
     for (P& p : list) {
       p.p->id = Link(p.name, p.vs, p.fs, error);
       if (!p.p->id) return false;
+    }
+    for (int k = 0; k < kSpriteKinds; ++k) {
+      effect_[k].id = Link("effect", kEffectVertexShader, kEffectFragmentShader, error, kEs, EffectDefines(k));
+      if (!effect_[k].id) return false;
     }
     // The looks of a city frame, built now rather than in the middle of the first frames.
     for (uint32_t f : {kLitFlat | kLitShadows | kLitFog, kLitFlat | kLitShadows | kLitFog | kLitWindows,
@@ -191,7 +195,8 @@ class GlBackendImpl final : public GlBackend {
     GLuint texs[] = {whiteTexture_, shadowTexture_};
     glDeleteTextures(2, texs);
     glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : {&depth_, &sky_, &line_, &effect_}) glDeleteProgram(p->id);
+    for (Program* p : {&depth_, &sky_, &line_}) glDeleteProgram(p->id);
+    for (Program& p : effect_) glDeleteProgram(p.id);
     for (auto& [f, p] : lit_) glDeleteProgram(p.id);
   }
 
@@ -321,23 +326,34 @@ class GlBackendImpl final : public GlBackend {
     }
 
     if (!pass.alphaEffects.empty() || !pass.additiveEffects.empty()) {
-      glUseProgram(effect_.id);
-      SetMat(effect_["uViewProjection"], pass.viewProjection);
-      Set3(effect_["uCameraRight"], pass.right);
-      Set3(effect_["uCameraUp"], pass.up);
-      SetFog(effect_, env, fogOn, pass.position);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
       glBindVertexArray(effectVao_);
       glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+      // The lists come grouped by kind: one draw per run, each with its kind's program.
       auto draw = [&](const std::vector<EffectInstance>& list, bool additive) {
         if (list.empty()) return;
-        glUniform1f(effect_["uAdditive"], additive ? 1.0f : 0.0f);
         if (additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(EffectInstance)), list.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list.size()));
+        for (size_t first = 0; first < list.size();) {
+          int kind = std::clamp(int(list[first].params.y + 0.5f), 0, kSpriteKinds - 1);
+          size_t end = first + 1;
+          while (end < list.size() && int(list[end].params.y + 0.5f) == kind) ++end;
+          Program& p = effect_[kind];
+          glUseProgram(p.id);
+          SetMat(p["uViewProjection"], pass.viewProjection);
+          Set3(p["uCameraRight"], pass.right);
+          Set3(p["uCameraUp"], pass.up);
+          SetFog(p, env, fogOn, pass.position);
+          glUniform1f(p["uAdditive"], additive ? 1.0f : 0.0f);
+          for (int i = 0; i < 3; ++i)
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(EffectInstance),
+                                  (void*)(first * sizeof(EffectInstance) + sizeof(Vec4) * size_t(i)));
+          glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(end - first));
+          first = end;
+        }
       };
       draw(pass.alphaEffects, false);
       draw(pass.additiveEffects, true);
@@ -547,7 +563,8 @@ class GlBackendImpl final : public GlBackend {
     glEnable(GL_CULL_FACE);
   }
 
-  Program depth_, sky_, line_, effect_;
+  Program depth_, sky_, line_;
+  Program effect_[kSpriteKinds];
   std::unordered_map<uint32_t, Program> lit_;
   const CameraPass* pass_ = nullptr;
   const Environment* env_ = nullptr;
@@ -574,10 +591,14 @@ bool CompileAllShaders(bool es, std::string* log) {
     }
     glDeleteProgram(id);
   }
+  for (int k = 0; k < kSpriteKinds; ++k) {
+    GLuint id = Link("effect", kEffectVertexShader, kEffectFragmentShader, log, es, EffectDefines(k));
+    if (!id) return false;
+    glDeleteProgram(id);
+  }
   const char* list[][3] = {{"depth", kDepthVertexShader, kDepthFragmentShader},
                            {"sky", kSkyVertexShader, kSkyFragmentShader},
-                           {"line", kLineVertexShader, kLineFragmentShader},
-                           {"effect", kEffectVertexShader, kEffectFragmentShader}};
+                           {"line", kLineVertexShader, kLineFragmentShader}};
   for (auto& p : list) {
     GLuint id = Link(p[0], p[1], p[2], log, es, {});
     if (!id) return false;

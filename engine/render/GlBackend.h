@@ -34,6 +34,9 @@ inline constexpr uint32_t kLitFlat = 1, kLitUnlit = 2, kLitWindows = 4, kLitText
                           kLitRim = 32, kLitFog = 64, kLitAdditive = 128;
 inline constexpr int kLitFeatureCount = 8;
 std::string LitDefines(uint32_t features);
+// The effect sprite shader, one program per sprite kind (spheres are meshes).
+inline constexpr int kSpriteKinds = int(EffectKind::Sphere);
+std::string EffectDefines(int kind);
 // Compiles and links every program in the current context with the given #version flavour; false with
 // the compiler's log on the first failure. Tests use it on a GLES 3.0 context.
 bool CompileAllShaders(bool es, std::string* log);

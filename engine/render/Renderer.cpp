@@ -232,8 +232,11 @@ struct Renderer::Impl {
       if (!(e.layerMask & cam.cullingMask) || !frustum.Sphere(e.position, e.size * 1.5f)) continue;
       effectOrder.emplace_back(glm::dot(e.position - pass.position, pass.forward), i);
     }
-    std::sort(effectOrder.begin(), effectOrder.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });  // far first
+    // By kind (one program each), then far first within a kind.
+    std::sort(effectOrder.begin(), effectOrder.end(), [&](const auto& a, const auto& b) {
+      EffectKind ka = effects[a.second].kind, kb = effects[b.second].kind;
+      return ka != kb ? ka < kb : a.first > b.first;
+    });
     for (const auto& [depth, i] : effectOrder) {
       const EffectDesc& e = effects[i];
       EffectInstance inst{Vec4(e.position, e.size), Vec4(e.colour.r, e.colour.g, e.colour.b, e.colour.a * e.alpha),
@@ -324,8 +327,9 @@ struct Renderer::Impl {
     int calls = int(pass.shadow.size() + pass.opaque.size() + pass.transparent.size());
     if (cam.clear == ClearMode::ColourAndDepth && cam.sky) calls++, stats.triangles++;
     if (!pass.lineTriangles.empty()) calls++;
-    if (!pass.alphaEffects.empty()) calls++;
-    if (!pass.additiveEffects.empty()) calls++;
+    for (const auto* list : {&pass.alphaEffects, &pass.additiveEffects})
+      for (size_t i = 0; i < list->size(); ++i)
+        if (i == 0 || (*list)[i].params.y != (*list)[i - 1].params.y) calls++;  // a draw per run of a kind
     stats.drawCalls += calls;
     stats.shadowDrawCalls += int(pass.shadow.size());
     for (const auto* list : {&pass.shadow, &pass.opaque, &pass.transparent})

@@ -29,6 +29,8 @@ std::string LitDefines(uint32_t f) {
   return d;
 }
 
+std::string EffectDefines(int kind) { return "#define KIND " + std::to_string(kind) + "\n"; }
+
 // Section index: lit (meshes), depth (shadow map), sky, line (ropes), effect (billboards).
 
 // The lit shader is compiled per look (FLAT, UNLIT, WINDOWS, TEXTURED, SHADOWS, RIM, FOG, ADDITIVE):
@@ -346,56 +348,59 @@ layout(location = 0) out vec4 oColour;
 
 float Hash1(float n) { return fract(sin(n) * 43758.5453); }
 
-// Coverage of the sprite at c (-1..1); heat is how much it whitens toward its hot core.
-float Sprite(int kind, vec2 c, float seed, out float heat) {
+// Coverage of the sprite at c (-1..1); heat is how much it whitens toward its hot core. Compiled once
+// per KIND, as the lit shader is per look.
+float Sprite(vec2 c, float seed, out float heat) {
   float r = length(c);
   heat = 0.0;
-  if (kind == 0) {  // soft round glow
-    heat = exp(-r * r * 12.0) * 0.5;
-    return exp(-r * r * 3.5) * (1.0 - smoothstep(0.8, 1.0, r));
-  }
-  if (kind == 1) {  // spark star: four long rays, four short ones, a hot core
-    vec2 a = abs(c);
-    float rays = max(exp(-a.x * 20.0) * (1.0 - a.y), exp(-a.y * 20.0) * (1.0 - a.x));
-    vec2 d = abs(vec2(c.x + c.y, c.x - c.y)) * 0.7071;
-    rays = max(rays, 0.7 * max(exp(-d.x * 24.0) * max(1.0 - d.y * 1.7, 0.0),
-                                exp(-d.y * 24.0) * max(1.0 - d.x * 1.7, 0.0)));
-    float core = exp(-r * r * 16.0);
-    heat = core;
-    return clamp(rays + core, 0.0, 1.0);
-  }
-  if (kind == 2) {  // flame: round at the foot, pointed and flickering at the top
-    float y = c.y * 0.5 + 0.5;
-    float x = c.x + sin(c.y * 5.0 + seed * 6.283) * 0.1 * y;
-    float width = 0.7 * pow(clamp(1.0 - y, 0.0, 1.0), 0.6);
-    float body = 1.0 - smoothstep(width * 0.55, width, abs(x));
-    body *= smoothstep(-1.0, -0.6, c.y);
-    heat = body * (1.0 - smoothstep(0.0, 0.75, abs(x) / max(width, 1e-3) + y * 0.9));
-    return body;
-  }
-  if (kind == 3) {  // lightning bolt: a jagged line top to bottom with a glow
-    float t = c.y * 4.0 + 4.0;
-    float i = floor(t);
-    float off = (mix(Hash1(i + seed * 91.0), Hash1(i + 1.0 + seed * 91.0), fract(t)) - 0.5) * 0.9;
-    float dd = abs(c.x - off);
-    float fade = 1.0 - smoothstep(0.85, 1.0, abs(c.y));
-    heat = exp(-dd * dd * 1600.0);
-    return clamp(exp(-dd * dd * 400.0) + 0.35 * exp(-dd * 9.0), 0.0, 1.0) * fade;
-  }
-  if (kind == 4) {  // dust puff: a lumpy soft cloud
-    float ang = atan(c.y, c.x);
-    float lump = 0.1 * sin(ang * 5.0 + seed * 6.283) + 0.07 * sin(ang * 3.0 - seed * 4.0);
-    return (1.0 - smoothstep(0.4, 0.95, r + lump)) * (0.7 + 0.3 * smoothstep(0.0, 0.7, r));
-  }
+#if KIND == 0
+  // soft round glow
+  heat = exp(-r * r * 12.0) * 0.5;
+  return exp(-r * r * 3.5) * (1.0 - smoothstep(0.8, 1.0, r));
+#elif KIND == 1
+  // spark star: four long rays, four short ones, a hot core
+  vec2 a = abs(c);
+  float rays = max(exp(-a.x * 20.0) * (1.0 - a.y), exp(-a.y * 20.0) * (1.0 - a.x));
+  vec2 d = abs(vec2(c.x + c.y, c.x - c.y)) * 0.7071;
+  rays = max(rays, 0.7 * max(exp(-d.x * 24.0) * max(1.0 - d.y * 1.7, 0.0),
+                              exp(-d.y * 24.0) * max(1.0 - d.x * 1.7, 0.0)));
+  float core = exp(-r * r * 16.0);
+  heat = core;
+  return clamp(rays + core, 0.0, 1.0);
+#elif KIND == 2
+  // flame: round at the foot, pointed and flickering at the top
+  float y = c.y * 0.5 + 0.5;
+  float x = c.x + sin(c.y * 5.0 + seed * 6.283) * 0.1 * y;
+  float width = 0.7 * pow(clamp(1.0 - y, 0.0, 1.0), 0.6);
+  float body = 1.0 - smoothstep(width * 0.55, width, abs(x));
+  body *= smoothstep(-1.0, -0.6, c.y);
+  heat = body * (1.0 - smoothstep(0.0, 0.75, abs(x) / max(width, 1e-3) + y * 0.9));
+  return body;
+#elif KIND == 3
+  // lightning bolt: a jagged line top to bottom with a glow
+  float t = c.y * 4.0 + 4.0;
+  float i = floor(t);
+  float off = (mix(Hash1(i + seed * 91.0), Hash1(i + 1.0 + seed * 91.0), fract(t)) - 0.5) * 0.9;
+  float dd = abs(c.x - off);
+  float fade = 1.0 - smoothstep(0.85, 1.0, abs(c.y));
+  heat = exp(-dd * dd * 1600.0);
+  return clamp(exp(-dd * dd * 400.0) + 0.35 * exp(-dd * 9.0), 0.0, 1.0) * fade;
+#elif KIND == 4
+  // dust puff: a lumpy soft cloud
+  float ang = atan(c.y, c.x);
+  float lump = 0.1 * sin(ang * 5.0 + seed * 6.283) + 0.07 * sin(ang * 3.0 - seed * 4.0);
+  return (1.0 - smoothstep(0.4, 0.95, r + lump)) * (0.7 + 0.3 * smoothstep(0.0, 0.7, r));
+#else
   // footprint: sole and heel
   float sole = length(vec2(c.x / 0.42, (c.y - 0.22) / 0.66));
   float heel = length(vec2(c.x / 0.34, (c.y + 0.64) / 0.3));
   return 1.0 - smoothstep(0.82, 1.0, min(sole, heel));
+#endif
 }
 
 void main() {
   float heat;
-  float a = Sprite(int(vKind.x + 0.5), vCorner, vKind.y, heat) * vColour.a;
+  float a = Sprite(vCorner, vKind.y, heat) * vColour.a;
   if (a < 0.004) discard;
   vec3 c = mix(vColour.rgb, vec3(1.0, 1.0, 0.9), clamp(heat, 0.0, 1.0));
   float f = 0.0;
