@@ -868,6 +868,7 @@ Quests* QuestManager::MissionList() {
 
 void QuestManager::LoadScene(const char* name) {
   requestedScene = name;
+  vz::Log("Mission controller: loading ", name);
   vz::SceneManager::LoadScene(name);
 }
 
