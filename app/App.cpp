@@ -146,6 +146,11 @@ int RunWindow(const Options& o) {
     return 0;
   }
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+  auto set = [](const char* v) { return v && *v; };
+  if (!set(std::getenv("DISPLAY")) && !set(std::getenv("WAYLAND_DISPLAY")) && !set(std::getenv("SDL_VIDEODRIVER"))) {
+    std::fprintf(stderr, "vadazu: no display to open a window on. Play a script headless: vadazu --headless --script FILE\n");
+    return 1;
+  }
   StartUp(o, true);
   std::string why;
   auto window = gfx::Window::Create(gfx::WindowOptions{}, &why);

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Result {
   int code = -1;
   std::string out;
 };
@@ -32,9 +32,9 @@ struct RunnerCli : ::testing::Test {
     return p.string();
   }
   // Runs the program from the repository (content is found there) with both output streams captured.
-  Run Vadazu(const std::string& args) {
-    std::string cmd = "cd '" VZ_SOURCE_DIR "' && '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
-    Run r;
+  Result Vadazu(const std::string& args, const std::string& env = "") {
+    std::string cmd = "cd '" VZ_SOURCE_DIR "' && env " + env + " '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
+    Result r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -62,6 +62,8 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
        {"t.vzs:4: expect pref Coins == 600", "expected: pref Coins == 600", "found:    0 (absent)"}, {"t.vzs:5"}},
       {"a failed command stops the run too", "scene fixtures/Basic\nclick Canvas/Briefing/OK\n", 1,
        {"t.vzs:2: click Canvas/Briefing/OK", "is not active"}, {}},
+      {"a locked button is not clicked", "scene fixtures/Interface\nclick Canvas/Locked\n", 1,
+       {"t.vzs:2: click Canvas/Locked", "is not interactable"}, {}},
       {"an unknown scene", "scene Atlantis\n", 1, {"t.vzs:1: scene Atlantis", "not in the scene list"}, {}},
       {"malformed lines are all reported and nothing runs",
        "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n", 2,
@@ -70,7 +72,7 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
        {"Scene loaded"}},
   };
   for (const auto& c : cases) {
-    Run r = Vadazu("--headless --script '" + Script("t.vzs", c.script) + "'");
+    Result r = Vadazu("--headless --script '" + Script("t.vzs", c.script) + "'");
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
     for (const char* s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << c.what << ": wanted " << s << "\n" << r.out;
     for (const char* s : c.never) EXPECT_EQ(r.out.find(s), std::string::npos) << c.what << ": did not want " << s << "\n" << r.out;
@@ -80,11 +82,11 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
 TEST_F(RunnerCli, BadCommandLinesGetTheUsageAndExit2) {
   for (const char* args : {"--bogus", "--seed -3 --headless --script x", "--dt 0 --script x", "--headless", "--scene",
                            "--set novalue --script x"}) {
-    Run r = Vadazu(args);
+    Result r = Vadazu(args);
     EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("usage: vadazu"), std::string::npos) << args;
   }
-  Run r = Vadazu("--headless --script '" + (dir / "missing.vzs").string() + "'");
+  Result r = Vadazu("--headless --script '" + (dir / "missing.vzs").string() + "'");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("cannot read the script"), std::string::npos) << r.out;
 }
@@ -92,17 +94,17 @@ TEST_F(RunnerCli, BadCommandLinesGetTheUsageAndExit2) {
 TEST_F(RunnerCli, AScriptGetsAFreshStoreUnlessOneIsGiven) {
   std::string prefs = (dir / "p.db").string();
   EXPECT_EQ(Vadazu("--headless --script '" + Script("a.vzs", "pref set Coins 7\n") + "' --prefs '" + prefs + "'").code, 0);
-  Run again = Vadazu("--headless --script '" + Script("b.vzs", "expect pref Coins == 7\n") + "' --prefs=" + prefs);
+  Result again = Vadazu("--headless --script '" + Script("b.vzs", "expect pref Coins == 7\n") + "' --prefs=" + prefs);
   EXPECT_EQ(again.code, 0) << again.out;
-  Run fresh = Vadazu("--headless --script '" + Script("c.vzs", "expect pref Coins absent\npref set Coins 9\n") + "'");
+  Result fresh = Vadazu("--headless --script '" + Script("c.vzs", "expect pref Coins absent\npref set Coins 9\n") + "'");
   EXPECT_EQ(fresh.code, 0) << fresh.out;
-  Run fresh2 = Vadazu("--headless --script '" + Script("c.vzs", "expect pref Coins absent\n") + "'");
+  Result fresh2 = Vadazu("--headless --script '" + Script("c.vzs", "expect pref Coins absent\n") + "'");
   EXPECT_EQ(fresh2.code, 0) << "a run without --prefs leaves nothing behind\n" << fresh2.out;
 }
 
 TEST_F(RunnerCli, FrameTimeLogFileStartSceneAndSettings) {
   std::string log = (dir / "run.log").string();
-  Run r = Vadazu("--headless --dt 0.1 --seed 42 --scene fixtures/Basic --set ui.lang=fr --log '" + log + "' --script '" +
+  Result r = Vadazu("--headless --dt 0.1 --seed 42 --scene fixtures/Basic --set ui.lang=fr --log '" + log + "' --script '" +
                  Script("t.vzs", "expect scene fixtures/Basic\nrun 1\nlog \"done here\"\n") + "'");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("in 11 frames"), std::string::npos) << "one frame for the scene, ten for a second at 0.1 s\n" << r.out;
@@ -113,10 +115,14 @@ TEST_F(RunnerCli, FrameTimeLogFileStartSceneAndSettings) {
 }
 
 TEST_F(RunnerCli, WindowAndDemoModesSayWhatIsMissing) {
-  Run demo = Vadazu("--demo");
+  // Never opens a window here: the display is taken away.
+  Result headless = Vadazu("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(headless.code, 1) << headless.out;
+  EXPECT_NE(headless.out.find("vadazu --headless --script FILE"), std::string::npos) << "points at the headless runner\n" << headless.out;
+  Result demo = Vadazu("--demo");
   EXPECT_EQ(demo.code, 0);
   EXPECT_NE(demo.out.find("demo mode is not built yet"), std::string::npos) << demo.out;
-  Run help = Vadazu("--help");
+  Result help = Vadazu("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("usage: vadazu"), std::string::npos);
 }
