@@ -53,7 +53,8 @@ void AIfriendC::Update() {
     following_ = false;
   }
   speed_ = MoveTowards(speed_, wantSpeed, 30 * dt);
-  if (kits::Grounded(go)) fall_ = 2.0f;
+  if (!kits::HasController(go)) fall_ = 0;
+  else if (kits::Grounded(go)) fall_ = 2.0f;
   else fall_ = std::min(fall_ + gravity * dt, 40.0f);
   move.y = -fall_ * dt;
   kits::Move(go, move);

@@ -90,6 +90,7 @@ void CharacterMotorC::LateUpdate() {
   velocity.z = flat.z;
   if (deflection_ > 0.05f) FaceDirection(wish, false);
 
+  bool falls = kits::HasController(go);
   if (grounded) {
     if (jumpQueued_ && canControl && canJump) {
       velocity.y = std::sqrt(2.0f * gravity * jumpHeight);
@@ -98,7 +99,7 @@ void CharacterMotorC::LateUpdate() {
       grounded = false;
     } else {
       // A small push down keeps the controller on slopes and steps; it does not drift sideways.
-      velocity.y = -2.0f;
+      velocity.y = falls ? -2.0f : 0.0f;
     }
   } else {
     velocity.y = std::max(velocity.y - gravity * dt, -maxFallSpeed);

@@ -12,6 +12,8 @@ Vec3 Move(GameObject* go, const Vec3& delta) {
   return delta;
 }
 
+bool HasController(const GameObject*) { return false; }
+
 bool Grounded(GameObject*) { return true; }
 
 void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out, uint32_t layerMask) {

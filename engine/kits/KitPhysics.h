@@ -15,6 +15,8 @@ GameObject* ObjectOf(const ControllerColliderHit& hit);
 // Moves the object's character controller by `delta` (sliding along what it meets); an object without
 // one is moved directly. Returns the displacement made.
 Vec3 Move(GameObject* go, const Vec3& delta);
+// Whether the object moves on a character controller (only those fall: a plain object keeps its height).
+bool HasController(const GameObject* go);
 // Whether the object's character controller stands on something (true without one).
 bool Grounded(GameObject* go);
 // Objects whose solid colliders come within `radius` of `centre`, each object once, appended to out.

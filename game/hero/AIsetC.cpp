@@ -107,9 +107,11 @@ void AIsetC::EnemyRunAway() {
 void AIsetC::MoveBy(vz::Vec3 horizontal) {
   float dt = Time::deltaTime;
   vz::GameObject* go = gameObject();
-  if (vz::kits::Grounded(go)) fall_ = 2.0f;
+  if (!vz::kits::HasController(go)) fall_ = 0;
+  else if (vz::kits::Grounded(go)) fall_ = 2.0f;
   else fall_ = std::min(fall_ + gravity * dt, 40.0f);
-  vz::kits::Move(go, horizontal + vz::Vec3(0, -fall_ * dt, 0));
+  vz::Vec3 d = horizontal + vz::Vec3(0, -fall_ * dt, 0);
+  if (glm::dot(d, d) > 0) vz::kits::Move(go, d);
 }
 
 void AIsetC::Search() {
