@@ -33,9 +33,18 @@ void CollectionQuest::StartQuest() {
   StartCoroutine(StartLater(), "CollectionQuest.StartLater");
 }
 
+void CollectionQuest::FindDefaults() {
+  if (!positions.empty()) return;
+  vz::World* w = vz::World::Current();
+  vz::GameObject* group = w ? w->FindAny(kDefaultPoints) : nullptr;
+  if (!group) return;
+  for (vz::Transform* p : group->transform()->children()) positions.emplace_back(p);
+}
+
 vz::Coroutine CollectionQuest::StartLater() {
   co_await vz::Wait{1.0f};
   counter = 0;
+  FindDefaults();
   if (positions.empty()) {
     vz::LogOnce("CollectionQuest.noPositions", "CollectionQuest: no pick-up positions: nothing to collect");
     co_return;

@@ -1,10 +1,10 @@
 // The meat-collection objective (mission 8): one pick-up at a time along a list of points.
 //
 // Sits on the game-manager object beside QuestManager. Content for it:
-//   {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"},
-//    "positions": ["Objectives/MeatPoints/Meat1", "Objectives/MeatPoints/Meat2", ...]}}
-// It starts itself once mission `startOnMission` (8) is being played (after the briefing); content
-// may also call StartQuest.
+//   {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"}}}
+// The points default to the children of Objectives/MeatPoints (MainScene.tutorial.json) when
+// `positions` is empty. It starts itself once mission `startOnMission` (8) is being played (after the
+// briefing); content may also call StartQuest.
 #pragma once
 #include <vector>
 
@@ -27,6 +27,8 @@ class CollectionQuest : public vz::Component {
   // The mission countdown ran out: nothing to undo.
   void removeOnTimeUp() {}
 
+  static constexpr const char* kDefaultPoints = "Objectives/MeatPoints";
+
   bool started() const { return started_; }
   vz::GameObject* current() const { return current_.get(); }
 
@@ -34,6 +36,7 @@ class CollectionQuest : public vz::Component {
   bool started_ = false;
   vz::Ref<vz::GameObject> current_;
   vz::Coroutine StartLater();
+  void FindDefaults();
   void PlaceAt(int index);
   QuestManager* Controller() const;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
+#include "game/missions/QuestManager.h"
 
 VZ_REFLECT(QuestProgress) {
   t.Field("player", &QuestProgress::player);
@@ -22,6 +23,10 @@ void QuestProgress::Start() {
 }
 
 void QuestProgress::EnableRotateCamera() {
+  // Content may leave the hero to the mission controller: its active hero, looked at as a whole.
+  if (!player)
+    if (QuestManager* qm = vz::FindObjectOfType<QuestManager>()) player = qm->ActiveHero();
+  if (!model_) model_ = player;
   if (!rotationCam) {
     vz::LogOnce("QuestProgress.noCam", "QuestProgress: no rotationCam: the celebration shot is skipped");
     return;
@@ -31,8 +36,7 @@ void QuestProgress::EnableRotateCamera() {
   if (vz::GameObject* p = player.get(); p && startOffset != vz::Vec3(0)) {
     vz::Transform* hero = p->transform();
     rotationCam->transform()->SetPosition(hero->position() + hero->rotation() * startOffset);
-    vz::GameObject* m = model_ ? model_.get() : p;
-    rotationCam->transform()->LookAt(m->transform()->position());
+    rotationCam->transform()->LookAt(model_->transform()->position());
   }
   allowRotate = true;
 }

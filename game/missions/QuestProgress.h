@@ -4,8 +4,8 @@
 
 class QuestProgress : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> player;        // the hero the camera orbits
-  vz::Ref<vz::Transform> rotatePoint;    // its object is what the camera looks at
+  vz::Ref<vz::GameObject> player;        // the hero the camera orbits (the controller's active hero when unset)
+  vz::Ref<vz::Transform> rotatePoint;    // its object is what the camera looks at (the hero when unset)
   vz::Ref<vz::GameObject> rotationCam;   // the celebration camera
   bool allowRotate = false;
   // Where the camera starts its orbit, in the hero's own axes (in front of the hero, a little above,

@@ -60,19 +60,28 @@ void Tutorials::StartMission() {
   else vz::LogOnce("Tutorials.noController", "Tutorials: no QuestManager in the scene: no mission starts");
 }
 
+void Tutorials::FindDefaults() {
+  vz::World* w = vz::World::Current();
+  if (!w) return;
+  if (!tutorialPanel) tutorialPanel = w->FindAny(kDefaultPanel);
+  if (!SkipButton) SkipButton = w->FindAny(kDefaultSkip);
+}
+
 void Tutorials::tutorialOk() {
   // Once the mission runs, a late page call (the hero's attack, a double tap) must not start it again.
   if (ended_) return;
+  FindDefaults();
   vz::PrefStore::SetInt("Tutorial", 0);
   SetActive(panel, false);
   ControlsOn(false);
   if (progress >= pageCount()) {
-    StartMission();
     SetActive(tutorialPanel, false);
     // The skip button only makes sense beside a page; left on screen it would restart the mission.
     SetActive(SkipButton, false);
+    // Controls come back before the mission starts, so its intro can hide them again.
     SetActive(panel, true);
     ControlsOn(true);
+    StartMission();
     return;
   }
   SetActive(tutorialPanel, true);
@@ -85,11 +94,12 @@ void Tutorials::tutorialOk() {
 
 void Tutorials::Skip() {
   if (ended_) return;
+  FindDefaults();
   SetActive(SkipButton, false);
-  StartMission();
   SetActive(tutorialPanel, false);
   progress = 1;
   SetActive(panel, true);
   ControlsOn(true);
   vz::PrefStore::SetInt("Tutorial", 0);
+  StartMission();
 }

@@ -1,10 +1,11 @@
 // The guided tutorial of a first play: pages of control instructions, then the saved mission.
 //
 // Sits on the game-manager object beside QuestManager, which runs its first step at creation when
-// "Tutorial" is 1. Content for it (MainScene.tutorial.json holds the objects):
-//   {"type": "Tutorials", "fields": {"tutorialPanel": "TutorialCanvas/TutorialPanel",
-//    "SkipButton": "TutorialCanvas/SkipButton", "panel": <the HUD control panel>,
-//    "moverope": ..., "info": ..., "health": ..., "pause": ... (Images of those HUD controls)}}
+// "Tutorial" is 1. The pages and the skip button are MainScene.tutorial.json's (found under their
+// default paths when the fields are empty); the rest points at the HUD's controls:
+//   {"type": "Tutorials", "fields": {"panel": "ControlsCanvas", "info": "HudCanvas/InfoButton",
+//    "pause": "HudCanvas/PauseButton", "health": <the hero's health display Image>,
+//    "moverope": <the rope button's Image>}}
 #pragma once
 #include <vector>
 
@@ -25,6 +26,9 @@ class Tutorials : public vz::Component {
   // Ends the tutorial at once.
   void Skip();
 
+  static constexpr const char* kDefaultPanel = "TutorialCanvas/TutorialPanel";
+  static constexpr const char* kDefaultSkip = "TutorialCanvas/SkipButton";
+
   int pageCount() const;
   bool ended() const { return ended_; }
 
@@ -34,5 +38,6 @@ class Tutorials : public vz::Component {
   std::vector<vz::Ref<vz::ui::Graphic>> switchedOff_;
   void ControlsOn(bool on);
   void StartMission();
+  void FindDefaults();
   vz::GameObject* Page(int i) const;
 };

@@ -2,6 +2,7 @@
 // mission that starts at their end.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/missions/Tutorials.h"
 #include "tests/game/missions/missions-hud/HudFixture.h"
@@ -111,6 +112,27 @@ TEST_F(TutorialsTest, SkipEndsAtOnceAndALateStepNeverRestartsTheMission) {
   tut->Skip();
   EXPECT_EQ(qm->Amount, std::vector<int>{2});
   EXPECT_FALSE(pages->activeSelf());
+}
+
+TEST_F(TutorialsTest, ThePlayControlsStayHiddenThroughTheIntroThatFollows) {
+  for (bool skipIt : {false, true}) {
+    NewWorld();
+    PrefStore::DeleteAll();
+    Build(2, 0);
+    // The tutorial's control panel is also the controller's play-controls canvas.
+    qm->canvas = controlPanel->AddComponent<vz::ui::Canvas>();
+    Begin();
+    if (skipIt) {
+      tut->Skip();
+    } else {
+      tut->tutorialOk();
+      tut->tutorialOk();
+    }
+    ASSERT_EQ(qm->state, MissionState::Intro);
+    EXPECT_FALSE(controlPanel->activeSelf()) << (skipIt ? "skip" : "last page") << ": the intro hides the controls";
+    Seconds(4.1);
+    EXPECT_TRUE(controlPanel->activeSelf()) << "and gives them back with the briefing";
+  }
 }
 
 TEST_F(TutorialsTest, WithoutPagesTheFirstStepStartsTheMission) {
