@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/missions/CLProgress.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
@@ -81,5 +84,45 @@ void BM_WorldFrameWithMission(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WorldFrameWithMission);
+
+// The gameplay scene as the game loads it, its interface laid out and recorded every frame: the
+// controller's step, the HUD's components and the interface system's layout of every canvas, 10 targets.
+void BM_MainSceneFrameWithHud(benchmark::State& state) {
+  vz::logsink::SetStderr(false);
+  vz::PrefStore::OpenInMemory();
+  vz::Resources::SetSearchPaths(vz::content::DefaultSearchPaths());
+  vz::PrefStore::SetInt("Quest", 0);
+  {
+    vz::World world;
+    vz::content::Install(world);
+    vz::ui::Install(world);  // its system lays out and records every canvas each frame
+    if (!world.LoadSceneNow("MainScene")) {
+      state.SkipWithError("MainScene did not load");
+      return;
+    }
+    auto* qm = vz::FindObjectOfType<QuestManager>();
+    auto* quests = qm ? qm->GetComponent<Quests>() : nullptr;
+    if (!quests) {
+      state.SkipWithError("no mission controller in MainScene");
+      return;
+    }
+    const char* names[kTargets] = {"Thug", "DrugDealer", "Mafia", "CorruptCop", "MafiaBoss",
+                                   "MafiaCar", "RobbersCar", "Meat", "Thug", "Mafia"};
+    AllQuests q;
+    for (const char* n : names) q.targets.push_back(Kill{n, n, 1 << 30});
+    quests->allQuests[0] = q;
+    qm->getQuest(0);
+    for (int i = 0; i < 400; ++i) world.Tick(1.0f / 60);  // past the intro
+    qm->StartOk();
+    int i = 0;
+    for (auto _ : state) {
+      vz::Input::BeginFrame(1.0f / 60);
+      qm->targetKilled(names[i++ % kTargets]);
+      world.Tick(1.0f / 60);
+    }
+  }
+  vz::PrefStore::Close();
+}
+BENCHMARK(BM_MainSceneFrameWithHud);
 
 }  // namespace
