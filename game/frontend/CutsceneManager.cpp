@@ -18,16 +18,17 @@ VZ_REFLECT(CutsceneManager) {
   t.Field("stopDistance", &CutsceneManager::stopDistance);
   t.Field("scene", &CutsceneManager::scene);
   t.Field("cutsceneLength", &CutsceneManager::cutsceneLength);
+  t.Field("questNo", &CutsceneManager::questNo);
   t.Op("StartCutscene", &CutsceneManager::StartCutsceneFor);
 }
 
 const CutsceneShot* CutsceneManager::Shot() const {
-  return questNo_ >= 0 && size_t(questNo_) < scene.size() ? &scene[size_t(questNo_)] : nullptr;
+  return questNo >= 0 && size_t(questNo) < scene.size() ? &scene[size_t(questNo)] : nullptr;
 }
 
 void CutsceneManager::StartCutscene(int quest, float time) {
   gameObject()->SetActive(true);
-  questNo_ = quest;
+  questNo = quest;
   const CutsceneShot* shot = Shot();
   if (!shot || !shot->initialPoint || !shot->actor)
     vz::LogOnce(vz::Str("CutsceneManager.noShot.", quest), "CutsceneManager: no shot for mission ", quest,

@@ -18,6 +18,7 @@ struct CutsceneShot {
 class CutsceneManager : public vz::Component {
  public:
   bool started = false;  // the camera is moving
+  int questNo = 0;       // the mission whose shot plays (set by StartCutscene)
   float speed = 5;       // units per second along its own forward direction
   float stopDistance = 2.5f;  // it never flies closer to the actor than this (or through it)
   std::vector<CutsceneShot> scene;  // indexed by mission number
@@ -28,12 +29,10 @@ class CutsceneManager : public vz::Component {
   void StartCutscene(int quest, float time);
   // By-name form: the mission number, with cutsceneLength as the time.
   void StartCutsceneFor(int quest) { StartCutscene(quest, float(cutsceneLength)); }
-  int questNo() const { return questNo_; }
 
   void LateUpdate() override;
 
  private:
-  int questNo_ = 0;
   const CutsceneShot* Shot() const;
   vz::Coroutine Play(float time);
 };

@@ -200,7 +200,7 @@ def notifier_canvas():
         "DialogBox": "NotifierCanvas/DialogBox", "showText": "NotifierCanvas/DialogBox/Box/Text",
         "dialogs": DIALOGS, "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar"}}
     side = {"type": "FreeQuests", "fields": {"sideNotifier": "NotifierCanvas/Notifier"}}
-    return obj("NotifierCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 9}}, stretch(), script, side],
+    return obj("NotifierCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 11}}, stretch(), script, side],
                [notifier, dialog])
 
 

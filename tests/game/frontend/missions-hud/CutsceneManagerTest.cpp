@@ -43,7 +43,7 @@ TEST_F(CutsceneTest, ThreeSecondShotMovesFor2p5HoldsForOneAndHidesAt3p5) {
   cut->StartCutscene(1, 3.0f);
   EXPECT_TRUE(cam->activeSelf()) << "shown at once";
   EXPECT_TRUE(cut->started);
-  EXPECT_EQ(cut->questNo(), 1);
+  EXPECT_EQ(cut->questNo, 1);
   EXPECT_EQ(cam->transform()->position(), start->transform()->position());
   Seconds(1.0);
   const Vec3 p1 = cam->transform()->position();
