@@ -109,11 +109,18 @@ void StatusC::Death() {
   }
   if (!hero) {
     vz::Destroy(self);
-  } else if (player) {
-    player->SetActive(false);
+  } else if (vz::GameObject* body = Body()) {
+    body->SetActive(false);
   } else {
     vz::LogOnce("StatusC.noPlayerBody", "The hero's status has no player body to hide");
   }
+}
+
+vz::GameObject* StatusC::Body() const {
+  if (player) return player.get();
+  // Without a body named, the model is what disappears: never the hero object itself.
+  if (mainModel && mainModel.get() != gameObject()) return mainModel.get();
+  return nullptr;
 }
 
 void StatusC::Revive() {
@@ -125,7 +132,7 @@ void StatusC::Revive() {
   health = maxHealth;
   gameObject()->SetActive(true);
   // The hidden body comes back with the character, or the revived hero would be invisible.
-  if (player) player->SetActive(true);
+  if (vz::GameObject* body = Body()) body->SetActive(true);
 }
 
 void StatusC::gainEXP(int amount) {

@@ -62,6 +62,8 @@ class StatusC : public vz::Component {
   bool IsHero() const;
   // Finds the scene's mission controller when questM is unset; nullptr when the scene has none.
   QuestManager* Quest();
+  // What the hero's death hides: `player`, else the model when it is not the hero object.
+  vz::GameObject* Body() const;
 
  private:
   bool deathHandled_ = false;  // Death() ran since the last revive
