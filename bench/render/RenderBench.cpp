@@ -14,10 +14,11 @@ using namespace vz::gfx;
 
 namespace {
 
-constexpr uint32_t kMapLayer = 1u << 5;
+constexpr uint32_t kMapLayer = 1u << 5, kEffectLayer = 1u << 7;
 
 // The benchmark scene: 2,000 city objects and 50 walking stickmen (16 limbs each), a hero rope and a
-// few effects, seen from a third-person camera over the hero, plus optionally the minimap camera.
+// few effects, seen from a third-person camera over the hero, plus optionally the minimap camera
+// (upper right, as the game lays it out).
 struct Scene {
   PaletteMaterials palette;
   SampleCity city;
@@ -57,6 +58,8 @@ struct Scene {
       EffectDesc e;
       e.position = hero + Vec3(float(i % 5) - 2.0f, 1.0f, -2.0f - float(i / 5));
       e.kind = EffectKind(i % 6);
+      e.size = 0.5f;  // hit sparks, flames and dust of a fight
+      e.layerMask = kEffectLayer;
       e.additive = i % 2 == 0;
       r.SubmitEffect(e);
     }
@@ -81,6 +84,7 @@ struct Scene {
     int side = int(0.175f * float(w));
     m.viewport = Viewport{int(0.825f * float(w) - 0.015f * float(h)), int(float(h) - 0.175f * float(w) - 0.13f * float(h)), side, side};
     m.depth = 1;
+    m.cullingMask = ~kEffectLayer;  // the map shows the city and markers, not the fight's sparks
     m.fog = m.shadows = m.sky = false;
     return m;
   }
