@@ -407,7 +407,14 @@ def write(name, data, comment):
 
 def main():
     # Components of other owners on the game-manager object, with the values their owners asked for.
-    extra = [{"type": "Tutorials"}, {"type": "CollectionQuest"}, {"type": "PointsAndDestinations"}]
+    extra = [
+        {"type": "Tutorials", "fields": {"tutorialPanel": "TutorialCanvas/TutorialPanel",
+                                         "SkipButton": "TutorialCanvas/SkipButton", "panel": "OtherButtonsCanvas",
+                                         "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton"}},
+        {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"},
+                                               "positions": ["Objectives/MeatPoints/Meat%d" % i for i in range(1, 6)]}},
+        {"type": "PointsAndDestinations"},
+    ]
     write("MainScene.manager.json", {"objects": manager(extra)},
           "The gameplay scene's game manager, mission list, start points, goal markers and enemy groups.")
     write("MainScene.panels.json", {"objects": [panels()]}, "The gameplay scene's mission panels.")
