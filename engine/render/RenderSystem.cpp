@@ -100,7 +100,5 @@ void RenderSystem::Render() {
   r.EndFrame();
 }
 
-void RenderSystem::SceneUnloading() {}
-
 }  // namespace gfx
 }  // namespace vz

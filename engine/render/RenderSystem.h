@@ -63,7 +63,6 @@ class RenderSystem : public WorldSystem {
   }
 
   void Render() override;
-  void SceneUnloading() override;
 
   void Add(RenderComponent* c);
 
