@@ -5,7 +5,12 @@
 
 #include "XvfbDisplay.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Palette.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -353,6 +358,64 @@ TEST(RenderGl, WindowPatternAppearsOnWallsNotRoofs) {
   int g = count(windows);
   EXPECT_GT(g, 80 * (kH - 40) / 8);   // a real share of the wall is glass...
   EXPECT_LT(g, 80 * (kH - 40) * 3 / 4);  // ...but not all of it
+}
+
+TEST(RenderGl, TexturesShowTheirPixelsTopRowUp) {
+  NEED_GL();
+  // 2x2: red and green on the top row, blue and white below.
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  TextureId tex = r.CreateTexture(2, 2, px, false, false);
+  ASSERT_NE(tex, 0u);
+  Material m;
+  m.texture = tex;
+  m.unlit = true;
+  MaterialId mat = r.CreateMaterial(m);
+  CameraDesc cam = PlainCamera({0, 5, 0}, {0, 0, 0});
+  cam.rotation = LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1));  // looking down, +Z up on screen
+  r.BeginFrame(kW, kH);
+  r.SetEnvironment(NoFog());
+  r.Submit(r.ShapeMesh(Shape::Plane), mat, At({0, 0, 0}, Vec3(4, 1, 4)));
+  r.RenderCamera(cam);
+  r.EndFrame();
+  Picture p = Read(r);
+  // The plane's v runs along +Z, so the texture's top row is at +Z, the top of the screen.
+  glm::ivec2 topLeft = Project(cam, {-1, 0, 1}), bottomRight = Project(cam, {1, 0, -1});
+  Rgb a = p.At(topLeft.x, topLeft.y), b = p.At(bottomRight.x, bottomRight.y);
+  EXPECT_GT(a.r + a.g, 200) << a.r << "," << a.g << "," << a.b;  // red or green: the top row
+  EXPECT_LT(a.b, 60);
+  EXPECT_GT(b.b, 200) << b.r << "," << b.g << "," << b.b;  // blue or white: the bottom row
+  r.DestroyTexture(tex);
+}
+
+TEST(RenderGl, SceneComponentsDrawThroughTheRenderSystem) {
+  NEED_GL();
+  World world;
+  platform::SetScreenSize(kW, kH);
+  gfx::RenderSystem* system = gfx::Install(world, &r);
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->tag = "MainCamera";
+  camGo->transform()->SetPosition({0, 1, -6});
+  Camera* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0, 0, 0, 1);
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetRotation(LookRotation(Vec3(0.2f, -0.6f, 1)));
+  sun->AddComponent<Light>();
+  GameObject* box = GameObject::Create("Box");
+  box->transform()->SetPosition({0, 1, 0});
+  MeshRenderer* mr = box->AddComponent<MeshRenderer>();
+  mr->color = Color(0.9f, 0.1f, 0.1f, 1);
+  world.Tick(1.0f / 60.0f);
+  Picture p = Read(r);
+  glm::ivec2 c = Project(cam->Desc(), {0, 1, -0.5f});
+  Rgb px = p.At(c.x, c.y);
+  EXPECT_GT(px.r, 150) << px.r << "," << px.g << "," << px.b;
+  EXPECT_LT(px.g, 60);
+  EXPECT_EQ(system->stats().cameras, 1);
+  mr->SetEnabled(false);  // hidden: the background shows
+  world.Tick(1.0f / 60.0f);
+  p = Read(r);
+  EXPECT_LT(p.At(c.x, c.y).r, 20);
 }
 
 }  // namespace
