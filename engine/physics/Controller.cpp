@@ -39,6 +39,7 @@ struct SweepHit {
   btVector3 normal{0, 1, 0};
   btVector3 point{0, 0, 0};
   const btCollisionObject* obj = nullptr;
+  int shape = 0;
 };
 
 // Skips the controller's own body here, before the narrow phase: otherwise every sweep would pay for a
@@ -64,6 +65,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
       best.normal = n.normalized();
       best.point = r.m_hitPointLocal;  // Bullet fills this in world space for sweeps
       best.obj = r.m_hitCollisionObject;
+      // A compound's child comes in the triangle index of the local shape info.
+      bool compound = best.obj->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+      best.shape = compound && r.m_localShapeInfo ? std::max(0, r.m_localShapeInfo->m_triangleIndex) : 0;
     }
     return r.m_hitFraction;
   }
@@ -377,6 +381,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     uint32_t other = SlotOf(h.obj);
     hit.body = IdOf(other);
     hit.userId = bodies[other].userId;
+    hit.shape = h.shape;
     hit.point = ToVz(h.point);
     hit.normal = ToVz(h.normal);
     hit.moveDirection = ToVz(dir);
@@ -582,6 +587,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     e.b = h.body;
     e.userA = b.userId;
     e.userB = h.userId;
+    e.shapeB = h.shape;
     e.point = h.point;
     e.normal = h.normal;
     e.moveDirection = h.moveDirection;

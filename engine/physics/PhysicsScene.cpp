@@ -448,12 +448,21 @@ BodyType PhysicsScene::Type(BodyId id) const {
   return b ? b->type : BodyType::Static;
 }
 
-void PhysicsScene::SetKinematic(BodyId id, bool kinematic) {
+void PhysicsScene::SetType(BodyId id, BodyType want) {
   Impl& I = *impl_;
   Body* b = I.Get(id);
-  if (!b || b->type == BodyType::Static || b->controller) return;
-  BodyType want = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
-  if (b->type == want) return;
+  if (!b || b->controller || b->type == want) return;
+  if (want == BodyType::Dynamic) {
+    auto fixedOnly = [](const btCollisionShape* s) {
+      return s->getShapeType() == STATIC_PLANE_PROXYTYPE || s->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    };
+    bool refuse = fixedOnly(b->shapes.root.get());
+    for (const auto& c : b->shapes.children) refuse = refuse || fixedOnly(c.get());
+    if (refuse) {
+      LogError("physics: ", Name(id.index), " has a mesh or plane shape and cannot become dynamic");
+      return;
+    }
+  }
   bool was = b->inWorld;
   if (was) I.Detach(id.index);
   b->type = want;
@@ -645,11 +654,12 @@ void PhysicsScene::SetPose(BodyId id, const Vec3& position, const Quat& rotation
     LogOnce("physics-setpose-nonfinite", "physics: SetPose refused a non-finite pose for ", Name(id.index));
     return;
   }
+  btTransform t = I.SolverFromPose(*b, position, rot);
   if (b->controller) {
     b->controller->rotation = rot;
-    b->controller->recover = true;
+    // Turning in place is no teleport: only a moved controller looks for overlaps first.
+    if (!(t.getOrigin() - b->rb->getWorldTransform().getOrigin()).fuzzyZero()) b->controller->recover = true;
   }
-  btTransform t = I.SolverFromPose(*b, position, rot);
   b->rb->setWorldTransform(t);
   b->rb->setInterpolationWorldTransform(t);
   b->hasTarget = false;
@@ -965,6 +975,8 @@ void PhysicsScene::Impl::PushPairEvent(EventType type, const PairRecord& pr) {
   e.b = IdOf(pr.b);
   e.userA = bodies[pr.a].userId;
   e.userB = bodies[pr.b].userId;
+  e.shapeA = pr.shapeA;
+  e.shapeB = pr.shapeB;
   if (pr.manifold) {
     const btPersistentManifold* m = pr.manifold;
     int best = 0;
@@ -1001,8 +1013,17 @@ void PhysicsScene::Impl::GatherContacts() {
     const Body& b1 = bodies[s1];
     bool trig = b0.trigger || b1.trigger;
     if (!trig && b0.type != BodyType::Dynamic && b1.type != BodyType::Dynamic) continue;
-    float minDist = m->getContactPoint(0).getDistance();
-    for (int k = 1; k < nc; ++k) minDist = std::min(minDist, m->getContactPoint(k).getDistance());
+    int deepest = 0;
+    for (int k = 1; k < nc; ++k) {
+      if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
+    }
+    const btManifoldPoint& cp = m->getContactPoint(deepest);
+    float minDist = cp.getDistance();
+    // Bullet numbers a compound's children in the point; other shapes use the index for triangles.
+    auto shapeOf = [](const Body& body, int index) {
+      return body.shapes.root->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && index >= 0 ? index : 0;
+    };
+    int shape0 = shapeOf(b0, cp.m_index0), shape1 = shapeOf(b1, cp.m_index1);
     PairRecord pr;
     uint32_t lo = std::min(s0, s1), hi = std::max(s0, s1);
     pr.key = (uint64_t(lo) << 32) | hi;
@@ -1016,6 +1037,8 @@ void PhysicsScene::Impl::GatherContacts() {
       pr.b = hi;
     }
     pr.minDistance = minDist;
+    pr.shapeA = pr.a == s0 ? shape0 : shape1;
+    pr.shapeB = pr.a == s0 ? shape1 : shape0;
     pr.manifold = m;
     scratchPairs.push_back(pr);
   }

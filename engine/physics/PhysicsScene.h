@@ -49,8 +49,11 @@ class PhysicsScene {
   bool IsValid(BodyId id) const;
 
   BodyType Type(BodyId id) const;
-  // Switches between dynamic and kinematic (a static body stays static).
-  void SetKinematic(BodyId id, bool kinematic);
+  // Changes the kind of a body, keeping its contacts (what still touches after the next step carries
+  // on without a fresh enter). A body with a mesh or plane cannot become dynamic; a controller stays one.
+  void SetType(BodyId id, BodyType type);
+  // Switches between dynamic and kinematic.
+  void SetKinematic(BodyId id, bool kinematic) { SetType(id, kinematic ? BodyType::Kinematic : BodyType::Dynamic); }
   // Replaces the shapes (for example a resized collider); contacts are re-found on the next step.
   bool SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes, const Vec3& centerOfMass = Vec3(0));
 

@@ -122,19 +122,23 @@ struct QueryFilter {
   uint32_t layerMask = kAllLayers;
   bool hitTriggers = false;
   BodyId ignore{};
+  bool eachShape = false;  // overlaps: one result per touching shape of a body instead of per body
 };
 
+// `shape` is the index of the body's shape that was met, in the order the shapes were given.
 struct RaycastHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   float distance = 0.0f;
   BodyId body{};
   uint64_t userId = 0;
+  int shape = 0;
 };
 
 struct OverlapHit {
   BodyId body{};
   uint64_t userId = 0;
+  int shape = 0;
 };
 
 // Character controller collision flags; the values match the usual controller enum.
@@ -164,6 +168,7 @@ struct ControllerDesc {
 struct ControllerHit {
   BodyId body{};
   uint64_t userId = 0;
+  int shape = 0;
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   Vec3 moveDirection{0.0f};
@@ -179,6 +184,9 @@ struct WheelDesc {
   float forwardGrip = 1.0f;           // friction coefficient along the wheel
   float sidewaysGrip = 1.0f;          // friction coefficient across the wheel
   float mass = 20.0f;                 // spin inertia in the air
+  // Where along its travel the wheel rests under the car's weight (0 fully extended, 1 fully
+  // compressed): the spring carries the wheel's share of the weight there and works around it.
+  float targetPosition = 0.5f;
 };
 
 struct WheelState {
@@ -211,6 +219,7 @@ struct PhysicsEvent {
   EventType type = EventType::TriggerEnter;
   BodyId a{}, b{};
   uint64_t userA = 0, userB = 0;
+  int shapeA = 0, shapeB = 0;  // which shape of each touched (for exits: the ones that first touched)
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   Vec3 relativeVelocity{0.0f};  // velocity of a minus velocity of b at the contact, before the step

@@ -131,8 +131,9 @@ struct MeshRayCallback final : btTriangleRaycastCallback {
   btVector3 n{0, 1, 0};
 };
 
+// `child` receives the index of a compound's child that was hit (untouched otherwise).
 bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d, float tMax, float& t,
-              btVector3& n) {
+              btVector3& n, int& child) {
   switch (s->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
       return RayBox(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(), o, d, tMax, t, n);
@@ -174,10 +175,12 @@ bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d,
         btVector3 ld = d * ct.getBasis();
         float tc;
         btVector3 nc;
-        if (RayShape(c->getChildShape(i), lo, ld, tMax, tc, nc)) {
+        int inner = 0;
+        if (RayShape(c->getChildShape(i), lo, ld, tMax, tc, nc, inner)) {
           tMax = tc;
           t = tc;
           n = ct.getBasis() * nc;
+          child = i;
           any = true;
         }
       }
@@ -189,12 +192,13 @@ bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d,
 }
 
 bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3& d, float tMax, float& t,
-               btVector3& n) {
+               btVector3& n, int& shape) {
   const btTransform& tr = obj->getWorldTransform();
   btVector3 lo = tr.invXform(o);
   btVector3 ld = d * tr.getBasis();
   btVector3 ln;
-  if (!RayShape(obj->getCollisionShape(), lo, ld, tMax, t, ln)) return false;
+  shape = 0;
+  if (!RayShape(obj->getCollisionShape(), lo, ld, tMax, t, ln, shape)) return false;
   n = tr.getBasis() * ln;
   return true;
 }
@@ -422,6 +426,12 @@ float DistanceToShape(const btCollisionShape* s, const btVector3& p, float reach
 // --- Sweeps -----------------------------------------------------------------------------------------
 
 struct CastCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  // Bullet tells a compound's child in the triangle index of the local shape info.
+  static int ShapeIndex(const btCollisionWorld::LocalConvexResult& r) {
+    const btCollisionObject* o = r.m_hitCollisionObject;
+    if (!o || o->getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE || !r.m_localShapeInfo) return 0;
+    return std::max(0, r.m_localShapeInfo->m_triangleIndex);
+  }
   CastCallback(const PhysicsScene::Impl* i, const QueryFilter& f, const btVector3& from, const btVector3& to)
       : ClosestConvexResultCallback(from, to), impl(i), filter(f), dir((to - from).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -433,9 +443,11 @@ struct CastCallback final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) >= 0.0f) return m_closestHitFraction;
+    if (r.m_hitFraction < m_closestHitFraction) shape = ShapeIndex(r);
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   const PhysicsScene::Impl* impl;
+  int shape = 0;
   QueryFilter filter;
   btVector3 dir;
 };
@@ -603,15 +615,18 @@ bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, floa
   float best = maxT;
   const btCollisionObject* bestObj = nullptr;
   btVector3 bestN(0, 0, 0);
+  int bestShape = 0;
   auto leaf = [&](uint32_t slot) {
     const btCollisionObject* obj = bodies[slot].rb.get();
     if (!Passes(obj, f)) return;
     float t;
     btVector3 n;
-    if (RayObject(obj, o, d, best, t, n)) {
+    int shape;
+    if (RayObject(obj, o, d, best, t, n, shape)) {
       best = t;
       bestObj = obj;
       bestN = n;
+      bestShape = shape;
     }
   };
   WalkRayAll(staticTree, o, inv, zero, zero, best, leaf);
@@ -624,6 +639,7 @@ bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, floa
     uint32_t slot = SlotOf(bestObj);
     hit->body = IdOf(slot);
     hit->userId = bodies[slot].userId;
+    hit->shape = bestShape;
   }
   return true;
 }
@@ -639,13 +655,15 @@ void PhysicsScene::Impl::RayAll(const btVector3& o, const btVector3& d, float ma
     if (!Passes(obj, f)) return;
     float t;
     btVector3 n;
-    if (RayObject(obj, o, d, limit, t, n)) {
+    int shape;
+    if (RayObject(obj, o, d, limit, t, n, shape)) {
       RaycastHit h;
       h.distance = t;
       h.point = ToVz(o + d * t);
       h.normal = ToVz(n.normalized());
       h.body = IdOf(slot);
       h.userId = bodies[slot].userId;
+      h.shape = shape;
       out.push_back(h);
     }
   };
@@ -682,17 +700,29 @@ int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& 
     const btCollisionObject* obj = bodies[slot].rb.get();
     if (!Passes(obj, f)) return;
     const btTransform& t = obj->getWorldTransform();
-    btVector3 cl;
-    if (DistanceToShape(obj->getCollisionShape(), t.invXform(c), limit, cl) > limit) return;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    btVector3 local = t.invXform(c), cl;
+    if (f.eachShape && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btTransform& ct = compound->getChildTransform(i);
+        if (DistanceToShape(compound->getChildShape(i), ct.invXform(local), limit, cl) > limit) continue;
+        ++count;
+        if (out) out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId, i});
+      }
+      return;
+    }
+    if (DistanceToShape(shape, local, limit, cl) > limit) return;
     ++count;
-    if (out) out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId});
+    if (out) out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId, 0});
   };
   WalkBoxesAll(staticTree, test, leaf);
   WalkBoxesAll(moverTree, test, leaf);
   // Tree order depends on history; callers get a stable order.
   if (out) {
-    std::sort(out->begin() + long(first), out->end(),
-              [](const OverlapHit& a, const OverlapHit& b) { return a.body.index < b.body.index; });
+    std::sort(out->begin() + long(first), out->end(), [](const OverlapHit& a, const OverlapHit& b) {
+      return a.body.index != b.body.index ? a.body.index < b.body.index : a.shape < b.shape;
+    });
   }
   return count;
 }
@@ -734,6 +764,7 @@ bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransfor
     uint32_t slot = SlotOf(cb.m_hitCollisionObject);
     hit->body = IdOf(slot);
     hit->userId = bodies[slot].userId;
+    hit->shape = cb.shape;
   }
   return true;
 }

@@ -140,6 +140,7 @@ struct PairRecord {
   uint32_t a = 0, b = 0;
   bool trigger = false;
   float minDistance = 0.0f;
+  int shapeA = 0, shapeB = 0;  // the shapes that touched when the pair began
   const btPersistentManifold* manifold = nullptr;  // only valid while gathering
 };
 

@@ -25,7 +25,8 @@ constexpr float kAirSpinDecay = 0.99f;
 constexpr float kTwoPi = 6.2831853f;
 
 bool ValidWheel(const WheelDesc& d) {
-  return Finite(d.mountPoint) && Finite(d.radius) && d.radius > 0 && Finite(d.suspensionRestLength) &&
+  return Finite(d.mountPoint) && Finite(d.radius) && d.radius > 0 && Finite(d.targetPosition) &&
+         Finite(d.suspensionRestLength) &&
          d.suspensionRestLength >= 0 && Finite(d.spring) && d.spring >= 0 && Finite(d.damper) && d.damper >= 0 &&
          Finite(d.forwardGrip) && d.forwardGrip >= 0 && Finite(d.sidewaysGrip) && d.sidewaysGrip >= 0 &&
          Finite(d.mass) && d.mass > 0;
@@ -204,6 +205,7 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
     }
 
     const float share = grounded > 0 ? 1.0f / float(grounded) : 0.0f;
+    const float weightShare = b.mass * gravity.length() / float(b.wheels.size());
     const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
     for (uint32_t wi : b.wheels) {
       Wheel& w = wheels[wi];
@@ -216,9 +218,11 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
         btVector3 r = point - comPos;
         btVector3 v = rb.getVelocityInLocalPoint(r);
 
-        // Suspension: spring on the compression, damper on the speed along the suspension axis.
+        // Suspension: the wheel's share of the weight at the target position, the spring around it,
+        // the damper on the speed along the suspension axis.
         float compression = d.suspensionRestLength - w.state.suspensionLength;
-        float load = std::max(0.0f, d.spring * compression - d.damper * v.dot(up));
+        float target = std::clamp(d.targetPosition, 0.0f, 1.0f) * d.suspensionRestLength;
+        float load = std::max(0.0f, weightShare + d.spring * (compression - target) - d.damper * v.dot(up));
         rb.applyForce(up * load, r);
         w.state.suspensionForce = load;
 

@@ -119,6 +119,31 @@ TEST_F(PhysicsFixture, KinematicTriggerMeetsStaticSolidButStaticPairsNeverMeet) 
   for (const PhysicsEvent& e : events) EXPECT_FALSE(e.userA == 8 && e.userB == 7);
 }
 
+TEST_F(PhysicsFixture, TriggerEventsNameTheShapesThatTouched) {
+  BodyDesc zones;
+  zones.trigger = true;
+  zones.shapes = {ShapeDesc::Box(Vec3(1), Vec3(-5, 0, 0)), ShapeDesc::Box(Vec3(1), Vec3(5, 0, 0))};
+  BodyId zone = scene.CreateBody(zones);
+  BodyId ball = Ball(Vec3(5, 0, 0), 0.3f, 1.0f, 0, false);  // resting in the second zone
+  auto events = Run(5);
+  auto enters = Only(events, EventType::TriggerEnter);
+  ASSERT_EQ(enters.size(), 1u);
+  EXPECT_EQ(enters[0].a, zone);
+  EXPECT_EQ(enters[0].shapeA, 1);
+  EXPECT_EQ(enters[0].b, ball);
+  EXPECT_EQ(enters[0].shapeB, 0);
+  // A static zone turned kinematic (it started to move) keeps its contacts.
+  scene.SetType(zone, BodyType::Kinematic);
+  EXPECT_EQ(scene.Type(zone), BodyType::Kinematic);
+  events = Run(10);
+  EXPECT_EQ(Count(events, EventType::TriggerEnter), 0);
+  EXPECT_EQ(Count(events, EventType::TriggerExit), 0);
+  scene.RemoveBody(ball);
+  auto exits = Only(scene.TakeEvents(), EventType::TriggerExit);
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0].shapeA, 1);  // an exit names the shapes the contact began with
+}
+
 // --- Collisions -------------------------------------------------------------------------------------
 
 TEST_F(PhysicsFixture, DroppedBallReportsOneCollisionEnterWithImpactData) {

@@ -129,6 +129,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"offset_child", ShapeDesc::Box(Vec3(1), Vec3(-3, 0, 0)), Vec3(9, 0, 0), kIdentity}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysQueriesTest, HitsNameTheShapeOfACompoundTheyMet) {
+  BodyDesc d;
+  d.position = Vec3(10, 0, 0);
+  d.shapes = {ShapeDesc::Box(Vec3(0.5f), Vec3(0, 0, -2)), ShapeDesc::Sphere(0.5f, Vec3(0, 0, 2))};
+  BodyId body = scene.CreateBody(d);
+  RaycastHit hit;
+  ASSERT_TRUE(scene.Raycast(Vec3(0, 0, 2), Vec3(1, 0, 0), 50, &hit));
+  EXPECT_EQ(hit.body, body);
+  EXPECT_EQ(hit.shape, 1);
+  ASSERT_TRUE(scene.Raycast(Vec3(0, 0, -2), Vec3(1, 0, 0), 50, &hit));
+  EXPECT_EQ(hit.shape, 0);
+  ASSERT_TRUE(scene.SphereCast(Vec3(0, 0, 2), 0.2f, Vec3(1, 0, 0), 50, &hit));
+  EXPECT_EQ(hit.shape, 1);
+  std::vector<OverlapHit> hits;
+  QueryFilter each;
+  each.eachShape = true;
+  ASSERT_EQ(scene.SphereOverlap(Vec3(10, 0, 0), 2.0f, hits, each), 2);
+  EXPECT_EQ(hits[0].shape, 0);
+  EXPECT_EQ(hits[1].shape, 1);
+  hits.clear();
+  EXPECT_EQ(scene.SphereOverlap(Vec3(10, 0, 0), 2.0f, hits), 1);  // per body unless asked
+}
+
 TEST_F(PhysQueriesTest, SphereOverlapFiltersAndCountsBodiesOnce) {
   Ground(4, 1);
   StaticBox(Vec3(0, 1, 2), Vec3(0.5f), 2, 0, /*trigger*/ true);

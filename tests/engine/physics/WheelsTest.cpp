@@ -44,13 +44,13 @@ class PhysCarTest : public PhysicsFixture {
   std::vector<WheelId> wheels;  // front left, rear left, front right, rear right
 };
 
-TEST_F(PhysCarTest, RestsLevelOnItsSprings) {
-  // Static sag: a quarter of the weight over the spring rate.
-  float sag = 1200 * 9.81f / 4 / 35000.0f;
+TEST_F(PhysCarTest, RestsLevelOnItsSpringsAtTheTargetPosition) {
+  // The springs carry the weight at the target position: half way along the travel.
   for (WheelId w : wheels) {
     WheelState s = scene.GetWheelState(w);
     EXPECT_TRUE(s.grounded);
-    EXPECT_NEAR(s.suspensionLength, 0.3f - sag, 0.01f);
+    EXPECT_NEAR(s.suspensionLength, 0.15f, 0.005f);
+    EXPECT_NEAR(s.compression, 0.5f, 0.02f);
     EXPECT_NEAR(s.suspensionForce, 1200 * 9.81f / 4, 150.0f);
     EXPECT_EQ(s.ground.index, 0u);
     EXPECT_NEAR(s.point.y, 0.0f, 1e-3f);
