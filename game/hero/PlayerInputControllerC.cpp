@@ -16,7 +16,9 @@
 #include "game/hero/AttackTriggerC.h"
 #include "game/hero/HeroLinks.h"
 #include "game/hero/StatusC.h"
+#include "game/missions/CollectionQuest.h"
 #include "game/missions/Manager.h"
+#include "game/missions/PointsAndDestinations.h"
 #include "game/missions/QuestManager.h"
 
 using vz::Time;
@@ -33,9 +35,9 @@ vz::GameObject* PlayerInputControllerC::GameManager() const {
   return questM ? questM->gameObject() : nullptr;
 }
 
-vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on) const {
-  vz::Component* t = herolinks::On(on, "Tranformation");
-  if (!t) vz::LogOnce("PIC.noTranformation", "No Tranformation on the game manager: vehicle and flying zones skipped");
+vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on, const char* op) const {
+  vz::Component* t = herolinks::WithOp(on, op);
+  if (!t) vz::LogOnce(vz::Str("PIC.noTranformation.", op), "No Tranformation with ", op, " on the game manager: skipped");
   return t;
 }
 
@@ -51,8 +53,8 @@ void PlayerInputControllerC::Start() {
   if (auto* atk = GetComponent<AttackTriggerC>()) useMecanim = atk->useMecanim;
   daynight = herolinks::InScene("DayNight");
   Quest();
-  colQuest = herolinks::InScene("CollectionQuest");
-  pointAndDest = herolinks::InScene("PointsAndDestinations");
+  colQuest = vz::FindObjectOfType<CollectionQuest>();
+  pointAndDest = vz::FindObjectOfType<PointsAndDestinations>();
   if (HomePopUp) HomePopUp->gameObject()->SetActive(false);
   if (motor) seenJumps_ = motor->jumps;
   if (questM) lastEatProgress_ = questM->eatProgress;
@@ -161,7 +163,7 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
   if (name == "Meat" || name == "Meat(Clone)") {
     if (q && q->questId == 8) {
       q->consumed("Meat");
-      if (colQuest) herolinks::Call(colQuest.get(), "gotOne", vz::Arg::Object(other));
+      if (colQuest) colQuest->gotOne(other);
       else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
     } else {
       vz::Destroy(other);
@@ -169,11 +171,11 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
   }
   if (other->CompareTag("Trigger")) {
     other->SetActive(false);
-    if (pointAndDest) herolinks::Call(pointAndDest.get(), "Action");
+    if (pointAndDest) pointAndDest->Action();
     else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
   }
   if (name == "WalkToFly")
-    if (vz::Component* t = Transformation(q ? q->gameObject() : nullptr)) herolinks::Call(t, "flySetting");
+    if (vz::Component* t = Transformation(q ? q->gameObject() : nullptr, "flySetting")) herolinks::Call(t, "flySetting");
   if (name == "Destination") RemoveMarker(other);
   if (other->CompareTag("Food")) {
     if (q) q->showEat();
@@ -181,14 +183,15 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
     inFood_ += 1;
   }
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager())) herolinks::Call(t, "showDriveButton", vz::Arg::Object(other));
+    if (vz::Component* t = Transformation(GameManager(), "showDriveButton"))
+      herolinks::Call(t, "showDriveButton", vz::Arg::Object(other));
 }
 
 void PlayerInputControllerC::TriggerLeft(vz::GameObject* other) {
   if (!other) return;
   if (other->name == "HomeCollider") showHomePopUp = false;
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager())) herolinks::Call(t, "hideDriveButton");
+    if (vz::Component* t = Transformation(GameManager(), "hideDriveButton")) herolinks::Call(t, "hideDriveButton");
   if (other->CompareTag("Food")) {
     if (QuestManager* q = Quest()) q->hideEat();
     inFood_ = std::max(0, inFood_ - 1);

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
+class CollectionQuest;
+class PointsAndDestinations;
 class QuestManager;
 class StatusC;
 namespace vz {
@@ -34,13 +36,13 @@ class PlayerInputControllerC : public vz::Component {
   bool startedWalking = false;
   vz::Ref<vz::ui::Image> HomePopUp;
   vz::Ref<QuestManager> questM;
-  vz::Ref<vz::Component> colQuest;
+  vz::Ref<CollectionQuest> colQuest;
   std::string EatingAnim = "Enter Anim Name";
   float maxStamina = 1;
   float stamina = 1;
   float recoverStamina = 0;
   vz::Ref<vz::Component> daynight;
-  vz::Ref<vz::Component> pointAndDest;
+  vz::Ref<PointsAndDestinations> pointAndDest;
   bool tutorial = true;
   int tutorialprogress = 0;
   bool useMecanim = true;
@@ -82,7 +84,8 @@ class PlayerInputControllerC : public vz::Component {
 
  private:
   QuestManager* Quest();
-  vz::Component* Transformation(vz::GameObject* on) const;
+  // The form switcher on that object: the component that takes the operation.
+  vz::Component* Transformation(vz::GameObject* on, const char* op) const;
   vz::GameObject* GameManager() const;
   void PlayClip(const std::string& clip, int layer);
   void RemoveMarker(vz::GameObject* go);
