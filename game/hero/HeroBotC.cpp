@@ -1,0 +1,280 @@
+// The player stand-in: tutorial pages, briefing, steering by the virtual axes, punching, the result panel,
+// and a running account of the mission for the demo.
+#include "game/hero/HeroBotC.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/content/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/kits/CharacterMotorC.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "game/hero/HeroLinks.h"
+#include "game/hero/StatusC.h"
+#include "game/missions/QuestManager.h"
+#include "game/missions/Quests.h"
+
+using vz::Time;
+
+void HeroBotC::Begin() {
+  gameObject()->SetActive(true);
+  SetEnabled(true);
+}
+
+void HeroBotC::End() {
+  ReleaseControls();
+  SetEnabled(false);
+}
+
+void HeroBotC::Start() { lastCoins_ = vz::PrefStore::GetInt("TotalScore", 0); }
+
+void HeroBotC::OnDisable() { ReleaseControls(); }
+
+QuestManager* HeroBotC::Quest() {
+  if (!quest_) quest_ = vz::FindObjectOfType<QuestManager>();
+  return quest_.get();
+}
+
+vz::GameObject* HeroBotC::Hero() {
+  QuestManager* q = Quest();
+  vz::GameObject* hero = q ? q->ActiveHero() : nullptr;
+  return hero ? hero : vz::GameObject::FindWithTag("Player");
+}
+
+void HeroBotC::Say(const std::string& line) {
+  story_.push_back(line);
+  vz::Log("Bot: ", line);
+  if (narrate) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+}
+
+bool HeroBotC::Press(vz::GameObject* go) {
+  if (!go || !go->activeInHierarchy()) return false;
+  // As a touch would: through the interface, so a covered or disabled button stays unpressed.
+  if (auto& hook = vz::automation::Hooks().clickButton) return hook(*go).empty();
+  if (vz::ui::UISystem* ui = vz::ui::UISystem::Current()) return ui->Click(go);
+  return false;
+}
+
+vz::GameObject* HeroBotC::ButtonCalling(const char* op, vz::GameObject* under) const {
+  if (!under || !under->activeInHierarchy()) return nullptr;
+  for (vz::ui::Button* b : under->GetComponentsInChildren<vz::ui::Button>())
+    for (const vz::ui::UiCall& call : b->onClick)
+      if (call.operation == op && b->interactable) return b->gameObject();
+  return nullptr;
+}
+
+void HeroBotC::ReleaseControls() {
+  if (steering_ || fireHeld_) {
+    vz::Input::ScriptAxis("Horizontal", 0);
+    vz::Input::ScriptAxis("Vertical", 0);
+    vz::Input::ScriptButton("Fire1", false);
+  }
+  steering_ = false;
+  fireHeld_ = false;
+}
+
+void HeroBotC::Steer(vz::GameObject* hero, vz::Vec3 dir, float push) {
+  vz::Transform* cam = nullptr;
+  if (auto* motor = hero->GetComponent<vz::CharacterMotorC>()) cam = motor->cameraTransform.get();
+  if (!cam)
+    if (vz::Camera* c = vz::Camera::main()) cam = c->transform();
+  vz::Vec3 fwd(0, 0, 1);
+  if (cam) {
+    vz::Vec3 f = cam->forward();
+    f.y = 0;
+    if (glm::dot(f, f) > 1e-6f) fwd = vz::Normalized(f);
+  }
+  vz::Vec3 right(fwd.z, 0, -fwd.x);
+  dir.y = 0;
+  if (glm::dot(dir, dir) > 1e-8f) dir = vz::Normalized(dir);
+  vz::Input::ScriptAxis("Horizontal", glm::dot(dir, right) * push);
+  vz::Input::ScriptAxis("Vertical", glm::dot(dir, fwd) * push);
+  steering_ = push > 0;
+}
+
+vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) const {
+  vz::Vec3 me = hero->transform()->position();
+  vz::GameObject* best = nullptr;
+  float bestD = INFINITY;
+  for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy")) {
+    auto* st = e->GetComponent<StatusC>();
+    if (!st || st->dead || e->isDestroying()) continue;
+    vz::Vec3 d = e->transform()->position() - me;
+    if (std::abs(d.y) > 3) continue;  // on a roof: not reachable on foot
+    float d2 = d.x * d.x + d.z * d.z;
+    if (d2 < bestD) {
+      bestD = d2;
+      best = e;
+    }
+  }
+  return best;
+}
+
+void HeroBotC::Fight(vz::GameObject* hero) {
+  float dt = Time::deltaTime;
+  if (fireHeld_) {  // a press lasts one frame
+    vz::Input::ScriptButton("Fire1", false);
+    fireHeld_ = false;
+  }
+  vz::GameObject* enemy = NearestEnemy(hero);
+  if (!enemy) {
+    Steer(hero, vz::Vec3(0), 0);
+    return;
+  }
+  vz::Vec3 me = hero->transform()->position();
+  vz::Vec3 to = enemy->transform()->position() - me;
+  to.y = 0;
+  float dist = glm::length(to);
+  if (dist > attackRange) {
+    vz::Vec3 dir = to;
+    if (sidestep_ > 0) {
+      sidestep_ -= dt;
+      vz::Vec3 side = vz::Vec3(-to.z, 0, to.x) * float(sidestepSign_);
+      dir = vz::Normalized(side) * 0.85f + vz::Normalized(to) * 0.15f;
+    }
+    Steer(hero, dir, dist > 4 ? 1.0f : 0.6f);
+    stuckClock_ += dt;
+    if (stuckClock_ >= stuckTime) {
+      if (vz::Distance(lastPos_, me) < 0.6f && sidestep_ <= 0) {
+        // Against a wall or a car: step aside and hop.
+        sidestep_ = 0.8f;
+        sidestepSign_ = -sidestepSign_;
+        vz::Input::ScriptButton("Jump", true);
+        vz::Input::ScriptButton("Jump", false);
+      }
+      stuckClock_ = 0;
+      lastPos_ = me;
+    }
+    return;
+  }
+  stuckClock_ = 0;
+  lastPos_ = me;
+  // Close enough: stand (turning to the enemy with a nudge when it is off to a side) and punch.
+  vz::Vec3 fwd = hero->transform()->forward();
+  bool facing = glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.8f;
+  if (!facing && dist > 0.9f) Steer(hero, to, 0.2f);
+  else Steer(hero, vz::Vec3(0), 0);
+  if (Time::time < nextPress_) return;
+  nextPress_ = Time::time + pressInterval;
+  screenTurn_ = !screenTurn_;
+  vz::GameObject* attackButton = nullptr;
+  if (useScreenButton && screenTurn_) {
+    QuestManager* q = Quest();
+    attackButton = q ? ButtonCalling("Hit", q->otherBtnCanvas ? q->otherBtnCanvas->gameObject() : nullptr) : nullptr;
+  }
+  if (!attackButton || !Press(attackButton)) {
+    vz::Input::ScriptButton("Fire1", true);
+    fireHeld_ = true;
+  }
+}
+
+void HeroBotC::Narrate(QuestManager* q) {
+  int state = int(q->state);
+  if (state != lastState_) {
+    if (q->state == MissionState::Playing && lastState_ != int(MissionState::Paused)) {
+      auto* list = q->GetComponent<Quests>();
+      Say("Mission " + std::to_string(q->questId + 1) + " started: " + (list ? list->getStatement() : std::string()));
+      lastAmount_ = q->Amount;
+    } else if (q->state == MissionState::Celebrating) {
+      Say("Mission " + std::to_string(q->questId + 1) + " complete!");
+    } else if (q->state == MissionState::Dying) {
+      Say("The hero is down.");
+    }
+    lastState_ = state;
+  }
+  if (q->state == MissionState::Playing || q->state == MissionState::Celebrating) {
+    for (size_t i = 0; i < q->Amount.size() && i < lastAmount_.size() && i < q->target.size(); ++i) {
+      if (q->Amount[i] < lastAmount_[i]) {
+        kills_ += lastAmount_[i] - q->Amount[i];
+        Say(q->target[i] + " down: " + std::to_string(q->Amount[i]) + " left");
+      }
+    }
+    lastAmount_ = q->Amount;
+  }
+  int coins = vz::PrefStore::GetInt("TotalScore", 0);
+  if (lastCoins_ >= 0 && coins != lastCoins_) Say("Coins: " + std::to_string(coins) + " (+" + std::to_string(coins - lastCoins_) + ")");
+  lastCoins_ = coins;
+}
+
+void HeroBotC::Update() {
+  QuestManager* q = Quest();
+  if (!q) return;
+  Narrate(q);
+  vz::GameObject* hero = Hero();
+  bool clickReady = Time::unscaledTime >= nextClick_;
+  auto clicked = [&](vz::GameObject* b) {
+    if (!clickReady || !Press(b)) return false;
+    nextClick_ = Time::unscaledTime + 0.6f;
+    return true;
+  };
+
+  // Tutorial pages: read each for a moment, try the control it teaches, then go on.
+  if (playTutorial && q->tutorial) {
+    vz::Component* tut = herolinks::On(q->gameObject(), "Tutorials");
+    vz::GameObject* panel = herolinks::ObjectField(tut, "tutorialPanel");
+    if (panel && panel->activeInHierarchy()) {
+      for (vz::Transform* page : panel->transform()->children()) {
+        if (!page->gameObject()->activeSelf()) continue;
+        std::string title;
+        if (vz::Transform* t = page->Find("Title"))
+          if (auto* text = t->gameObject()->GetComponent<vz::ui::Text>()) title = text->text;
+        if (page->gameObject()->name != lastPage_) {
+          lastPage_ = page->gameObject()->name;
+          Say("Tutorial: " + (title.empty() ? lastPage_ : title));
+          nextClick_ = Time::unscaledTime + 1.2f;
+          if (hero && title == "ATTACK") {
+            vz::Input::ScriptButton("Fire1", true);
+            fireHeld_ = true;
+          }
+          return;
+        }
+        if (fireHeld_) {
+          vz::Input::ScriptButton("Fire1", false);
+          fireHeld_ = false;
+        }
+        clicked(ButtonCalling("tutorialOk", page->gameObject()));
+        return;
+      }
+    }
+  }
+  if (q->state == MissionState::Briefing && confirmBriefing) {
+    ReleaseControls();
+    if (q->infoBoxOk && q->infoBoxOk->activeInHierarchy()) clicked(q->infoBoxOk.get());
+    return;
+  }
+  if (q->state == MissionState::Result && takeResult) {
+    ReleaseControls();
+    vz::GameObject* next = ButtonCalling("hideSuccessStartNext", q->successBox.get());
+    if (!next) next = ButtonCalling("hideSuccessStartNext", q->rateBox.get());
+    clicked(next);
+    return;
+  }
+  if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
+    Fight(hero);
+    return;
+  }
+  ReleaseControls();
+}
+
+VZ_REFLECT(HeroBotC) {
+  t.Field("attackRange", &HeroBotC::attackRange);
+  t.Field("pressInterval", &HeroBotC::pressInterval);
+  t.Field("useScreenButton", &HeroBotC::useScreenButton);
+  t.Field("playTutorial", &HeroBotC::playTutorial);
+  t.Field("confirmBriefing", &HeroBotC::confirmBriefing);
+  t.Field("takeResult", &HeroBotC::takeResult);
+  t.Field("narrate", &HeroBotC::narrate);
+  t.Field("stuckTime", &HeroBotC::stuckTime);
+  t.Op("Begin", &HeroBotC::Begin);
+  t.Op("End", &HeroBotC::End);
+}

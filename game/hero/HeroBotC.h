@@ -1,0 +1,62 @@
+// A player stand-in for scripts and the demo: pages through the tutorial, confirms the briefing, steers the
+// hero to the nearest enemy with the virtual joystick axes and fights it with "Fire1" and the on-screen
+// attack button, then takes the result panel's next button. It only uses controls a player has.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+class QuestManager;
+
+class HeroBotC : public vz::Component {
+ public:
+  float attackRange = 1.9f;     // metres to the enemy from which it stops and punches
+  float pressInterval = 0.22f;  // seconds between attack presses (inside the combo's window)
+  bool useScreenButton = true;  // every other press goes through the on-screen attack button
+  bool playTutorial = true;     // presses the tutorial pages' buttons
+  bool confirmBriefing = true;
+  bool takeResult = true;       // presses "next" on the result panel (the coins are paid there)
+  bool narrate = false;         // prints what happens on standard output
+  float stuckTime = 1.0f;       // seconds without progress before it steps aside
+
+  // Starts (activating its object) and stops playing.
+  void Begin();
+  void End();
+
+  int kills() const { return kills_; }
+  const std::vector<std::string>& story() const { return story_; }
+
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  QuestManager* Quest();
+  vz::GameObject* Hero();
+  vz::GameObject* NearestEnemy(vz::GameObject* hero) const;
+  bool Press(vz::GameObject* buttonObject);
+  vz::GameObject* ButtonCalling(const char* op, vz::GameObject* under) const;
+  void Say(const std::string& line);
+  void Steer(vz::GameObject* hero, vz::Vec3 worldDir, float push);
+  void ReleaseControls();
+  void Narrate(QuestManager* q);
+  void Fight(vz::GameObject* hero);
+
+  vz::Ref<QuestManager> quest_;
+  std::vector<std::string> story_;
+  std::vector<int> lastAmount_;
+  std::string lastPage_;
+  int lastState_ = -1;
+  int kills_ = 0;
+  int lastCoins_ = -1;
+  bool fireHeld_ = false;
+  bool screenTurn_ = false;
+  float nextPress_ = 0;
+  float nextClick_ = 0;
+  float stuckClock_ = 0;
+  float sidestep_ = 0;
+  int sidestepSign_ = 1;
+  vz::Vec3 lastPos_{0, 0, 0};
+  bool steering_ = false;
+};

@@ -1,0 +1,24 @@
+// The hero's death model: wears the outfit, head item and gadget chosen in the loadout screen.
+#include "game/hero/PlayerDeath.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Reflect.h"
+#include "game/hero/HeroOutfit.h"
+
+void PlayerDeath::Start() {
+  herooutfit::HideAll(models);
+  herooutfit::HideAll(HeadObjects);
+  herooutfit::HideAll(Weapons);
+  herooutfit::ShowOne(HeadObjects, herooutfit::LoadoutChoice("HeadCount"), "head item");
+  herooutfit::ShowOne(Weapons, herooutfit::LoadoutChoice("WeaponCount"), "gadget");
+  int cloths = herooutfit::LoadoutChoice("ClothsCount");
+  vz::Log("Player type : ", vz::PrefStore::GetInt("PlayerCounter", 0), " outfit : ", cloths);
+  herooutfit::ShowOne(models, cloths, "outfit");
+}
+
+VZ_REFLECT(PlayerDeath) {
+  t.Field("models", &PlayerDeath::models);
+  t.Field("HeadObjects", &PlayerDeath::HeadObjects);
+  t.Field("Weapons", &PlayerDeath::Weapons);
+}

@@ -1,0 +1,55 @@
+// A third-person camera rig's clamped orbit.
+#include "game/hero/TPSCameraC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/reflect/Reflect.h"
+
+namespace {
+// Local Euler angles come back in 0..360; the clamps are about zero.
+float Signed(float deg) {
+  deg = std::fmod(deg, 360.0f);
+  if (deg > 180) deg -= 360;
+  if (deg < -180) deg += 360;
+  return deg;
+}
+vz::Vec3 Current(const vz::Transform* t) {
+  vz::Vec3 e = t->localEulerAngles();
+  return {Signed(e.x), Signed(e.y), Signed(e.z)};
+}
+}  // namespace
+
+void TPSCameraC::melee() {
+  euler = Current(transform());
+  lockOn = false;
+}
+
+void TPSCameraC::shoot() {
+  euler = Current(transform());
+  lockOn = true;
+}
+
+void TPSCameraC::Update() {
+  if (!target) return;
+  // The angles computed last frame are shown now.
+  transform()->SetLocalEulerAngles(euler);
+  euler.x = std::clamp(euler.x + RotUpDown, minx, maxx);
+  euler.y = euler.y + RotLeftRight;
+  if (euler.y >= maxY) euler.y = maxY;
+  if (euler.y <= minY) euler.y = minY;
+}
+
+VZ_REFLECT(TPSCameraC) {
+  t.Field("target", &TPSCameraC::target);
+  t.Field("minY", &TPSCameraC::minY);
+  t.Field("maxY", &TPSCameraC::maxY);
+  t.Field("minx", &TPSCameraC::minx);
+  t.Field("maxx", &TPSCameraC::maxx);
+  t.Field("lockOn", &TPSCameraC::lockOn);
+  t.Field("RotLeftRight", &TPSCameraC::RotLeftRight);
+  t.Field("RotUpDown", &TPSCameraC::RotUpDown);
+  t.Field("euler", &TPSCameraC::euler);
+  t.Op("melee", &TPSCameraC::melee);
+  t.Op("shoot", &TPSCameraC::shoot);
+}
