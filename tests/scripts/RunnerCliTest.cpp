@@ -64,6 +64,8 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
        {"t.vzs:2: click Canvas/Briefing/OK", "is not active"}, {}},
       {"a locked button is not clicked", "scene fixtures/Interface\nclick Canvas/Locked\n", 1,
        {"t.vzs:2: click Canvas/Locked", "is not interactable"}, {}},
+      {"an unknown key", "key Nope tap\n", 1, {"t.vzs:1: key Nope tap", "unknown key \"Nope\""}, {}},
+      {"a screenshot without a renderer that draws", "screenshot shot.png\n", 1, {"t.vzs:1: screenshot shot.png", "headless"}, {}},
       {"an unknown scene", "scene Atlantis\n", 1, {"t.vzs:1: scene Atlantis", "not in the scene list"}, {}},
       {"malformed lines are all reported and nothing runs",
        "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n", 2,
