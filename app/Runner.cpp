@@ -338,7 +338,7 @@ std::string Show(const Json& j) {
     std::snprintf(buf, sizeof buf, "%g", j.get<double>());
     return buf;
   }
-  return j.dump();
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 struct Outcome {
@@ -1149,7 +1149,12 @@ std::string Runner::Execute(const Command& c) {
 int Runner::Run(const Script& script) {
   failure_.clear();
   for (const auto& c : script.commands) {
-    std::string err = Execute(c);
+    std::string err;
+    try {
+      err = Execute(c);
+    } catch (const std::exception& e) {
+      err = std::string("the command stopped with an exception: ") + e.what();
+    }
     CollectLog();
     if (!err.empty()) {
       failure_ = script.file + ":" + std::to_string(c.line) + ": " + c.text + "\n  " + err;

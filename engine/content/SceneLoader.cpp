@@ -118,7 +118,6 @@ struct LoadSession {
   std::unordered_map<std::string, std::string> templateDocErrors;
   std::unordered_set<std::string> badTemplates;  // already reported once
   std::vector<std::string> builtTemplates;        // template objects first built by this load
-  std::vector<std::string> buildingTemplates;     // template objects being built (field references)
 };
 
 // ---- the builder ----
@@ -735,7 +734,8 @@ void Builder::ResolveTemplateRefs() {
   for (auto& p : refs) {
     auto t = p.ref.find("template");
     if (p.ref.size() != 1 || t == p.ref.end() || !t->is_string() || t->get<std::string>().empty()) {
-      ErrorIn(p.file, p.at, "expected an object reference (a path or name) or {\"template\": NAME}, got " + p.ref.dump());
+      ErrorIn(p.file, p.at, "expected an object reference (a path or name) or {\"template\": NAME}, got " +
+                                p.ref.dump(-1, ' ', false, Json::error_handler_t::replace));
       continue;
     }
     std::string name = t->get<std::string>();
@@ -756,9 +756,16 @@ LoadResult Run(World& world, const std::string& rel, const Json* doc, const std:
   LoadSession session;
   World::Batch batch(world);
   Builder b(world, false, session, r.errors);
-  b.BuildSceneFile(rel, doc, label, label, "");
-  if (!b.failed()) b.Finish();
-  r.ok = !b.failed();
+  bool threw = false;
+  try {
+    b.BuildSceneFile(rel, doc, label, label, "");
+    if (!b.failed()) b.Finish();
+  } catch (const std::exception& e) {
+    // Bad content must never take the game down; whatever a component's constructor throws included.
+    threw = true;
+    r.errors.push_back(label + ": could not be loaded: " + e.what());
+  }
+  r.ok = !threw && !b.failed();
   if (r.ok) {
     r.objects = b.createdCount();
     return r;
