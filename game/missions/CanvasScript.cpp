@@ -61,7 +61,10 @@ int* CanvasScript::ProgressCounter() {
   return &localProgress_;
 }
 
-int CanvasScript::tutorialProgress() const { return const_cast<CanvasScript*>(this)->ProgressCounter()[0]; }
+int CanvasScript::tutorialProgress() const {
+  if (const int* c = questlinks::IntField(playerClass.get(), "tutorialprogress")) return *c;
+  return localProgress_;
+}
 
 void CanvasScript::Update() {
   if (startFlow) {

@@ -69,6 +69,11 @@ void GameUI::DrawMenu(const char* title, float W, float H) {
 }
 
 void GameUI::OnGUI() {
+  // The skin is this overlay's own; the components drawn after it get back what they had.
+  struct SkinScope {
+    const vz::ui::GUISkin* saved = GUI::skin;
+    ~SkinScope() { GUI::skin = saved; }
+  } scope;
   if (SkinSet()) GUI::skin = &skin;
   vz::ui::UISystem* ui = vz::ui::UISystem::Current();
   const float W = ui ? float(ui->screenWidth()) : 1920.0f;
