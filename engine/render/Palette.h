@@ -52,6 +52,8 @@ struct PaletteMaterials {
 };
 
 PaletteMaterials CreatePaletteMaterials(Renderer& renderer);
+// Fills in the palette a renderer already has (made by CreatePaletteMaterials); false if any is missing.
+bool FindPaletteMaterials(const Renderer& renderer, PaletteMaterials& out);
 
 // A material for a building wall of the given colour (windows on).
 Material BuildingMaterial(const Color& wall, std::string_view name = {});

@@ -24,7 +24,9 @@ RenderSystem::RenderSystem(Renderer* renderer) : renderer_(renderer) {
     owned_ = Renderer::Create(Backend::Null);
     renderer_ = owned_.get();
   }
-  palette_ = CreatePaletteMaterials(*renderer_);
+  // Worlds come and go (each test, each automation run) while the window's renderer stays: reuse the
+  // materials an earlier world made rather than piling up new ones.
+  if (!FindPaletteMaterials(*renderer_, palette_)) palette_ = CreatePaletteMaterials(*renderer_);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -39,8 +41,14 @@ RenderSystem* Install(World& world, Renderer* renderer) {
 MaterialId RenderSystem::MaterialFor(const Look& look) {
   for (const auto& [l, id] : looks_)
     if (l == look) return id;
+  std::string name = Str("Look", int(look.blend), look.flatShaded, look.unlit, look.receiveShadows, look.windows,
+                         look.rim, '#', PackColor(look.emissive));
+  if (MaterialId id = renderer_->FindMaterial(name)) {
+    looks_.emplace_back(look, id);
+    return id;
+  }
   Material m;
-  m.name = "Look" + std::to_string(looks_.size());
+  m.name = name;
   m.blend = look.blend;
   m.flatShaded = look.flatShaded;
   m.unlit = look.unlit;

@@ -279,6 +279,23 @@ TEST(RenderSceneRegistry, ComponentsAndTheirFieldsAreRegisteredByName) {
   EXPECT_TRUE(TypeOf<LineRenderer>().FindOp("SetPositionCount"));
 }
 
+TEST(RenderSceneWorlds, ANewWorldReusesTheRenderersMaterials) {
+  logsink::SetStderr(false);
+  auto renderer = gfx::Renderer::Create(gfx::Backend::Null);
+  auto frame = [&] {
+    World world;
+    gfx::Install(world, renderer.get());
+    GameObject::Create("Box")->AddComponent<MeshRenderer>()->windows = true;
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    world.Run(1);
+  };
+  frame();
+  gfx::MaterialId next = renderer->CreateMaterial({});
+  frame();
+  frame();
+  EXPECT_EQ(renderer->CreateMaterial({}), next + 1) << "no new materials for the later worlds";
+}
+
 TEST(RenderSceneNoSystem, ComponentsWithoutARenderSystemLogOnceAndDoNothing) {
   logsink::SetStderr(false);
   logsink::ClearCapture();
