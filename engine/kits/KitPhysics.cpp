@@ -1,34 +1,66 @@
-// The kits' physics services (interim: transforms only, until the physics components land).
+// The kits' physics services on the engine's physics components and queries.
 #include "engine/kits/KitPhysics.h"
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace vz::kits {
 
-GameObject* ObjectOf(Collider&) { return nullptr; }
-GameObject* ObjectOf(const Collision&) { return nullptr; }
-GameObject* ObjectOf(const ControllerColliderHit&) { return nullptr; }
+GameObject* ObjectOf(Collider& c) { return c.gameObject(); }
+GameObject* ObjectOf(const Collision& c) { return c.collider ? c.collider->gameObject() : c.gameObject; }
+GameObject* ObjectOf(const ControllerColliderHit& hit) {
+  return hit.collider ? hit.collider->gameObject() : hit.gameObject;
+}
+
+namespace {
+CharacterController* ControllerOf(const GameObject* go) {
+  auto* cc = go ? go->GetComponent<CharacterController>() : nullptr;
+  return cc && cc->enabled() && go->activeInHierarchy() ? cc : nullptr;
+}
+}  // namespace
+
+bool HasController(const GameObject* go) { return ControllerOf(go) != nullptr; }
 
 Vec3 Move(GameObject* go, const Vec3& delta) {
-  if (go) go->transform()->SetPosition(go->transform()->position() + delta);
-  return delta;
+  if (!go || !IsFinite(delta)) return Vec3(0);
+  Transform* t = go->transform();
+  Vec3 before = t->position();
+  if (CharacterController* cc = ControllerOf(go)) cc->Move(delta);
+  else t->SetPosition(before + delta);
+  return t->position() - before;
 }
 
-bool HasController(const GameObject*) { return false; }
-
-bool Grounded(GameObject*) { return true; }
+bool Grounded(GameObject* go) {
+  CharacterController* cc = ControllerOf(go);
+  return cc ? cc->isGrounded() : true;
+}
 
 void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out, uint32_t layerMask) {
-  World* w = World::Current();
-  if (!w) return;
-  float r2 = radius * radius;
-  w->ForEachObject([&](GameObject* go) {
-    if (!go->activeInHierarchy() || !((layerMask >> go->layer) & 1u)) return;
-    Vec3 d = go->transform()->position() - centre;
-    if (glm::dot(d, d) <= r2) out.push_back(go);
-  });
+  size_t first = out.size();
+  for (Collider* c : Physics::OverlapSphere(centre, radius, layerMask, QueryTriggerInteraction::Ignore)) {
+    GameObject* go = c->gameObject();
+    bool seen = false;
+    // An object with several colliders answers once; they come one after another.
+    for (size_t i = out.size(); i > first && !seen; --i) seen = out[i - 1] == go;
+    if (!seen) out.push_back(go);
+  }
 }
 
-bool Raycast(const Vec3&, const Vec3&, float, Vec3*, GameObject*) { return false; }
+bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3* point, GameObject* ignore) {
+  for (const RaycastHit& h : Physics::RaycastAll(origin, direction, maxDistance, Physics::kDefaultRaycastLayers,
+                                                 QueryTriggerInteraction::Ignore)) {
+    GameObject* go = h.gameObject();
+    if (ignore && go && (go == ignore || go->transform()->IsChildOf(ignore->transform()))) continue;
+    if (point) *point = h.point;
+    return true;
+  }
+  return false;
+}
 
-void MakeKinematic(GameObject*) {}
+void MakeKinematic(GameObject* go) {
+  if (auto* rb = go ? go->GetComponent<Rigidbody>() : nullptr) rb->isKinematic = true;
+}
 
 }  // namespace vz::kits

@@ -15,6 +15,9 @@
 #include "engine/kits/CharacterMotorC.h"
 #include "engine/kits/PlayerAnimationC.h"
 #include "engine/kits/SkillWindowC.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 
 namespace {
@@ -182,6 +185,106 @@ TEST_F(KitsTest, TheSkillWindowAnnouncesOnlyWhatANewLevelOpens) {
   EXPECT_TRUE(w->Unlocked(1));
   EXPECT_FALSE(w->Unlocked(2));
   EXPECT_FALSE(w->Unlocked(7));
+}
+
+}  // namespace
+
+// ---- on the physics module's character controller ----
+
+namespace {
+
+class MotorPhysicsTest : public KitsTest {
+ protected:
+  vz::GameObject* hero = nullptr;
+  vz::CharacterMotorC* motor = nullptr;
+  vz::CharacterController* cc = nullptr;
+  void SetUp() override {
+    KitsTest::SetUp();
+    vz::physics::Install(*world);
+    Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    Camera(0);
+  }
+  void Box(const char* name, vz::Vec3 at, vz::Vec3 size) {
+    vz::GameObject* g = vz::GameObject::Create(name);
+    g->transform()->SetPosition(at);
+    g->AddComponent<vz::BoxCollider>()->size = size;
+  }
+  void Hero(vz::Vec3 at) {
+    hero = vz::GameObject::Create("Hero");
+    hero->transform()->SetPosition(at);
+    cc = hero->AddComponent<vz::CharacterController>();
+    cc->radius = 0.35f;
+    cc->height = 1.8f;
+    cc->center = {0, 0.9f + cc->skinWidth, 0};
+    motor = hero->AddComponent<vz::CharacterMotorC>();
+  }
+};
+
+TEST_F(MotorPhysicsTest, AJumpRisesToItsHeightAndLandsUnderGravity) {
+  Hero({0, 0, 0});
+  Seconds(0.3);
+  ASSERT_TRUE(motor->grounded);
+  vz::Input::ScriptButton("Jump", true);
+  Frames(1);
+  vz::Input::ScriptButton("Jump", false);
+  float peak = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    peak = std::max(peak, hero->transform()->position().y);
+  }
+  EXPECT_NEAR(peak, motor->jumpHeight, 0.1f);
+  EXPECT_EQ(motor->jumps, 1);
+  EXPECT_TRUE(motor->grounded) << "down again within a second";
+  EXPECT_FALSE(motor->jumping);
+  EXPECT_LT(hero->transform()->position().y, 0.05f);
+}
+
+TEST_F(MotorPhysicsTest, StandingStillOnAnEdgeTheHeroDoesNotSlideOff) {
+  Box("Ledge", {0, 1, 0}, {4, 2, 4});  // top at y = 2, edge at x = 2
+  Hero({1.85f, 2.0f, 0});               // the capsule hangs half over the edge
+  Seconds(2.0);
+  vz::Vec3 p = hero->transform()->position();
+  EXPECT_NEAR(p.x, 1.85f, 0.02f);
+  EXPECT_NEAR(p.y, 2.0f, 0.05f);
+  EXPECT_TRUE(motor->grounded);
+}
+
+TEST_F(MotorPhysicsTest, WalkingOffALedgeFallsAndAWallStopsTheHero) {
+  Box("Ledge", {0, 1, 0}, {4, 2, 4});
+  Box("Wall", {0, 1.5f, 9}, {20, 3, 0.3f});
+  Hero({0, 2.0f, 0});
+  vz::Input::ScriptAxis("Vertical", 1);
+  Seconds(3.0);
+  vz::Vec3 p = hero->transform()->position();
+  EXPECT_LT(p.y, 0.1f) << "down on the street";
+  EXPECT_LT(p.z, 9 - 0.15f - 0.3f) << "in front of the wall, not through it";
+  EXPECT_GT(p.z, 8.0f);
+}
+
+TEST_F(MotorPhysicsTest, WithoutControlTheHeroStillFalls) {
+  Hero({0, 3, 0});
+  motor->canControl = false;
+  vz::Input::ScriptAxis("Vertical", 1);
+  Seconds(1.5);
+  vz::Vec3 p = hero->transform()->position();
+  EXPECT_LT(p.y, 0.1f);
+  EXPECT_NEAR(p.z, 0, 0.01f);
+}
+
+TEST_F(MotorPhysicsTest, ACompanionOnItsControllerFollowsAcrossTheStreet) {
+  Hero({0, 0, 0});
+  vz::GameObject* dog = vz::GameObject::Create("Dog");
+  dog->transform()->SetPosition({0, 0, -12});
+  auto* dcc = dog->AddComponent<vz::CharacterController>();
+  dcc->radius = 0.3f;
+  dcc->height = 0.8f;
+  dcc->center = {0, 0.4f + dcc->skinWidth, 0};
+  auto* ai = dog->AddComponent<vz::AIfriendC>();
+  ai->master = hero;
+  Seconds(4);
+  float d = vz::Distance(dog->transform()->position(), hero->transform()->position());
+  EXPECT_LT(d, ai->followDistance + 0.1f);
+  EXPECT_LT(dog->transform()->position().y, 0.05f);
 }
 
 }  // namespace

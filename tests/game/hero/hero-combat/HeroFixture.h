@@ -13,6 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +48,19 @@ class HeroFixture : public ::testing::Test {
     vz::Resources::SetSearchPaths({VZ_SOURCE_DIR "/content", VZ_BINARY_DIR "/content"});
     world = std::make_unique<vz::World>();
     world->SetSceneBuilder([](vz::World&, const std::string&) { return true; });
+    vz::physics::Install(*world);
+    // A street to stand on: its top is y = 0.
+    vz::GameObject* ground = Make("Ground", {0, -0.5f, 0});
+    ground->layer = vz::Layers::NameToLayer("Ground");
+    ground->AddComponent<vz::BoxCollider>()->size = {600, 1, 600};
+  }
+  // A character's capsule, feet at its object's position (the capsule rests a skin width above the street).
+  static vz::CharacterController* Capsule(vz::GameObject* go) {
+    auto* cc = go->AddComponent<vz::CharacterController>();
+    cc->radius = 0.35f;
+    cc->height = 1.8f;
+    cc->center = {0, 0.9f + cc->skinWidth, 0};
+    return cc;
   }
   void TearDown() override {
     world.reset();
@@ -78,6 +94,8 @@ class HeroFixture : public ::testing::Test {
     qm->otherBtnCanvas = Make("Buttons")->AddComponent<vz::ui::Canvas>();
     hero = Make("Hero");
     hero->tag = "Player";
+    hero->layer = vz::Layers::NameToLayer("Player");
+    Capsule(hero);
     heroStatus = hero->AddComponent<StatusC>();
     heroStatus->player = Make("HeroBody", {0, 0, 0}, hero);
     qm->players = {hero};
@@ -91,6 +109,8 @@ class HeroFixture : public ::testing::Test {
   vz::GameObject* Enemy(const std::string& name, vz::Vec3 at, int health = 100) {
     vz::GameObject* e = Make(name, at);
     e->tag = "Enemy";
+    e->layer = vz::Layers::NameToLayer("Enemy");
+    Capsule(e);
     auto* st = e->AddComponent<StatusC>();
     st->maxHealth = st->health = health;
     e->AddComponent<AIsetC>();
@@ -105,6 +125,10 @@ class HeroFixture : public ::testing::Test {
   }
   void Seconds(double s) { Frames(int(s / kDt + 0.5)); }
 
+  static void ExpectNear(const vz::Vec3& a, const vz::Vec3& b, float tolerance = 0.01f) {
+    EXPECT_LE(vz::Distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                             << b.y << ", " << b.z << ")";
+  }
   int Count(const std::string& name) const { return int(world->FindAllNamed(name).size()); }
   int EventCount(const std::string& name) const {
     int n = 0;

@@ -182,7 +182,7 @@ TEST_F(HeroInputTest, AFrozenHeroCannotWalkAndAPausedOneDoesNotStartIdling) {
   heroStatus->freeze = true;
   Frames(3);
   EXPECT_EQ(motor->inputMoveDirection, vz::Vec3(0));
-  EXPECT_EQ(hero->transform()->position(), vz::Vec3(0));
+  ExpectNear(hero->transform()->position(), vz::Vec3(0));
   heroStatus->freeze = false;
   vz::Input::ScriptAxis("Vertical", 0);
   input->startedWalking = false;

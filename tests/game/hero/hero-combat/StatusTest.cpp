@@ -86,7 +86,7 @@ TEST_F(StatusTest, KillingAMissionTargetCountsItInTheSameFrameAndRemovesIt) {
   EXPECT_EQ(st->health, 0);
   EXPECT_EQ(qm->Amount[0], 1) << "counted at once";
   EXPECT_EQ(Count("ThugBody(Clone)"), 1);
-  EXPECT_EQ(st->deadBody->transform()->position(), vz::Vec3(5, 0, 0));
+  ExpectNear(st->deadBody->transform()->position(), vz::Vec3(5, 0, 0));
   Frames(1);
   EXPECT_EQ(Count("Thug"), 0) << "the enemy is removed";
   EXPECT_FALSE(vz::logsink::Contains("didn't assign the Death Body"));

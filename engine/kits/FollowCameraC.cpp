@@ -1,0 +1,126 @@
+// The third-person follow rig: follows, swings behind the hero, and keeps out of buildings.
+#include "engine/kits/FollowCameraC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/kits/CameraDragC.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/Reflect.h"
+
+namespace vz {
+
+namespace {
+float Ease(float sharpness, float dt) { return 1.0f - std::exp(-std::max(0.0f, sharpness) * dt); }
+
+// Local yaw of the pivot and its limits, read from the orbit component by field name.
+struct Orbit {
+  float yaw = 0, minY = -1e9f, maxY = 1e9f;
+  bool found = false;
+};
+Orbit ReadOrbit(const Transform* pivot) {
+  Orbit o;
+  if (!pivot) return o;
+  for (const auto& c : pivot->gameObject()->components()) {
+    const FieldInfo* e = c->type().FindField("euler");
+    const FieldInfo* lo = c->type().FindField("minY");
+    const FieldInfo* hi = c->type().FindField("maxY");
+    if (!e || !lo || !hi || e->codec != &CodecFor<Vec3>() || lo->codec != &CodecFor<float>()) continue;
+    o.yaw = static_cast<Vec3*>(e->access(c.get()))->y;
+    o.minY = *static_cast<float*>(lo->access(c.get()));
+    o.maxY = *static_cast<float*>(hi->access(c.get()));
+    o.found = true;
+    break;
+  }
+  return o;
+}
+}  // namespace
+
+void FollowCameraC::Start() { Snap(); }
+
+void FollowCameraC::Snap() {
+  if (!target) return;
+  transform()->SetPosition(target->position() + targetOffset);
+  lastTarget_ = target->position();
+  started_ = true;
+  Place(0, true);
+}
+
+float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length) const {
+  // A ball the size of the near plane swept from the pivot: a cast that starts inside something (the
+  // hero's own capsule) does not report it, and only solid layers of the world stop the camera.
+  LayerMask mask = LayerMask::Nothing();
+  for (const std::string& name : collisionLayers) {
+    int layer = Layers::NameToLayer(name);
+    if (layer >= 0) mask = mask | LayerMask::Of(layer);
+  }
+  RaycastHit hit;
+  if (Physics::SphereCast(from, collisionRadius, dir, hit, length, mask, QueryTriggerInteraction::Ignore))
+    return std::clamp(hit.distance, minDistance, length);
+  return length;
+}
+
+void FollowCameraC::Place(float dt, bool snap) {
+  if (!pivot || !cameraTransform) return;
+  Vec3 from = pivot->position();
+  Vec3 back = pivot->rotation() * Vec3(0, 0, -1);
+  float want = Collide(from, back, distance);
+  // In at once so the wall never shows; out gently so the view does not jump.
+  if (snap || current_ < 0 || want < current_) current_ = want;
+  else current_ += (want - current_) * Ease(returnSharpness, dt);
+  cameraTransform->SetLocalPosition(Vec3(0, 0, -current_));
+  cameraTransform->SetLocalRotation(Quat(1, 0, 0, 0));
+}
+
+void FollowCameraC::LateUpdate() {
+  if (!target) return;
+  if (!started_) Snap();
+  float dt = Time::deltaTime;
+  Transform* rig = transform();
+  Vec3 goal = target->position() + targetOffset;
+  rig->SetPosition(rig->position() + (goal - rig->position()) * Ease(followSharpness, dt));
+
+  Orbit orbit = ReadOrbit(pivot.get());
+  float rigYaw = rig->eulerAngles().y;
+  // Pushing on past the orbit's limit turns the rig itself.
+  if (drag && orbit.found) {
+    float dy = drag->yawDelta;
+    if ((dy > 0 && orbit.yaw >= orbit.maxY - 0.01f) || (dy < 0 && orbit.yaw <= orbit.minY + 0.01f)) rigYaw += dy;
+  }
+  // Swing behind the hero while it moves and the player is not looking around.
+  Vec3 moved = target->position() - lastTarget_;
+  moved.y = 0;
+  lastTarget_ = target->position();
+  bool recentDrag = drag && Time::unscaledTime - drag->lastDragTime() < headingDelay;
+  if (followHeading && !recentDrag && dt > 0 && glm::length(moved) / dt > 1.0f) {
+    float heading = std::atan2(moved.x, moved.z) * kRad2Deg;
+    float viewYaw = rigYaw + orbit.yaw;
+    float delta = DeltaAngle(viewYaw, heading);
+    // Running towards the camera is the player's choice: the rig does not spin round for it.
+    if (std::fabs(delta) < 120.0f) rigYaw += delta * Ease(headingSharpness, dt);
+  }
+  rig->SetRotation(QuatFromEuler(Vec3(0, rigYaw, 0)));
+  Place(dt, false);
+}
+
+VZ_REFLECT(FollowCameraC) {
+  t.Field("target", &FollowCameraC::target);
+  t.Field("pivot", &FollowCameraC::pivot);
+  t.Field("cameraTransform", &FollowCameraC::cameraTransform);
+  t.Field("drag", &FollowCameraC::drag);
+  t.Field("targetOffset", &FollowCameraC::targetOffset);
+  t.Field("distance", &FollowCameraC::distance);
+  t.Field("minDistance", &FollowCameraC::minDistance);
+  t.Field("collisionRadius", &FollowCameraC::collisionRadius);
+  t.Field("collisionLayers", &FollowCameraC::collisionLayers);
+  t.Field("followSharpness", &FollowCameraC::followSharpness);
+  t.Field("followHeading", &FollowCameraC::followHeading);
+  t.Field("headingSharpness", &FollowCameraC::headingSharpness);
+  t.Field("headingDelay", &FollowCameraC::headingDelay);
+  t.Field("returnSharpness", &FollowCameraC::returnSharpness);
+}
+
+}  // namespace vz

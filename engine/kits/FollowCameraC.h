@@ -1,0 +1,50 @@
+// The third-person follow rig: keeps a camera rig on its target, swings it behind the target's heading
+// while the target moves, and pulls the camera in front of anything solid between it and the target.
+//
+// Layout: this rig object (no parent) → `pivot` (the orbit, turned by the game's rig component within
+// its limits) → `cameraTransform` (the camera, looking along the pivot's forward). A drag that keeps
+// pushing past the orbit's yaw limit turns the whole rig, so the player can look all the way round.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace vz {
+
+class CameraDragC;
+
+class FollowCameraC : public Component {
+ public:
+  Ref<Transform> target;           // the hero
+  Ref<Transform> pivot;            // the orbit object (a child of this rig)
+  Ref<Transform> cameraTransform;  // the camera (a child of the pivot)
+  Ref<CameraDragC> drag;           // the drag control, for turning past the orbit's limits
+  Vec3 targetOffset{0, 1.5f, 0};   // the point looked at, above the target's feet
+  float distance = 6.5f;           // camera distance behind the pivot
+  float minDistance = 0.8f;
+  float collisionRadius = 0.3f;
+  std::vector<std::string> collisionLayers = {"Building", "Ground", "Vehicle"};
+  float followSharpness = 14;      // per second: how fast the rig catches up with the target
+  bool followHeading = true;
+  float headingSharpness = 2.0f;   // per second
+  float headingDelay = 1.2f;       // seconds after the last drag before the rig swings back behind
+  float returnSharpness = 4.0f;    // per second: how fast a pulled-in camera moves back out
+
+  // The distance the camera stands at now (after collision).
+  float currentDistance() const { return current_; }
+  // Places rig and camera at once (after a teleport or a cut).
+  void Snap();
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  float current_ = -1;
+  Vec3 lastTarget_{0};
+  bool started_ = false;
+  float Collide(const Vec3& from, const Vec3& dir, float length) const;
+  void Place(float dt, bool snap);
+};
+
+}  // namespace vz

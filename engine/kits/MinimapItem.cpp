@@ -1,0 +1,111 @@
+// The minimap-marker kit: an icon that only the map camera sees, kept over a marked object.
+#include "engine/kits/MinimapItem.h"
+
+#include <algorithm>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace vz {
+
+namespace {
+// The orthographic half-height of the map camera (the object tagged "MinimapCamera"), or 0.
+float MapSize() {
+  GameObject* go = GameObject::FindWithTag("MinimapCamera");
+  if (!go) return 0;
+  Camera* c = go->GetComponent<Camera>();
+  return c ? c->orthographicSize : 0;
+}
+}  // namespace
+
+GameObject* MinimapItem::Marked() const {
+  if (target) return target.get();
+  return markSelf ? gameObject() : nullptr;
+}
+
+void MinimapItem::Start() {
+  if (target) hadTarget_ = true;
+}
+
+void MinimapItem::MakeIcon() {
+  GameObject* go = GameObject::Create(gameObject()->name + "MapIcon");
+  int layer = Layers::NameToLayer(mapLayer);
+  if (layer < 0) {
+    LogOnce("MinimapItem.layer." + mapLayer, "MinimapItem: no layer \"", mapLayer, "\": icons drawn on Default");
+    layer = 0;
+  }
+  go->layer = layer;
+  auto* mr = go->AddComponent<MeshRenderer>();
+  gfx::Shape sh = gfx::Shape::Cylinder;
+  if (!gfx::ShapeFromName(shape, sh))
+    LogOnce("MinimapItem.shape." + shape, "MinimapItem: unknown shape \"", shape, "\": drawn as a disc");
+  mr->mesh = sh;
+  // Unit size on the map, scaled each frame; a cone is laid flat as a pointer (see LateUpdate).
+  mr->size = sh == gfx::Shape::Cone ? Vec3(0.7f, 1, 0.1f) : Vec3(1, 0.1f, 1);
+  mr->color = color;
+  mr->emissive = Color(color.r * 0.35f, color.g * 0.35f, color.b * 0.35f, 1);
+  mr->unlit = true;
+  mr->castShadows = false;
+  mr->receiveShadows = false;
+  icon_ = go;
+}
+
+void MinimapItem::RemoveIcon() {
+  if (icon_) Destroy(icon_.get());
+  icon_ = nullptr;
+}
+
+void MinimapItem::LateUpdate() {
+  if (removed_) return;
+  GameObject* marked = Marked();
+  if (target) hadTarget_ = true;
+  if (!marked) {
+    // A marker whose object is gone goes with it; one still waiting for a target shows nothing.
+    if (hadTarget_) DestroyItem(true);
+    return;
+  }
+  if (!icon_) MakeIcon();
+  GameObject* icon = icon_.get();
+  bool show = marked->activeInHierarchy();
+  if (icon->activeSelf() != show) icon->SetActive(show);
+  if (!show) return;
+  float s = MapSize();
+  float d = std::max(0.5f, (s > 0 ? s * 2.0f : 60.0f) * size);
+  Transform* t = icon->transform();
+  t->SetPosition(marked->transform()->position() + Vec3(0, height, 0));
+  t->SetLocalScale(Vec3(d));
+  if (rotateWithTarget) {
+    // A pointer (cone) laid flat, its tip along the object's heading.
+    t->SetRotation(QuatFromEuler(Vec3(0, marked->transform()->eulerAngles().y, 0)) * QuatFromEuler(Vec3(90, 0, 0)));
+  }
+}
+
+void MinimapItem::DestroyItem(bool destroyObject) {
+  if (removed_) return;
+  removed_ = true;
+  RemoveIcon();
+  if (destroyObject && !markSelf && gameObject() != target.get()) Destroy(gameObject());
+}
+
+void MinimapItem::OnDisable() {
+  if (icon_) icon_->SetActive(false);
+}
+
+void MinimapItem::OnDestroy() { RemoveIcon(); }
+
+VZ_REFLECT(MinimapItem) {
+  t.Field("target", &MinimapItem::target);
+  t.Field("markSelf", &MinimapItem::markSelf);
+  t.Field("color", &MinimapItem::color);
+  t.Field("shape", &MinimapItem::shape);
+  t.Field("size", &MinimapItem::size);
+  t.Field("height", &MinimapItem::height);
+  t.Field("rotateWithTarget", &MinimapItem::rotateWithTarget);
+  t.Field("mapLayer", &MinimapItem::mapLayer);
+  t.Op("DestroyItem", &MinimapItem::DestroyItem);
+}
+
+}  // namespace vz
