@@ -66,6 +66,11 @@ void PlayerInputControllerC::Start() {
 
 void PlayerInputControllerC::Update() {
   StatusC* st = status();
+  if (rollControls) {
+    // The roll button comes and goes with the mission controller's play buttons.
+    bool show = !(st && st->dead) && (!questM || !questM->otherBtnCanvas || questM->otherBtnCanvas->enabled());
+    if (rollControls->activeSelf() != show) rollControls->SetActive(show);
+  }
   if (st && st->freeze) {
     if (motor) motor->inputMoveDirection = vz::Vec3(0);
     return;
@@ -361,6 +366,7 @@ VZ_REFLECT(PlayerInputControllerC) {
   t.Field("rollSpeed", &PlayerInputControllerC::rollSpeed);
   t.Field("sprintResume", &PlayerInputControllerC::sprintResume);
   t.Field("recoverStep", &PlayerInputControllerC::recoverStep);
+  t.Field("rollControls", &PlayerInputControllerC::rollControls);
   t.Op("Sleep", &PlayerInputControllerC::Sleep);
   t.Op("Eating", &PlayerInputControllerC::Eating);
   t.Op("JumpWindow", &PlayerInputControllerC::JumpWindow);

@@ -56,6 +56,7 @@ class PlayerInputControllerC : public vz::Component {
   float rollSpeed = 8.0f;           // m/s the roll carries the hero
   float sprintResume = 20;          // stamina needed to run again after running out
   float recoverStep = 0.03f;        // seconds between recovery steps once recovery runs
+  vz::Ref<vz::GameObject> rollControls;  // the roll button; shown while the play controls are
 
   void Start() override;
   void Update() override;
