@@ -50,7 +50,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self) return false;
     int bits = o->getUserIndex2();
-    if (bits & kBitTrigger) return false;
+    if (bits & (kBitTrigger | kBitGhost)) return false;
     return (mask >> ((bits >> kLayerShift) & 31)) & 1u;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -83,7 +83,7 @@ struct RecoverCallback final : btCollisionWorld::ContactResultCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self || o == probe) return false;
     int bits = o->getUserIndex2();
-    if (bits & kBitTrigger) return false;
+    if (bits & (kBitTrigger | kBitGhost)) return false;
     return (mask >> ((bits >> kLayerShift) & 31)) & 1u;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,

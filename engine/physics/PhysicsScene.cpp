@@ -156,8 +156,14 @@ bool PhysicsScene::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; 
 bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const Vec3& com, BodyType type,
                                      ShapeSet& out, std::string& error) {
   if (descs.empty()) {
-    error = "no shapes";
-    return false;
+    if (type == BodyType::Static) {
+      error = "no shapes";
+      return false;
+    }
+    // A moving body without shapes (a rigidbody with no colliders) still falls; it touches nothing.
+    out.root = std::make_unique<btSphereShape>(0.05f);
+    out.ghost = true;
+    return true;
   }
   if (!Finite(com)) {
     error = "non-finite centre of mass";
@@ -279,6 +285,7 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
 void PhysicsScene::Impl::UpdateObjectBits(Body& b) {
   int bits = b.type == BodyType::Static ? kBitStatic : (b.type == BodyType::Kinematic ? kBitKinematic : kBitDynamic);
   if (b.trigger) bits |= kBitTrigger;
+  if (b.shapes.ghost) bits |= kBitGhost;
   bits |= (b.layer & 31) << kLayerShift;
   b.rb->setUserIndex2(bits);
   int flags = b.rb->getCollisionFlags() &
@@ -489,6 +496,7 @@ bool PhysicsScene::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes, co
   if (was) I.Detach(id.index);
   b->rb->setCollisionShape(made.root.get());
   b->shapes = std::move(made);
+  I.UpdateObjectBits(*b);
   b->com = ToBt(centerOfMass);
   b->hasCom = centerOfMass != Vec3(0);
   btTransform t = I.SolverFromPose(*b, pose.position, pose.rotation);
@@ -959,6 +967,14 @@ void PhysicsScene::Step(float dt) {
     b.preAngVel = b.rb->getAngularVelocity();
   }
   I.UpdateWheels(dt);
+  // Trigger pairs keep no memory of contact: a body that passed right through a zone leaves Bullet's
+  // old points looking ever deeper. Cleared here, only what the narrow phase finds this step counts.
+  // Pairs that will not be looked at (both asleep or fixed) keep theirs.
+  for (int i = 0, n = I.dispatcher->getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = I.dispatcher->getManifoldByIndexInternal(i);
+    if (!((m->getBody0()->getUserIndex2() | m->getBody1()->getUserIndex2()) & kBitTrigger)) continue;
+    if (m->getBody0()->isActive() || m->getBody1()->isActive()) m->clearManifold();
+  }
   I.world->stepSimulation(dt, 0, dt);
   if (!I.movers.empty()) I.moverTree.dirty = true;
   I.CheckMovers();
@@ -1174,6 +1190,7 @@ bool PhysicsScene::Impl::PairAllowed(int a, int b) const {
   int la = (a >> kLayerShift) & 31, lb = (b >> kLayerShift) & 31;
   if (!((layerMatrix[la] >> lb) & 1u)) return false;
   int both = a | b;
+  if (both & kBitGhost) return false;
   if (both & kBitDynamic) return true;
   // Static and kinematic solids never push each other; a trigger needs one side that moves.
   if (!(both & kBitTrigger)) return false;

@@ -201,6 +201,8 @@ struct WheelState {
   float forwardSlip = 0.0f;       // m/s of the contact along the wheel
   float sidewaysSlip = 0.0f;      // m/s across
   float rpm = 0.0f;
+  Vec3 forward{0.0f, 0.0f, 1.0f}; // rolling direction on the ground, world
+  Vec3 sideways{1.0f, 0.0f, 0.0f};
   Vec3 center{0.0f};              // wheel centre, world
   Quat rotation = kIdentity;      // wheel pose, world: steer and spin
 };

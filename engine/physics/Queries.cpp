@@ -600,6 +600,7 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
 
 bool PhysicsScene::Impl::Passes(const btCollisionObject* o, const QueryFilter& f) const {
   int bits = o->getUserIndex2();
+  if (bits & kBitGhost) return false;
   int layer = (bits >> kLayerShift) & 31;
   if (!((f.layerMask >> layer) & 1u)) return false;
   if ((bits & kBitTrigger) && !f.hitTriggers) return false;

@@ -28,6 +28,7 @@ enum ObjectBits : int {
   kBitKinematic = 1 << 1,
   kBitDynamic = 1 << 2,
   kBitTrigger = 1 << 3,
+  kBitGhost = 1 << 4,  // a body with no shapes: it moves, and touches and is seen by nothing
   kLayerShift = 8,
 };
 
@@ -39,6 +40,7 @@ struct MeshData {
 
 // The shapes of one body; the root is a compound when there are several or they are offset.
 struct ShapeSet {
+  bool ghost = false;
   std::unique_ptr<btCollisionShape> root;
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<std::unique_ptr<MeshData>> meshes;

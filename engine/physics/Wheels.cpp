@@ -232,6 +232,8 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
         if (fwd.length2() < 1e-8f) fwd = bodyForward;
         fwd.normalize();
         btVector3 side = n.cross(fwd).normalized();
+        w.state.forward = ToVz(fwd);
+        w.state.sideways = ToVz(side);
         float vLong = v.dot(fwd), vLat = v.dot(side);
         auto effectiveMass = [&](const btVector3& dir) {
           btVector3 rc = r.cross(dir);
@@ -278,6 +280,8 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
         w.state.forwardSlip = vLong - w.omega * d.radius;
         w.state.sidewaysSlip = vLat;
       } else {
+        w.state.forward = ToVz(quatRotate(steerRot, bodyForward));
+        w.state.sideways = ToVz(up.cross(quatRotate(steerRot, bodyForward)));
         float inertia = 0.5f * d.mass * d.radius * d.radius;
         w.omega += w.motor / inertia * dt;
         float brakeStep = w.brake / inertia * dt;

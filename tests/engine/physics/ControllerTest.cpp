@@ -232,6 +232,23 @@ TEST_F(PhysControllerTest, EntersAndLeavesTriggerZones) {
   EXPECT_GT(Feet(c).x, 7.0f);  // walked straight through it
 }
 
+TEST_F(PhysControllerTest, LeavesAZoneItStopsJustBeyond) {
+  BodyId zone = StaticBox(Vec3(3, 1, 0), Vec3(0.5f, 1, 1), 11, 0, true);
+  StaticBox(Vec3(5.5f, 2, 0), Vec3(0.5f, 2, 5), 12);  // a wall just past the zone
+  BodyId c = Walker(Vec3(0));
+  std::vector<PhysicsEvent> events;
+  for (int i = 0; i < 80; ++i) {
+    scene.Move(c, Vec3(0.1f, -0.05f, 0));
+    scene.Step(kStep);
+    scene.TakeEvents(events);
+  }
+  EXPECT_NEAR(Feet(c).x, 5.0f - 0.5f - kSkin, 0.01f);  // 0.9 m clear of the zone, standing still
+  EXPECT_EQ(Count(events, EventType::TriggerEnter), 1);
+  auto exits = Only(events, EventType::TriggerExit);
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0].a, zone);
+}
+
 TEST_F(PhysControllerTest, ControllersAndDynamicBodiesBlockAndAreReported) {
   BodyId a = Walker(Vec3(0));
   BodyId b = Walker(Vec3(3, 0, 0));

@@ -1,0 +1,19 @@
+// BoxCollider: its shape.
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/reflect/Reflect.h"
+
+namespace vz {
+
+bool BoxCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
+  out = phys::ShapeDesc::Box(glm::abs(size) * 0.5f * scale, center * scale);
+  return true;
+}
+
+VZ_REFLECT(BoxCollider) {
+  t.Base<Collider>();
+  t.Field("center", &BoxCollider::center);
+  t.Field("size", &BoxCollider::size);
+}
+
+}  // namespace vz
