@@ -1,4 +1,11 @@
 // The hero's attack component: the three-step melee combo, skill projectiles, aiming, flinch and knock-back.
+//
+// On the hero object, beside StatusC, CharacterMotorC and PlayerInputControllerC. The template HeroCombat
+// (content/templates) is a hero object's whole combat part; a hero written by hand needs at least
+//   {"type": "AttackTriggerC", "fields": {"attackPoint": "<hero>/AttackPoint", "mainModel": "<hero>/Model",
+//    "attackPrefab": {"template": "HeroPunch"}, "attackCombo": ["punch1", "punch2", "punch3"],
+//    "skillPrefab": [{"template": "EnergyBolt"}, null, null], "skillAnimation": ["cast", null, null]}}
+// with an AttackPoint child about 1 m up and 0.85 m in front of the hero's feet.
 #pragma once
 #include <string>
 #include <vector>

@@ -50,10 +50,12 @@ vz::GameObject* HeroBotC::Hero() {
 
 void HeroBotC::Say(const std::string& line) {
   story_.push_back(line);
-  vz::Log("Bot: ", line);
+  // Told once: on standard output when narrating, else in the log where scripts look.
   if (narrate) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+  } else {
+    vz::Log("Bot: ", line);
   }
 }
 
@@ -179,6 +181,15 @@ void HeroBotC::Fight(vz::GameObject* hero) {
 }
 
 void HeroBotC::Narrate(QuestManager* q) {
+  if (q->state == MissionState::Playing || q->state == MissionState::Celebrating) {
+    for (size_t i = 0; i < q->Amount.size() && i < lastAmount_.size() && i < q->target.size(); ++i) {
+      if (q->Amount[i] < lastAmount_[i]) {
+        kills_ += lastAmount_[i] - q->Amount[i];
+        Say(q->target[i] + " down: " + std::to_string(q->Amount[i]) + " left");
+      }
+    }
+    lastAmount_ = q->Amount;
+  }
   int state = int(q->state);
   if (state != lastState_) {
     if (q->state == MissionState::Playing && lastState_ != int(MissionState::Paused)) {
@@ -191,15 +202,6 @@ void HeroBotC::Narrate(QuestManager* q) {
       Say("The hero is down.");
     }
     lastState_ = state;
-  }
-  if (q->state == MissionState::Playing || q->state == MissionState::Celebrating) {
-    for (size_t i = 0; i < q->Amount.size() && i < lastAmount_.size() && i < q->target.size(); ++i) {
-      if (q->Amount[i] < lastAmount_[i]) {
-        kills_ += lastAmount_[i] - q->Amount[i];
-        Say(q->target[i] + " down: " + std::to_string(q->Amount[i]) + " left");
-      }
-    }
-    lastAmount_ = q->Amount;
   }
   int coins = vz::PrefStore::GetInt("TotalScore", 0);
   if (lastCoins_ >= 0 && coins != lastCoins_) Say("Coins: " + std::to_string(coins) + " (+" + std::to_string(coins - lastCoins_) + ")");

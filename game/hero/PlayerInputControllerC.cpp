@@ -58,6 +58,8 @@ void PlayerInputControllerC::Start() {
   if (HomePopUp) HomePopUp->gameObject()->SetActive(false);
   if (motor) seenJumps_ = motor->jumps;
   if (questM) lastEatProgress_ = questM->eatProgress;
+  // The roll is a button of its own: made known to the input, it reads as up until first pressed.
+  vz::Input::QueueButton(rollButton, false, vz::InputSource::Screen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,7 +115,9 @@ void PlayerInputControllerC::Controls() {
     StopCoroutine("JumpWindow");
     StartCoroutine(JumpWindow(), "JumpWindow");
   }
-  if (vz::Input::GetButtonDown(rollButton) || vz::Input::GetKeyDown(vz::KeyCode::LeftShift)) RequestRoll();
+  if ((rollKnown_ && vz::Input::GetButtonDown(rollButton)) || vz::Input::GetKeyDown(vz::KeyCode::LeftShift))
+    RequestRoll();
+  rollKnown_ = true;
   if (dodging) vz::kits::Move(gameObject(), rollDir_ * rollSpeed * dt);
 
   // Running drains stamina; out of it the hero walks until some has come back.

@@ -98,6 +98,7 @@ class PlayerInputControllerC : public vz::Component {
   bool eating_ = false;
   bool draining_ = false;
   bool sleeping_ = false;
+  bool rollKnown_ = false;  // the roll button is known to the input from the second frame on
   float recoveryWait_ = 0;  // seconds before recovery steps begin again
   float stepClock_ = 0;
   int seenJumps_ = 0;
