@@ -61,6 +61,10 @@ PLACEMENT = {
 FREE_ROAM = [("Thug", [x, 0, z], (i * 73) % 360) for i, (x, z) in enumerate(
     [(-104, -52), (52, 104), (104, -52), (-52, 52), (52, -52), (-52, -104), (104, 52), (-104, 104)])]
 
+# A character controller rests its capsule this far above what it stands on (its skin width): the capsule
+# is raised by as much, so the feet of the model touch the street.
+SKIN = 0.08
+
 # ---------------------------------------------------------------------------------------------------
 # Building blocks
 # ---------------------------------------------------------------------------------------------------
@@ -202,8 +206,8 @@ def enemy(name, g):
                 skeleton_with(outfit(g["outfit"], g["colour"])), scale=[g["scale"]] * 3)
     audio = comp("AudioSource", playOnAwake=False, volume=0.8)
     doc = obj(name, [
-        comp("CharacterController", radius=0.35 * g["scale"], height=1.8 * g["scale"], center=[0, 0.9 * g["scale"], 0],
-             stepOffset=0.35),
+        comp("CharacterController", radius=0.35 * g["scale"], height=1.8 * g["scale"],
+             center=[0, round(0.9 * g["scale"] + SKIN, 3), 0], stepOffset=0.35),
         comp("StatusC", characterName=name, maxHealth=g["health"], health=g["health"], atk=g["atk"],
              def_=g["defence"], deathBody={"template": name + "Body"}, playerAnimator="Model", hurt="hurt"),
         comp("AIsetC", mainModel="Model", attackPoint="AttackPoint", bulletPrefab={"template": name + "Punch"},
@@ -242,7 +246,7 @@ def hero_combat():
                 comp("Image", sprite="roll", color=[1, 1, 1, 1], raycastTarget=False)], layer="UI")],
             layer="UI")], layer="UI")
     doc = obj("HeroCombat", [
-        comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0], stepOffset=0.35),
+        comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9 + SKIN, 0], stepOffset=0.35),
         comp("CharacterMotorC", walkSpeed=3.2, runSpeed=7.5, jumpHeight=1.3),
         comp("PlayerAnimationC"),
         comp("StatusC", characterName="RuzurOvo", maxHealth=200, health=200, atk=20, matk=18,
