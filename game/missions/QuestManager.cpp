@@ -603,9 +603,13 @@ void QuestManager::showEat() {
   if (bool* eats = links::BoolField(playerClass.get(), "eats")) *eats = true;
   else vz::LogOnce("QuestManager.eats", "No PlayerInputControllerC with eats: the eat flag is not set");
   SetActive(Eat, true);
+  SetActive(eatBarFrame, true);
 }
 
-void QuestManager::hideEat() { SetActive(Eat, false); }
+void QuestManager::hideEat() {
+  SetActive(Eat, false);
+  SetActive(eatBarFrame, false);
+}
 
 bool QuestManager::Eatbar() {
   // A small margin keeps float steps from granting a sixth bite.
@@ -615,7 +619,7 @@ bool QuestManager::Eatbar() {
     allowEat = true;
     return true;
   }
-  SetActive(Eat, false);
+  hideEat();
   eatProgress = 1.0f;
   allowEat = false;
   return false;
@@ -945,6 +949,7 @@ VZ_REFLECT(QuestManager) {
   t.Field("reviveButton", &QuestManager::reviveButton);
   t.Field("Eat", &QuestManager::Eat);
   t.Field("EatBAR", &QuestManager::EatBAR);
+  t.Field("eatBarFrame", &QuestManager::eatBarFrame);
   t.Field("hudCanvas", &QuestManager::hudCanvas);
   t.Field("otherBtnCanvas", &QuestManager::otherBtnCanvas);
   t.Field("canvas", &QuestManager::canvas);

@@ -63,6 +63,7 @@ class QuestManager : public vz::Component {
   vz::Ref<vz::ui::Text> infoBoxTitle;                // "MISSION n" above the briefing
   vz::Ref<vz::GameObject> Eat;
   vz::Ref<vz::ui::Image> EatBAR;
+  vz::Ref<vz::GameObject> eatBarFrame;  // the bar's frame, shown and hidden with the eat button
   vz::Ref<vz::ui::Canvas> hudCanvas, otherBtnCanvas, canvas;
   vz::Ref<vz::GameObject> reviveButton;  // hidden when the failure panel comes back after a second death
   vz::Ref<vz::GameObject> timerLabel;

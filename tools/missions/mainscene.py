@@ -47,6 +47,9 @@ STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 270), (104, -40, 180), (-20, 52, 
 GOALS = [(0, 30), (52, 80), (-104, 60), (130, -104), (-90, 52),
          (60, -104), (-104, 100), (104, 104), (0, 0), (-120, -120)]
 
+# Street centrelines of the district (content/scenes/CITY.md).
+STREETS = (-156, -104, -52, 0, 52, 104, 156)
+
 # Heads-up icon of each target name: picture and label.
 ICONS = [("Thug", "skull", "Thugs"), ("DrugDealer", "skull", "Drug dealers"), ("Mafia", "skull", "Mafia men"),
          ("CorruptCop", "skull", "Corrupt cops"), ("MafiaBoss", "crown", "Mafia boss"),
@@ -265,17 +268,18 @@ def hud():
     top_right = (1, 1)
     pause = round_button("PauseButton", "pause", [0.2, 0.24, 0.32, 0.85], [call("PauseMenu")], top_right, (-470, -80), 110)
     info = round_button("InfoButton", "info", [0.2, 0.24, 0.32, 0.85], [call("OpenInfoPanel")], top_right, (-600, -80), 110)
-    eat = obj("Eat", [rect((1, 0), (1, 0), (-640, 430), (150, 150)), image("button_circle", [0.9, 0.45, 0.2, 1], sliced=False),
+    eat = obj("Eat", [rect((1, 0), (1, 0), (-700, 340), (150, 150)), image("button_circle", [0.9, 0.45, 0.2, 1], sliced=False),
                       {"type": "Button", "fields": {"onClick": [call("Eatbar"), call("Play_ButtonClickSound")]}}], [
         obj("Icon", [stretch((32, 32)), image("meat", WHITE, sliced=False, raycast=False)]),
-        obj("Caption", [rect((0.5, 0), (0.5, 0), (0, -22), (200, 40)), text("EAT", 30, WHITE, bold=True)]),
+        obj("Caption", [rect((0.5, 0), (0.5, 0), (0, -24), (200, 40)), text("EAT", 30, WHITE, bold=True)]),
     ], active=False)
-    eat_bar = obj("EatBarBack", [rect((1, 0), (1, 0), (-640, 320), (220, 30)), image("bar", HUD_BACK, raycast=False)], [
+    # The bite bar sits under the eat button; the controller shows and hides it with the button.
+    eat_bar = obj("EatBarBack", [rect((1, 0), (1, 0), (-700, 215), (190, 26)), image("bar", HUD_BACK, raycast=False)], [
         obj("EatBar", [stretch((4, 4)), image("bar", [0.95, 0.6, 0.2, 1], sliced=False, raycast=False, type="Filled",
-                                              fillMethod="Horizontal", fillOrigin=0)])])
+                                              fillMethod="Horizontal", fillOrigin=0)])], active=False)
     timer = obj("TimerLabel", [rect((0.5, 1), (0.5, 1), (0, -70), (260, 90)), image("panel", HUD_BACK)], [
         obj("TimerText", [stretch(), text("140", 52, WHITE, bold=True)])], active=False)
-    hud_canvas = canvas("HudCanvas", 2, [coins, panel, pause, info, eat_bar, eat, timer])
+    hud_canvas = canvas("HudCanvas", 2, [coins, panel, pause, info, eat, eat_bar, timer])
     # The HUD's start-up shows the coin balance in the coin display.
     hud_canvas["components"] += [{"type": "AudioSource", "fields": {"playOnAwake": False}},
                                  {"type": "gameplay", "fields": {"score": "HudCanvas/Coins/CoinText",
@@ -283,8 +287,8 @@ def hud():
 
     attack = round_button("AttackButton", "attack", [1, 0.4, 0.3, 1], [call("Hit")], (1, 0), (-230, 250), 230)
     furious = round_button("FuriousButton", "special", [0.62, 0.35, 0.95, 1], [call("startFuriousAttack")], (1, 0),
-                           (-470, 170), 150)
-    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-230, 520), (160, 160)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
+                           (-480, 150), 150)
+    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-440, 385), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
                               {"type": "TouchButton", "fields": {"buttonName": "Jump"}}],
                [obj("Icon", [stretch((36, 36)), image("jump", WHITE, sliced=False, raycast=False)])])
     other = canvas("OtherButtonsCanvas", 3, [attack, furious, jump])
@@ -324,6 +328,7 @@ def manager(extra_components):
                            "targets": [{"name": t, "target": t, "amount": n} for t, n in targets]})
     P = "PanelsCanvas/"
     qm = {
+        "players": ["Hero"], "playerList": ["Hero"],
         "glass": "HeroGlasses", "building": "MarketStall", "mate": "Mate", "CutSceneCam": "CutsceneCamera",
         "TargetPoint": "TargetPoint", "successTargetPoint": "SuccessTargetPoint",
         "pauseWindow": P + "PauseWindow", "infoBox": P + "InfoBox", "infoBoxOk": P + "InfoBox/Box/OK",
@@ -333,7 +338,7 @@ def manager(extra_components):
         "reviveButton": P + "GameOver/Box/Revive", "skipPopUp": P + "SkipPopUp", "noVideoPopUp": P + "NoVideoPopUp",
         "OkPanell": P + "SuccessBox/Box/OkPanell", "Doublereward": P + "SuccessBox/Box/Doublereward",
         "gameOverPanel": P + "GameOverPanel",
-        "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar",
+        "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
         "timerLabel": "HudCanvas/TimerLabel", "timerText": "HudCanvas/TimerLabel/TimerText",
         "sound_touch": "sfx_click", "punchSound": "punch", "successSound": "success", "failureSound": "failure",
@@ -381,7 +386,9 @@ def manager(extra_components):
     shots, records = [], []
     for i in range(11):
         gx, gz = GOALS[i] if i < 10 else (0, 0)
-        shots.append(point("Shot%d" % i, gx - 26, gz - 30, 40, 14))
+        # 40 m south on the nearest north-south street, so the camera flies down it between the buildings.
+        sx = min(STREETS, key=lambda x: abs(x - gx))
+        shots.append(point("Shot%d" % i, sx, gz - 40, 0, 14))
         actor = "Zone%dEnemies" % (i + 1) if i < 10 else "FreeQuestEnemies"
         records.append({"actor": actor, "initialPoint": "IntroShots/Shot%d" % i})
     cutscene = {"name": "CutsceneCamera", "active": False, "components": [
