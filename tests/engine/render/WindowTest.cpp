@@ -102,6 +102,22 @@ TEST(RenderWindow, OpensLandscapeWithAGlContextAndReportsEvents) {
   EXPECT_FALSE(w->CloseRequested());
 }
 
+TEST(RenderWindow, FullscreenTogglesBackAndForth) {
+  std::string why;
+  WindowOptions o;
+  o.width = 640;
+  o.height = 360;
+  auto w = Open(why, o);
+  if (!w) GTEST_SKIP() << why;
+  EXPECT_FALSE(w->IsFullscreen());
+  w->ToggleFullscreen();
+  EXPECT_TRUE(w->IsFullscreen());
+  w->ToggleFullscreen();
+  EXPECT_FALSE(w->IsFullscreen());
+  w->PollEvents();
+  EXPECT_GT(w->PixelWidth(), 0);
+}
+
 TEST(RenderWindow, ShadersBuildAsGlslEs300) {
   std::string why;
   if (!vz::testing::EnsureDisplay(&why)) GTEST_SKIP() << why;
