@@ -228,11 +228,12 @@ TEST_F(HudFixture, DestinationRemovesTheHeroAndOnlyMission12MovesOnToItsCutscene
     Begin();
     EXPECT_EQ(pd->questId, mission);
     EXPECT_EQ(pd->player.get(), hero);
+    vz::Ref<vz::GameObject> heroRef = hero;
     pd->Action();
     Seconds(0.9);
-    EXPECT_TRUE(pd->player) << "removed after 1 s";
-    Seconds(0.2);
-    EXPECT_FALSE(pd->player);
+    EXPECT_TRUE(heroRef) << "removed after 1 s";
+    Seconds(0.2);  // mission 12 also loads another scene here: nothing of this one is touched after
+    EXPECT_FALSE(heroRef);
     if (mission == 12) {
       EXPECT_EQ(PrefStore::GetInt("Quest"), 13);
       EXPECT_EQ(PrefStore::GetString("Scene"), "CutScene");
