@@ -60,13 +60,14 @@ void MinimapItem::RemoveIcon() {
 
 void MinimapItem::LateUpdate() {
   if (removed_) return;
-  GameObject* marked = Marked();
   if (target) hadTarget_ = true;
-  if (!marked) {
-    // A marker whose object is gone goes with it; one still waiting for a target shows nothing.
-    if (hadTarget_) DestroyItem(true);
+  // A marker whose object is gone goes with it (never falling back to marking itself).
+  if (hadTarget_ && !target) {
+    DestroyItem(true);
     return;
   }
+  GameObject* marked = Marked();
+  if (!marked) return;  // still waiting for a target
   if (!icon_) MakeIcon();
   GameObject* icon = icon_.get();
   bool show = marked->activeInHierarchy();

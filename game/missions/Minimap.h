@@ -1,0 +1,45 @@
+// The square top-down minimap in the upper-right corner: an orthographic camera that follows the
+// active hero from 10 units above, with a frame and zoom buttons drawn over its view.
+//
+// Content (the map camera object, tagged "MinimapCamera"): targets = the hero objects, minSize /
+// maxSize = zoom limits, minimapFrame / plusButton / minusButton = atlas pictures, depthPlane and
+// playerCircle = objects scaled with the zoom.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+
+class QuestManager;
+
+class Minimap : public vz::Component {
+ public:
+  vz::Ref<vz::Camera> cam;
+  std::vector<vz::Ref<vz::Transform>> targets;
+  vz::Ref<vz::Transform> target;
+  float damping = 20;
+  std::string minimapFrame = "minimap_frame_square", plusButton = "plus", minusButton = "minus";
+  vz::Ref<vz::Transform> depthPlane;
+  vz::Ref<vz::Transform> playerCircle;
+  int minSize = 20, maxSize = 60;
+  vz::Ref<QuestManager> questM;
+
+  // The map's viewport for a screen of w × h pixels: x, y (from the bottom-left), width, height.
+  static vz::Vec4 Viewport(float w, float h);
+  // The zoom buttons inside the frame rectangle (top-left origin): x, y, width, height.
+  static vz::Vec4 PlusRect(const vz::Vec4& frame);
+  static vz::Vec4 MinusRect(const vz::Vec4& frame);
+  // One release of the primary pointer at p (window pixels, top-left origin): zooms when it falls on
+  // a button and the limit allows. True when the size changed.
+  bool Release(vz::Vec2 p);
+
+  void Start() override;
+  void LateUpdate() override;
+  void OnGUI() override;
+
+ private:
+  int64_t releaseFrame_ = -1;  // the input frame whose release was served
+  vz::Vec4 Frame() const;
+  bool Stopped() const;
+};

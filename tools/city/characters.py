@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene's characters part and the hero's templates.
+
+    python3 tools/city/characters.py        (from the repository root)
+
+content/scenes/MainScene.characters.json: the hero (three characters told apart by colour and outfit,
+head items and the five gadgets on its joints), the follow camera rig with the day and night cameras,
+the minimap camera with its markers, the hero's health bars, and the day and night lighting groups.
+content/templates/HeroDeathBody.json and Footprint.json: the hero's death body and one footprint.
+The output is committed; run this again after changing the recipe. The same recipe gives the same files.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCENES = os.path.join(ROOT, "content", "scenes")
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+
+HERO = "Hero"
+MAIN_CAMERA = "CameraRig/Pivot/CameraMount/MainCamera"
+MINIMAP_LAYER = 13  # the fixed layer numbers of engine/core/Layers.cpp
+HERO_START = (0, 0, -20)
+
+# The stickman rig: joint, parent, bind offset (content/anim/README.md).
+JOINTS = [
+    ("Hips", None, (0, 1.0, 0)), ("Spine", "Hips", (0, 0.15, 0)), ("Chest", "Spine", (0, 0.23, 0)),
+    ("Neck", "Chest", (0, 0.12, 0)), ("Head", "Neck", (0, 0.15, 0)),
+    ("UpperArm.L", "Chest", (0.18, 0.08, 0)), ("LowerArm.L", "UpperArm.L", (0, -0.28, 0)),
+    ("Hand.L", "LowerArm.L", (0, -0.26, 0)),
+    ("UpperArm.R", "Chest", (-0.18, 0.08, 0)), ("LowerArm.R", "UpperArm.R", (0, -0.28, 0)),
+    ("Hand.R", "LowerArm.R", (0, -0.26, 0)),
+    ("UpperLeg.L", "Hips", (0.10, -0.05, 0)), ("LowerLeg.L", "UpperLeg.L", (0, -0.45, 0)),
+    ("Foot.L", "LowerLeg.L", (0, -0.45, 0)),
+    ("UpperLeg.R", "Hips", (-0.10, -0.05, 0)), ("LowerLeg.R", "UpperLeg.R", (0, -0.45, 0)),
+    ("Foot.R", "LowerLeg.R", (0, -0.45, 0)),
+]
+
+# The three hero characters: body colour, limb and head size, and the outfit pieces on the chest.
+CHARACTERS = [
+    # RuzurOvo: the black stickman with a red cape and chest emblem.
+    {"name": "Character0", "color": "#0F0F12", "limb": 0.065, "head": 0.16,
+     "pieces": [("Cape", "Box", (0.34, 0.62, 0.03), (0, -0.2, -0.09), (8, 0, 0), "#D62E2E"),
+                ("Emblem", "Sphere", (0.12, 0.12, 0.03), (0, 0.02, 0.07), (0, 0, 0), "#FFD24A")]},
+    # The blue runner: navy body, yellow scarf and shoulder pads.
+    {"name": "Character1", "color": "#1C2D5A", "limb": 0.07, "head": 0.165,
+     "pieces": [("Scarf", "Cylinder", (0.22, 0.06, 0.2), (0, 0.1, 0), (0, 0, 0), "#FFC21A"),
+                ("PadL", "Sphere", (0.13, 0.09, 0.13), (0.18, 0.09, 0), (0, 0, 0), "#FFC21A"),
+                ("PadR", "Sphere", (0.13, 0.09, 0.13), (-0.18, 0.09, 0), (0, 0, 0), "#FFC21A")]},
+    # The green brawler: olive body, orange vest and a backpack.
+    {"name": "Character2", "color": "#2E4A2A", "limb": 0.075, "head": 0.17,
+     "pieces": [("Vest", "Box", (0.3, 0.3, 0.16), (0, -0.08, 0), (0, 0, 0), "#F07A1F"),
+                ("Pack", "Box", (0.24, 0.28, 0.12), (0, -0.06, -0.14), (0, 0, 0), "#5E4A35")]},
+]
+
+# Head items in the loadout order, on the head joint.
+HEAD_ITEMS = [
+    ("Cap", [("Crown", "Sphere", (0.34, 0.2, 0.34), (0, 0.1, 0), (0, 0, 0), "#D62E2E"),
+             ("Peak", "Box", (0.22, 0.03, 0.16), (0, 0.06, 0.17), (0, 0, 0), "#D62E2E")]),
+    ("Helmet", [("Shell", "Sphere", (0.4, 0.34, 0.4), (0, 0.06, 0), (0, 0, 0), "#E8E8EE"),
+                ("Visor", "Box", (0.26, 0.08, 0.04), (0, 0.02, 0.18), (0, 0, 0), "#3A8FE0")]),
+    ("Mask", [("Band", "Cylinder", (0.35, 0.07, 0.35), (0, 0.02, 0), (0, 0, 0), "#1C1C1C"),
+              ("EyeL", "Sphere", (0.07, 0.05, 0.03), (0.06, 0.03, 0.17), (0, 0, 0), "#FFFFFF"),
+              ("EyeR", "Sphere", (0.07, 0.05, 0.03), (-0.06, 0.03, 0.17), (0, 0, 0), "#FFFFFF")]),
+]
+
+# The five gadgets in the loadout order (shield, claws, hammer, web, sword), bright, in the right hand.
+GADGETS = [
+    ("Shield", [("Disc", "Cylinder", (0.5, 0.04, 0.5), (0, -0.05, 0.06), (90, 0, 0), "#2E8CFF"),
+                ("Star", "Sphere", (0.14, 0.14, 0.04), (0, -0.05, 0.09), (0, 0, 0), "#FFFFFF")]),
+    ("Claws", [("Blade1", "Box", (0.02, 0.3, 0.03), (0.05, -0.18, 0.04), (0, 0, 0), "#DDE5F0"),
+               ("Blade2", "Box", (0.02, 0.32, 0.03), (0, -0.19, 0.04), (0, 0, 0), "#DDE5F0"),
+               ("Blade3", "Box", (0.02, 0.3, 0.03), (-0.05, -0.18, 0.04), (0, 0, 0), "#DDE5F0")]),
+    ("Hammer", [("Handle", "Cylinder", (0.05, 0.5, 0.05), (0, -0.12, 0), (0, 0, 0), "#8C613D"),
+                ("Head", "Box", (0.3, 0.16, 0.16), (0, -0.38, 0), (0, 0, 0), "#FF8C1A")]),
+    ("Web", [("Spinner", "Cylinder", (0.12, 0.1, 0.12), (0, -0.02, 0), (0, 0, 0), "#F2F2FF"),
+             ("Strand", "Cylinder", (0.02, 0.5, 0.02), (0, -0.3, 0.05), (20, 0, 0), "#F2F2FF")]),
+    ("Sword", [("Grip", "Cylinder", (0.04, 0.14, 0.04), (0, -0.02, 0), (0, 0, 0), "#4A3A2A"),
+               ("Guard", "Box", (0.18, 0.03, 0.04), (0, -0.1, 0), (0, 0, 0), "#FFD24A"),
+               ("Blade", "Box", (0.06, 0.7, 0.015), (0, -0.46, 0), (0, 0, 0), "#33F2F2")]),
+]
+
+# Minimap markers the character status hands out to enemies ("<Name>Mark"), enough for any mission.
+MARKS = [("Thug", 8, "#F23B3B", 0.06), ("DrugDealer", 6, "#B04AE8", 0.06), ("Mafia", 5, "#F2A01A", 0.06),
+         ("CorruptCop", 4, "#2E7BF2", 0.06), ("MafiaBoss", 1, "#FFD700", 0.09)]
+
+
+def r(v):
+    return round(v, 4)
+
+
+def vec(*v):
+    return [r(x) for x in v]
+
+
+def mesh(shape, size, color, **extra):
+    f = {"mesh": shape, "size": vec(*size), "color": color}
+    f.update(extra)
+    return {"type": "MeshRenderer", "fields": f}
+
+
+def obj(name, pos=(0, 0, 0), components=(), children=(), rot=(0, 0, 0), tag=None, layer=None, active=True,
+        scale=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    t = {}
+    if any(pos):
+        t["position"] = vec(*pos)
+    if any(rot):
+        t["rotation"] = vec(*rot)
+    if scale:
+        t["scale"] = vec(*scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def pieces(parts):
+    return [obj(n, pos, [mesh(shape, size, color)], rot=rot) for n, shape, size, pos, rot, color in parts]
+
+
+def joint_paths(model_path):
+    """The path of each joint below the model, in the renderer's joint order."""
+    paths = {}
+    for name, parent, _ in JOINTS:
+        paths[name] = (paths[parent] + "/" if parent else model_path + "/") + name
+    return [paths[n] for n, _, _ in JOINTS]
+
+
+def model(model_path, components, body_components=True):
+    """The animated stickman: the joint tree, the three character bodies on the chest (each drawn by a
+    StickmanRenderer over the shared joints), head items on the head and gadgets in the right hand."""
+    paths = joint_paths(model_path)
+    nodes = {}
+    for name, parent, offset in JOINTS:
+        nodes[name] = obj(name, offset)
+        nodes[name]["children"] = []
+    for name, parent, _ in JOINTS:
+        if parent:
+            nodes[parent]["children"].append(nodes[name])
+    # Until the holder dresses the hero at start, the first character, head item and gadget show.
+    for n, c in enumerate(CHARACTERS):
+        comps = [{"type": "StickmanRenderer", "fields": {"color": c["color"], "limbRadius": c["limb"],
+                                                         "headRadius": c["head"], "joints": paths}}]
+        nodes["Chest"]["children"].append(obj(c["name"], components=comps, children=pieces(c["pieces"]),
+                                              active=n == 0))
+    nodes["Head"]["children"].append(obj("HeadItems", children=[obj(n, children=pieces(p), active=i == 0)
+                                                                for i, (n, p) in enumerate(HEAD_ITEMS)]))
+    nodes["Hand.R"]["children"].append(obj("Gadgets", children=[obj(n, children=pieces(p), active=i == 0)
+                                                              for i, (n, p) in enumerate(GADGETS)]))
+    for n in nodes.values():
+        if not n["children"]:
+            del n["children"]
+    return obj(model_path.split("/")[-1], components=components, children=[nodes["Hips"]])
+
+
+def lists(model_path):
+    chest = joint_paths(model_path)[2]
+    head = joint_paths(model_path)[4]
+    hand = joint_paths(model_path)[10]
+    return ([chest + "/" + c["name"] for c in CHARACTERS],
+            [head + "/HeadItems/" + n for n, _ in HEAD_ITEMS],
+            [hand + "/Gadgets/" + n for n, _ in GADGETS])
+
+
+# ---------------------------------------------------------------------------------------------------
+# The hero
+# ---------------------------------------------------------------------------------------------------
+def hero():
+    model_path = HERO + "/Model"
+    model_comps = [
+        {"type": "Skeleton"},
+        {"type": "Animator", "fields": {"controller": "hero"}},
+        # The walk and run clips call drawFootprint on the model.
+        {"type": "FootprintSystem", "fields": {"footprint": {"template": "Footprint"}, "players": [HERO]}},
+    ]
+    bars = "HeroBars/Panel/"
+    own = [
+        {"type": "NewHealthBarC", "fields": {"health": bars + "Health/Fill", "power": bars + "Power/Fill",
+                                             "stamina": bars + "Stamina/Fill", "player": HERO}},
+    ]
+    arrow = obj("MapArrow", (0, 52, 0), children=[
+        obj("Ring", components=[mesh("Cylinder", (0.2, 0.01, 0.2), "#FFFFFF", unlit=True, castShadows=False,
+                                     receiveShadows=False)]),
+        obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,
+                                           receiveShadows=False)], rot=(90, 0, 0)),
+    ], layer="Minimap")
+    children = [model(model_path, model_comps), arrow]
+    template = os.path.join(TEMPLATES, "HeroCombat.json")
+    if os.path.exists(template):
+        # The hero's combat part is its own template; this scene adds the body, bars and markers.
+        links = [
+            {"type": "PlayerAnimationC", "fields": {"animator": model_path}},
+            {"type": "StatusC", "fields": {"player": model_path, "mainModel": model_path,
+                                           "playerAnimator": model_path, "deathBody": {"template": "HeroDeathBody"}}},
+            {"type": "AttackTriggerC", "fields": {"mainModel": model_path, "Maincam": MAIN_CAMERA}},
+            {"type": "PlayerInputControllerC", "fields": {"mainModel": model_path}},
+        ]
+        return {"template": "HeroCombat", "name": HERO, "tag": "Player", "layer": "Player",
+                "transform": {"position": vec(*HERO_START)}, "components": links + own, "children": children}
+    combat = [
+        {"type": "CharacterController", "fields": {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0],
+                                                   "stepOffset": 0.35}},
+        {"type": "CharacterMotorC"},
+        {"type": "PlayerAnimationC", "fields": {"animator": model_path}},
+        {"type": "StatusC", "fields": {"characterName": "RuzurOvo", "maxHealth": 200, "health": 200,
+                                       "player": model_path, "mainModel": model_path,
+                                       "playerAnimator": model_path, "deathBody": {"template": "HeroDeathBody"}}},
+        {"type": "PlayerInputControllerC", "fields": {"maxStamina": 100, "mainModel": model_path}},
+        {"type": "AttackTriggerC", "fields": {"mainModel": model_path,
+                                              "Maincam": MAIN_CAMERA}},
+    ]
+    return obj(HERO, HERO_START, [c for c in combat if known(c["type"])] + own, children, tag="Player",
+               layer="Player")
+
+
+def known(type_name):
+    """Whether a component type of another module is in the build (content naming an unknown type is
+    refused whole)."""
+    for folder in ("engine/physics", "engine/kits", "game/hero"):
+        d = os.path.join(ROOT, folder)
+        for name in os.listdir(d):
+            if name.endswith(".cpp"):
+                with open(os.path.join(d, name)) as f:
+                    text = f.read()
+                if "VZ_REFLECT(%s)" % type_name in text or 'VZ_REFLECT_NAMED(%s,' % type_name in text:
+                    return True
+    return False
+
+
+def death_body():
+    comps = [{"type": "Skeleton"}, {"type": "Animation", "fields": {"clip": "death", "clips": ["death"]}}]
+    m = model("Model", comps)
+    outfits, heads, gadgets = lists("Model")
+    return obj("HeroDeathBody", components=[
+        {"type": "PlayerDeath", "fields": {"models": outfits, "HeadObjects": heads, "Weapons": gadgets}},
+        {"type": "DestroyObjectC", "fields": {"duration": 30}}], children=[m])
+
+
+def footprint():
+    return obj("Footprint", components=[{"type": "DestroyObjectC", "fields": {"duration": 4}}], children=[
+        obj("Print", (0, 0.02, 0), [mesh("Cylinder", (0.16, 0.01, 0.3), "#2A2A2E", alpha=0.35, castShadows=False)])])
+
+
+# ---------------------------------------------------------------------------------------------------
+# Cameras
+# ---------------------------------------------------------------------------------------------------
+def camera_rig():
+    main_mask = ~(1 << MINIMAP_LAYER) & 0xFFFFFFFF  # everything but the map's icons
+    if main_mask >= 1 << 31:
+        main_mask -= 1 << 32
+    cam = {"type": "Camera", "fields": {"fieldOfView": 58, "nearClipPlane": 0.2, "farClipPlane": 600,
+                                        "cullingMask": main_mask}}
+    night = {"type": "Camera", "fields": {"fieldOfView": 58, "nearClipPlane": 0.2, "farClipPlane": 600,
+                                          "cullingMask": main_mask, "clearFlags": "SolidColor",
+                                          "backgroundColor": "#0B1026"}}
+    return obj("CameraRig", HERO_START, [
+        {"type": "FollowCameraC", "fields": {"target": HERO, "pivot": "CameraRig/Pivot",
+                                             "cameraTransform": "CameraRig/Pivot/CameraMount",
+                                             "drag": "CameraRig"}},
+        {"type": "CameraDragC", "fields": {"receiver": "CameraRig/Pivot"}},
+    ], [obj("Pivot", components=[
+        {"type": "TPSCameraC", "fields": {"target": HERO, "minY": -70, "maxY": 70, "minx": -12, "maxx": 40,
+                                          "euler": [14, 0, 0]}}],
+        rot=(14, 0, 0), children=[obj("CameraMount", (0, 0, -6.5), children=[
+            obj("MainCamera", components=[cam, {"type": "AudioListener"}], tag="MainCamera"),
+            obj("NightCamera", components=[night], tag="MainCamera", active=False)])])])
+
+
+def minimap():
+    # Seen from above, north up: ground, buildings, water, zones and the map layer's icons.
+    layers = [0, 4, 8, 11, 12, MINIMAP_LAYER, 14]  # Default, Water, Building, Ground, Vehicle, Minimap, Trigger
+    mask = 0
+    for b in layers:
+        mask |= 1 << b
+    return [
+        obj("MinimapCamera", (HERO_START[0], 10, HERO_START[2]), [
+            {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 40, "depth": 3,
+                                          "nearClipPlane": -150, "farClipPlane": 200, "clearFlags": "SolidColor",
+                                          "backgroundColor": "#1A2233", "cullingMask": mask, "shadows": False,
+                                          "fog": False}},
+            {"type": "Minimap", "fields": {"targets": [HERO], "minSize": 20, "maxSize": 61,
+                                           "depthPlane": "MinimapCamera/DepthPlane",
+                                           "playerCircle": HERO + "/MapArrow"}},
+        ], [obj("DepthPlane", (0, 0, 160), [mesh("Plane", (2.3, 1, 2.3), "#24304A", unlit=True, castShadows=False,
+                                                  receiveShadows=False)], rot=(-90, 0, 0), layer="Minimap")],
+            rot=(90, 0, 0), tag="MinimapCamera", layer="Minimap"),
+        obj("MinimapToggle", components=[{"type": "MinimapOnOffC", "fields": {"minimapCam": "MinimapCamera"}}]),
+        obj("MinimapMarks", children=[
+            obj(name + "Mark", components=[{"type": "MinimapItem", "fields": {"markSelf": False, "color": color,
+                                                                              "size": size}}], tag="Mark")
+            for name, count, color, size in MARKS for _ in range(count)]),
+    ]
+
+
+# ---------------------------------------------------------------------------------------------------
+# Light, bars
+# ---------------------------------------------------------------------------------------------------
+def lamp_glows():
+    out = []
+    for i in range(6):
+        for k in range(6):
+            cx, cz = -130 + 52 * i, -130 + 52 * k
+            for sx, sz in [(-1, -1), (1, 1)]:
+                x, z = cx + sx * 19.2, cz + sz * 19.2
+                out.append(obj("Glow", (x, 5.3, z), [mesh("Sphere", (2.4, 2.4, 2.4), "#FFD98A", additive=True,
+                                                          unlit=True, alpha=0.35, castShadows=False)]))
+    return out
+
+
+def lighting():
+    day = obj("DayLight", components=[
+        {"type": "Light", "fields": {"color": "#FFF2DB", "intensity": 0.85, "shadowDistance": 45}},
+        {"type": "Environment"}], rot=(50, -35, 0))
+    night = obj("NightLight", components=[
+        {"type": "Light", "fields": {"color": "#8FA8FF", "intensity": 0.28, "shadowStrength": 0.5,
+                                     "shadowDistance": 35}},
+        {"type": "Environment", "fields": {"ambient": "#1A1F33", "hemiSky": "#26335C", "hemiGround": "#141414",
+                                           "hemiIntensity": 0.45, "fogColor": "#0F1530", "fogStart": 40,
+                                           "fogEnd": 200, "skyTop": "#050A1F", "skyHorizon": "#1F2A4D",
+                                           "skyGround": "#141A26"}}],
+        children=[obj("StreetLights", children=lamp_glows())], rot=(60, 140, 0), active=False)
+    cams = "CameraRig/Pivot/CameraMount/"
+    cycle = obj("DayNightCycle", components=[
+        {"type": "DayNight", "fields": {"Day": "DayLight", "Night": "NightLight",
+                                        "Cams": [cams + "MainCamera"] * 3, "NightCam": cams + "NightCamera"}}])
+    return [day, night, cycle]
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
+                                                "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def bar(name, y, color, icon):
+    return obj(name, components=[rect((0, 1), (0, 1), (250, y), (330, 26)),
+                                 {"type": "Image", "fields": {"sprite": "bar", "type": "Sliced",
+                                                              "color": [0, 0, 0, 0.5], "raycastTarget": False}}],
+               children=[obj("Fill", components=[rect((0, 0), (1, 1), (0, 0), (-6, -6)),
+                                                 {"type": "Image", "fields": {"sprite": "bar", "color": color,
+                                                                              "type": "Filled",
+                                                                              "fillMethod": "Horizontal",
+                                                                              "raycastTarget": False}}],
+                             layer="UI"),
+                         obj("Icon", components=[rect((0, 0.5), (0, 0.5), (-30, 0), (40, 40)),
+                                                 {"type": "Image", "fields": {"sprite": icon, "color": [1, 1, 1, 1],
+                                                                              "raycastTarget": False}}],
+                             layer="UI")], layer="UI")
+
+
+def health_bars():
+    # Upper left, beside the coin panel (the target icons sit under it): health, power and stamina.
+    return obj("HeroBars", components=[{"type": "Canvas", "fields": {"sortingOrder": 2}},
+                                       rect((0, 0), (1, 1))], children=[
+        obj("Panel", components=[rect((0, 1), (0, 1), (600, -70), (420, 116)),
+                                 {"type": "Image", "fields": {"sprite": "panel", "type": "Sliced",
+                                                              "color": [0, 0, 0, 0.4], "raycastTarget": False}}],
+            children=[bar("Health", -24, [0.9, 0.2, 0.22, 1], "heart"),
+                      bar("Power", -58, [0.25, 0.6, 1.0, 1], "special"),
+                      bar("Stamina", -92, [0.98, 0.78, 0.2, 1], "roll")], layer="UI")], layer="UI")
+
+
+def write(path, data, comment):
+    with open(path, "w") as f:
+        f.write("// " + comment + "\n")
+        f.write("// Written by tools/city/characters.py: change the recipe there and run it again.\n")
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write(os.path.join(TEMPLATES, "Footprint.json"), footprint(), "One footprint of the hero, fading after 4 s.")
+    write(os.path.join(TEMPLATES, "HeroDeathBody.json"), death_body(),
+          "The hero's death body, dressed like the living hero.")
+    objects = [hero(), camera_rig()] + minimap() + lighting() + [health_bars()]
+    write(os.path.join(SCENES, "MainScene.characters.json"), {"objects": objects},
+          "The gameplay scene's hero, camera rig, minimap, health bars and day and night lighting.")
+
+
+if __name__ == "__main__":
+    main()
