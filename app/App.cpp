@@ -86,6 +86,8 @@ int RunScript(const Options& o) {
   ss << f.rdbuf();
   runner::Script script;
   std::vector<std::string> errors;
+  // Modules add their own commands (ads, events); they must be known before the script is checked.
+  ConnectAutomation(o.dt);
   if (!runner::ParseScript(ss.str(), o.script, script, errors)) {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     std::fprintf(stderr, "vadazu: %zu malformed line%s in %s; nothing was run\n", errors.size(), errors.size() == 1 ? "" : "s",
