@@ -14,9 +14,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimation.h"
 #include "game/missions/CLProgress.h"
+#include "game/missions/CanvasScript.h"
+#include "game/missions/CollectionQuest.h"
+#include "game/missions/QuestProgress.h"
+#include "game/missions/Tutorials.h"
+#include "game/missions/arrow.h"
+#include "game/missions/gameplay.h"
 #include "game/missions/QuestLinks.h"
 #include "game/missions/Quests.h"
 #include "game/frontend/CutsceneManager.h"
+#include "game/frontend/RateUsStarManager.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/MaxSDKManager.h"
 
@@ -73,7 +80,6 @@ void PlainEvent(const std::string& name) {
 
 void QuestManager::Awake() {
   audioSource = GetComponent<vz::AudioSource>();
-  localSkipCounter = 0;
   if (!GetComponent<CLProgress>()) {
     vz::LogOnce("QuestManager.clprogress", "GameManager has no CLProgress: one was added");
     gameObject()->AddComponent<CLProgress>();
@@ -95,8 +101,9 @@ void QuestManager::Start() {
   SetActive(TargetPoint, false);
   SetActive(CutSceneCam, false);
 
-  canvasScript = links::InScene("CanvasScript");
-  questProgress = links::InScene("QuestProgress");
+  canvasScript = vz::FindObjectOfType<CanvasScript>();
+  questProgress = vz::FindObjectOfType<QuestProgress>();
+  if (!questProgress) vz::LogOnce("QuestManager.orbit", "No QuestProgress in the scene: no celebration camera");
   statusC = links::InScene("StatusC");
   playerClass = links::InScene("PlayerInputControllerC");
 
@@ -108,9 +115,11 @@ void QuestManager::Start() {
   if (PrefStore::GetInt("Tutorial") == 1) {
     tutorial = true;
     state = MissionState::Tutorial;
-    vz::Component* tutorials = links::On(gameObject(), "Tutorials");
-    if (!links::Call(tutorials, "Tutorials", "tutorialOk")) {
+    if (Tutorials* tutorials = GetComponent<Tutorials>()) {
+      tutorials->tutorialOk();
+    } else {
       // Without the tutorial pages nothing would ever start the mission.
+      vz::LogOnce("QuestManager.tutorials", "No Tutorials on GameManager: the tutorial is skipped");
       PrefStore::SetInt("Tutorial", 0);
       tutorial = false;
       getQuest(PrefStore::GetInt("Quest"));
@@ -252,7 +261,7 @@ void QuestManager::Update() {
     } else {
       allowTimer = false;
       SetActive(timerLabel, false);
-      links::Call(links::On(gameObject(), "CollectionQuest"), "CollectionQuest", "removeOnTimeUp");
+      if (auto* collection = GetComponent<CollectionQuest>()) collection->removeOnTimeUp();
       StartCoroutine(TimeUp(), "TimeUp");
       timerCount = 140;
     }
@@ -281,7 +290,7 @@ vz::Coroutine QuestManager::TimeUp() {
   co_await vz::Wait{2.0f};
   PlayClip(gameOverPanel.get(), "GameOver_Close");
   co_await vz::Wait{1.0f};
-  links::Call(canvasScript.get(), "CanvasScript", "TimeUpStartAgain");
+  if (auto* notifier = dynamic_cast<CanvasScript*>(canvasScript.get())) notifier->TimeUpStartAgain();
   pivotPoint = kFirstSlot;
   pause = false;
   getQuest(questId);
@@ -308,13 +317,13 @@ vz::Coroutine QuestManager::SuccessSequence() {
     d = 1.0f;
   }
   co_await vz::Wait{2.0f};
-  links::Call(questProgress.get(), "QuestProgress", "EnableRotateCamera");
+  if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->EnableRotateCamera();
   PlayOneShot(successSound, 0.8f);
   if (GameObject* model = links::ObjectField(links::On(gameObject(), "dogsactive"), "MainModel"))
     links::Call(links::On(model, "Animator"), "Animator", "Play", vz::Arg::String("success"));
   hideGUI();
   co_await vz::Wait{d};
-  links::Call(questProgress.get(), "QuestProgress", "DisableRotateCamera");
+  if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->DisableRotateCamera();
   co_await vz::Wait{1.0f};
   showSuccessBox();
 }
@@ -324,7 +333,8 @@ void QuestManager::showSuccessBox() {
   StoryEvent("Success", questId);
   if (questId == 2 || questId == 10) {
     SetActive(rateBox, true);
-    links::Call(links::InScene("RateUsStarManager"), "RateUsStarManager", "test");
+    vz::Component* stars = RateUsStarManager::instance.get();
+    links::Call(stars ? stars : links::InScene("RateUsStarManager"), "RateUsStarManager", "test");
   } else {
     SetActive(successBox, true);
     ShowNative();
@@ -754,7 +764,7 @@ void QuestManager::setArrowDirection(vz::Vec3 pos) {
   GameObject* goal = arrowGoal_.get();
   goal->transform()->SetPosition(pos);
   a->transform()->LookAt(pos);
-  if (vz::Component* c = links::On(a, "arrow")) links::Call(c, "arrow", "setTarget", vz::Arg::Object(goal));
+  if (auto* guide = a->GetComponent<::arrow>()) guide->setTarget(goal);
 }
 
 void QuestManager::disableArrow() {
@@ -794,10 +804,7 @@ void QuestManager::showTarget(int quest) {
 // The active hero and links to neighbours
 // ======================================================================================
 
-int QuestManager::HeroIndex() const {
-  int* count = links::StaticInt("gameplay", "count");
-  return count ? *count : 0;
-}
+int QuestManager::HeroIndex() const { return gameplay::count; }
 
 namespace {
 GameObject* Entry(const std::vector<vz::Ref<GameObject>>& list, int i) {
@@ -814,10 +821,7 @@ bool QuestManager::Flying() const {
   return flying && *flying;
 }
 
-int& QuestManager::SkipCounter() {
-  int* shared = links::StaticInt("gameplay", "skipCounter");
-  return shared ? *shared : localSkipCounter;
-}
+int& QuestManager::SkipCounter() { return gameplay::skipCounter; }
 
 void QuestManager::ShowNative() {
   if (MaxSDKManager* ads = Ads()) ads->ShowNative();
@@ -978,7 +982,6 @@ VZ_REFLECT(QuestManager) {
   t.Field("targets", &QuestManager::targets);
   t.Field("randomObjects", &QuestManager::randomObjects);
   t.Field("storeLinkPrefix", &QuestManager::storeLinkPrefix);
-  t.Static("localSkipCounter", &QuestManager::localSkipCounter);
 
   t.Op("getQuest", &QuestManager::getQuest);
   t.Op("setQuestID", &QuestManager::setQuestID);

@@ -87,8 +87,6 @@ class QuestManager : public vz::Component {
   // Announces an unlock in the loadout's announcement (Number, LevelNumber, show); empty until the
   // loadout fills it.
   static inline std::function<void(int number, int levelNumber, int show)> unlockAnnouncer;
-  // The failure panel's offer count when the HUD's class-wide counter is not in the build.
-  static inline int localSkipCounter = 0;
 
   // ---- lifecycle ----
   void Awake() override;
@@ -176,7 +174,7 @@ class QuestManager : public vz::Component {
   vz::GameObject* ActiveArrow() const;       // arrow entry
   // Whether the form switcher has the hero in flying form (false while it is not in the build).
   bool Flying() const;
-  // The failure panel's offer count (the HUD's class-wide field, or the local one).
+  // The failure panel's offer count (the HUD's class-wide field).
   int& SkipCounter();
 
  private:

@@ -185,15 +185,26 @@ def panels():
         button("Home", "HOME", GREY, [call("successHome")], (-300, -285), (380, 100), "home", 38),
         button("Next", "NEXT", GREEN, [call("hideSuccessStartNext")], (300, -285), (380, 100), "play", 38),
     ])
+    rate_box = P + "/RateBox/Box"
+    star_slots = []
+    for i in range(5):
+        star = obj("Star", [stretch(), image("star", GOLD, sliced=False),
+                            {"type": "Button", "fields": {"onClick": [
+                                call("OnClicked", rate_box, "RateUsStarManager", int=i), call("Play_ButtonClickSound")]}}])
+        star_slots.append(obj("Slot%d" % i, [centred((-240 + 120 * i, 0), (100, 100)),
+                                             image("star_empty", [1, 1, 1, 0.6], sliced=False, raycast=False)], [star]))
     rate = dialog("RateBox", "ENJOYING VADAZU HERO?", (1100, 620), [
-        obj("Stars", [centred((0, 110), (600, 110))],
-            [obj("Star%d" % i, [centred((-240 + 120 * i, 0), (100, 100)), image("star", GOLD, sliced=False, raycast=False)])
-             for i in range(5)]),
-        body("The city is a little safer thanks to you. Give us five stars and help the hero reach more players!",
+        obj("Stars", [centred((0, 110), (600, 110))], star_slots),
+        body("The city is a little safer thanks to you. Tap the stars and tell us how you like the hero!",
              pos=(0, -40), size=(-160, 150)),
         button("Rate", "RATE US", ORANGE, [call("RateUs")], (-230, -220), (400, 110), "star", 40),
+        button("WriteUs", "WRITE US", BLUE, [call("Play_ButtonClickSound"), call("SendEmail", rate_box, "RateUsStarManager")],
+               (-230, -220), (400, 110), None, 40),
         button("Next", "NEXT", GREEN, [call("hideSuccessStartNext")], (230, -220), (400, 110), "play", 40),
     ])
+    rate["children"][0]["components"].append({"type": "RateUsStarManager", "fields": {
+        "stars": [rate_box + "/Stars/Slot%d/Star" % i for i in range(5)],
+        "buttonRateUs": rate_box + "/Rate", "buttonWriteUs": rate_box + "/WriteUs"}})
     game_over = dialog("GameOver", "MISSION FAILED", (1200, 660), [
         body("The hero is down, but Vadazu Zude still needs you. Get back up and finish the job!", pos=(0, 130),
              size=(-160, 130)),

@@ -342,7 +342,7 @@ TEST_F(ControllerTest, WithoutTutorialPagesAFreshInstallStartsTheMission) {
   Start(0);
   EXPECT_EQ(qm->state, MissionState::Intro);
   EXPECT_EQ(PrefStore::GetInt("Tutorial"), 0);
-  EXPECT_TRUE(vz::logsink::Contains("No Tutorials found"));
+  EXPECT_TRUE(vz::logsink::Contains("No Tutorials on GameManager"));
 }
 
 }  // namespace
