@@ -2,6 +2,7 @@
 #include "game/missions/PlayerCollision.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 #include "game/missions/CanvasScript.h"
 #include "game/missions/QuestManager.h"
@@ -26,3 +27,6 @@ void PlayerCollision::Left(vz::GameObject* other) {
   if (!other || !other->CompareTag("Player")) return;
   if (CanvasScript* cs = canvasScript.get()) cs->hideEat();
 }
+
+void PlayerCollision::OnTriggerEnter(vz::Collider& other) { Entered(other.gameObject()); }
+void PlayerCollision::OnTriggerExit(vz::Collider& other) { Left(other.gameObject()); }

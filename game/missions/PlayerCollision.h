@@ -14,4 +14,6 @@ class PlayerCollision : public vz::Component {
   // A collider's object entered or left the zone; only objects tagged "Player" count.
   void Entered(vz::GameObject* other);
   void Left(vz::GameObject* other);
+  void OnTriggerEnter(vz::Collider& other) override;
+  void OnTriggerExit(vz::Collider& other) override;
 };

@@ -2,6 +2,7 @@
 #include "game/missions/QuestTriggerNewC.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -146,3 +147,6 @@ void QuestTriggerNewC::CheckQuestSequence() {
   }
   if (questStep >= n) questStep = n - 1;
 }
+
+void QuestTriggerNewC::OnTriggerEnter(vz::Collider& other) { Entered(other.gameObject()); }
+void QuestTriggerNewC::OnTriggerExit(vz::Collider& other) { Left(other.gameObject()); }

@@ -45,6 +45,8 @@ class QuestTriggerNewC : public vz::Component {
   // The zone's enter and leave (a collider tagged "Player" entering; any collider leaving).
   void Entered(vz::GameObject* other);
   void Left(vz::GameObject* other);
+  void OnTriggerEnter(vz::Collider& other) override;
+  void OnTriggerExit(vz::Collider& other) override;
 
   void deactivateGui() { showWindow = false; }
   void getQuest();

@@ -239,7 +239,15 @@ def celebration():
 def objectives():
     points = [obj("Meat%d" % (i + 1), layer="Default", transform={"position": [x, 0.8, z]})
               for i, (x, z) in enumerate(MEAT_POINTS)]
-    return obj("Objectives", [], [obj("MeatPoints", [], points, layer="Default")], layer="Default")
+    # The destination zone of mission 12, the one mission that moves on to a cutscene. Entering any
+    # zone tagged "Trigger" takes the hero out of the scene, so it stays off while no mission of this
+    # build leads there.
+    destination = obj("Destination", [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 4, 6]}},
+                                      {"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "size": [6, 0.1, 6],
+                                                                          "color": [0.3, 0.9, 0.5, 1], "alpha": 0.5,
+                                                                          "unlit": True, "castShadows": False}}],
+                      active=False, layer="Default", tag="Trigger", transform={"position": [0, 0.05, 60]})
+    return obj("Objectives", [], [obj("MeatPoints", [], points, layer="Default"), destination], layer="Default")
 
 
 def main():

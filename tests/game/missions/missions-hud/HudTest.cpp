@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/clients/Analytics.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -104,6 +107,30 @@ TEST_F(CanvasScriptTest, FoodZoneShowsTheEatButtonOnlyForTheHero) {
   EXPECT_TRUE(cs->Eat->activeSelf());
   zone->Left(heroObj);
   EXPECT_FALSE(cs->Eat->activeSelf());
+}
+
+TEST_F(CanvasScriptTest, WalkingIntoTheFoodZoneThroughPhysicsShowsAndHidesTheButton) {
+  vz::physics::Install(*world);
+  Build();
+  vz::GameObject* food = Make("Food");
+  food->transform()->SetPosition({0, 1, 10});
+  food->AddComponent<vz::SphereCollider>()->isTrigger = true;
+  food->AddComponent<PlayerCollision>();
+  auto* mover = heroObj->AddComponent<vz::CharacterController>();
+  heroObj->transform()->SetPosition({0, 1, 0});
+  Frames(3);
+  EXPECT_FALSE(cs->Eat->activeSelf());
+  for (int i = 0; i < 60 && !cs->Eat->activeSelf(); ++i) {
+    mover->Move({0, 0, 0.2f});
+    Frames(1);
+  }
+  EXPECT_TRUE(cs->Eat->activeSelf()) << "the hero walked in";
+  for (int i = 0; i < 60 && cs->Eat->activeSelf(); ++i) {
+    mover->Move({0, 0, 0.2f});
+    Frames(1);
+  }
+  EXPECT_FALSE(cs->Eat->activeSelf()) << "and out again";
+  EXPECT_GT(heroObj->transform()->position().z, 11.0f);
 }
 
 TEST_F(CanvasScriptTest, NewQuestAndTimeUpDialogsStopAndRestartTime) {
