@@ -337,6 +337,32 @@ TEST_F(ControllerTest, FivePressesEmptyTheEatBarAndTheFifthHidesTheButton) {
   EXPECT_FALSE(qm->allowEat);
 }
 
+TEST_F(ControllerTest, TheCountdownStaysOffUnlessArmedAndATimeUpRestartsTheMission) {
+  Start(0);
+  ToPlay();
+  auto* timerText = Make("TimerText")->AddComponent<vz::ui::Text>();
+  qm->timerText = timerText;
+  Seconds(3);
+  EXPECT_EQ(qm->timerCount, 140) << "nothing arms it in the game's own flow";
+  qm->targetKilled("Thug");
+  qm->timerCount = 2;
+  qm->allowTimer = true;
+  Frames(1);
+  EXPECT_EQ(timerText->text, "2");
+  Seconds(1.05);
+  EXPECT_EQ(timerText->text, "1");
+  Seconds(1.05);
+  EXPECT_EQ(qm->timerCount, 140) << "reset when it ran out";
+  auto* banner = qm->gameOverPanel->GetComponentInChildren<vz::ui::Text>(true);
+  EXPECT_EQ(banner->text, "TIME UP !");
+  EXPECT_TRUE(qm->pause);
+  Seconds(3.1);
+  EXPECT_FALSE(qm->pause);
+  EXPECT_EQ(qm->state, MissionState::Intro) << "the same mission starts again";
+  EXPECT_EQ(qm->Amount, (std::vector<int>{2}));
+  EXPECT_EQ(hero->tag, "Nothing");
+}
+
 TEST_F(ControllerTest, WithoutTutorialPagesAFreshInstallStartsTheMission) {
   PrefStore::SetInt("Tutorial", 1);
   Start(0);
