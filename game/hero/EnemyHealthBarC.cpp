@@ -28,18 +28,19 @@ void EnemyHealthBarC::OnGUI() {
   vz::ui::GUIStyle back;
   back.backgroundColor = vz::Color(0.08f, 0.08f, 0.1f, 0.65f * alpha);
   back.cornerRadius = 10 * sy;
-  vz::ui::GUI::Box(R(710, 24, 500, 64), "", &back);
+  // Top middle, between the hero's own bars and the info and pause buttons.
+  vz::ui::GUI::Box(R(830, 24, 420, 64), "", &back);
   float fill = std::clamp(float(targetHealth) / float(targetMaxHealth), 0.0f, 1.0f);
   vz::ui::GUIStyle bar;
   bar.backgroundColor = vz::Color(0.85f, 0.18f, 0.15f, 0.95f * alpha);
   bar.cornerRadius = 6 * sy;
-  if (fill > 0) vz::ui::GUI::Box(R(722, 60, 476 * fill, 18), "", &bar);
+  if (fill > 0) vz::ui::GUI::Box(R(842, 60, 396 * fill, 18), "", &bar);
   vz::ui::GUIStyle label;
   label.fontSize = int(24 * sy);
   label.bold = true;
   label.alignment = vz::ui::TextAnchor::MiddleCenter;
   label.textColor = vz::Color(1, 1, 1, alpha);
-  vz::ui::GUI::Label(R(710, 26, 500, 34), targetName + "  " + std::to_string(targetHealth) + "/" +
+  vz::ui::GUI::Label(R(830, 26, 420, 34), targetName + "  " + std::to_string(targetHealth) + "/" +
                                               std::to_string(targetMaxHealth), &label);
 }
 

@@ -120,6 +120,7 @@ vz::GameObject* StatusC::Body() const {
   if (player) return player.get();
   // Without a body named, the model is what disappears: never the hero object itself.
   if (mainModel && mainModel.get() != gameObject()) return mainModel.get();
+  if (vz::Transform* model = transform()->Find("Model")) return model->gameObject();
   return nullptr;
 }
 

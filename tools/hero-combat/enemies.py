@@ -20,7 +20,7 @@ SCENES = os.path.join(ROOT, "content", "scenes")
 # name: body colour, outfit, scale, status (health, atk, def), AI (speed, cast, delay, approach, stable),
 # punch (damage, damageMax), voice pitch of the hit
 GANGS = {
-    "Thug": dict(colour="#B83227", outfit="bandana", scale=1.0, health=60, atk=6, defence=0,
+    "Thug": dict(colour="#E0782A", outfit="bandana", scale=1.0, health=60, atk=6, defence=0,
                  speed=3.6, cast=0.35, delay=2.5, approach=1.9, stable=False, punch=(4, 8), exp=10),
     "DrugDealer": dict(colour="#2E8B57", outfit="hood", scale=0.95, health=50, atk=5, defence=0,
                        speed=4.4, cast=0.3, delay=2.3, approach=1.8, stable=False, punch=(3, 7), exp=10),
@@ -236,7 +236,7 @@ def hero_combat():
         comp("Canvas", sortingOrder=3),
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])], [
         obj("RollButton", [
-            comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-440, 400],
+            comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-230, 500],
                  sizeDelta=[140, 140]),
             comp("Image", sprite="button_circle", color=[0.35, 0.85, 0.55, 1]),
             comp("TouchButton", buttonName="Roll")], [
