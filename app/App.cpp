@@ -142,16 +142,28 @@ int RunScript(const Options& o) {
   return code;
 }
 
-int RunWindow(const Options& o) {
-  if (o.demo) {
-    std::printf("The demo mode is not built yet.\n");
-    return 0;
+// The demo: the hero bot plays a new player's tutorial and first mission headless and tells what happens
+// (the script content/demo/hero.vzs, run as any script is: a fresh store unless --prefs names one).
+int RunDemo(const Options& o) {
+  Resources::SetSearchPaths(content::DefaultSearchPaths());
+  Options d = o;
+  d.script = Resources::FindFile("demo/hero.vzs");
+  if (d.script.empty()) {
+    std::fprintf(stderr, "vadazu: the demo script demo/hero.vzs is not in the content folders\n");
+    return 1;
   }
+  d.headless = true;
+  return RunScript(d);
+}
+
+int RunWindow(const Options& o) {
+  if (o.demo) return RunDemo(o);
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
   auto set = [](const char* v) { return v && *v; };
   if (!set(std::getenv("DISPLAY")) && !set(std::getenv("WAYLAND_DISPLAY")) && !set(std::getenv("SDL_VIDEODRIVER"))) {
-    std::fprintf(stderr, "vadazu: no display to open a window on. Play a script headless: vadazu --headless --script FILE\n");
-    return 1;
+    std::fprintf(stderr, "vadazu: no display to open a window on: playing the demo instead. Play a script headless: "
+                         "vadazu --headless --script FILE\n");
+    return RunDemo(o);
   }
   StartUp(o, true);
   std::string why;

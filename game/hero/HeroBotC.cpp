@@ -203,6 +203,10 @@ void HeroBotC::Narrate(QuestManager* q) {
     }
     lastState_ = state;
   }
+  ReportCoins();
+}
+
+void HeroBotC::ReportCoins() {
   int coins = vz::PrefStore::GetInt("TotalScore", 0);
   if (lastCoins_ >= 0 && coins != lastCoins_) Say("Coins: " + std::to_string(coins) + " (+" + std::to_string(coins - lastCoins_) + ")");
   lastCoins_ = coins;
@@ -258,7 +262,8 @@ void HeroBotC::Update() {
     ReleaseControls();
     vz::GameObject* next = ButtonCalling("hideSuccessStartNext", q->successBox.get());
     if (!next) next = ButtonCalling("hideSuccessStartNext", q->rateBox.get());
-    clicked(next);
+    // The coins are paid by the press, and the next scene replaces this one at the end of the frame.
+    if (clicked(next)) ReportCoins();
     return;
   }
   if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {

@@ -41,6 +41,7 @@ class HeroBotC : public vz::Component {
   void Steer(vz::GameObject* hero, vz::Vec3 worldDir, float push);
   void ReleaseControls();
   void Narrate(QuestManager* q);
+  void ReportCoins();
   void Fight(vz::GameObject* hero);
 
   vz::Ref<QuestManager> quest_;

@@ -118,12 +118,14 @@ TEST_F(RunnerCli, FrameTimeLogFileStartSceneAndSettings) {
 
 TEST_F(RunnerCli, WindowAndDemoModesSayWhatIsMissing) {
   // Never opens a window here: the display is taken away.
+  // Without a display the program plays the demo, and says how to play a script instead.
   Result headless = Vadazu("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-  EXPECT_EQ(headless.code, 1) << headless.out;
+  EXPECT_EQ(headless.code, 0) << headless.out;
   EXPECT_NE(headless.out.find("vadazu --headless --script FILE"), std::string::npos) << "points at the headless runner\n" << headless.out;
+  EXPECT_NE(headless.out.find("Mission 1 complete!"), std::string::npos) << headless.out;
   Result demo = Vadazu("--demo");
-  EXPECT_EQ(demo.code, 0);
-  EXPECT_NE(demo.out.find("demo mode is not built yet"), std::string::npos) << demo.out;
+  EXPECT_EQ(demo.code, 0) << demo.out;
+  EXPECT_NE(demo.out.find("Mission 1 started"), std::string::npos) << demo.out;
   Result help = Vadazu("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("usage: vadazu"), std::string::npos);
