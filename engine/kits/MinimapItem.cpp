@@ -2,9 +2,11 @@
 #include "engine/kits/MinimapItem.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +14,13 @@
 namespace vz {
 
 namespace {
+// The live markers, in the order they started. Weak handles: a world torn down leaves only handles
+// that test false, and they are dropped on the next change.
+std::vector<Ref<MinimapItem>>& Live() {
+  static std::vector<Ref<MinimapItem>> live;
+  return live;
+}
+
 // The orthographic half-height of the map camera (the object tagged "MinimapCamera"), or 0.
 float MapSize() {
   GameObject* go = GameObject::FindWithTag("MinimapCamera");
@@ -28,6 +37,58 @@ GameObject* MinimapItem::Marked() const {
 
 void MinimapItem::Start() {
   if (target) hadTarget_ = true;
+  Register();
+}
+
+void MinimapItem::OnEnable() { Register(); }
+
+void MinimapItem::Register() {
+  if (registered_) return;
+  registered_ = true;
+  auto& live = Live();
+  live.erase(std::remove_if(live.begin(), live.end(), [](const Ref<MinimapItem>& r) { return !r; }), live.end());
+  live.push_back(this);
+}
+
+void MinimapItem::Unregister() {
+  if (!registered_) return;
+  registered_ = false;
+  auto& live = Live();
+  live.erase(std::remove_if(live.begin(), live.end(),
+                            [this](const Ref<MinimapItem>& r) { return !r || r.get() == this; }),
+             live.end());
+}
+
+void MinimapItem::Match() {
+  if (markSelf) return;
+  if (target) {
+    for (const Ref<MinimapItem>& other : Live()) {
+      if (other.get() == this) break;  // only earlier markers win
+      if (other && !other->removed_ && other->target.get() == target.get()) {
+        target = nullptr;
+        hadTarget_ = false;
+        nextSearch_ = 0;
+        break;
+      }
+    }
+    if (target) return;
+  }
+  // Waiting: look for an enemy of this marker's name now and then, not every frame.
+  if (Time::time < nextSearch_) return;
+  nextSearch_ = Time::time + 0.5f;
+  const std::string& mine = gameObject()->name;
+  if (mine.size() <= 4 || mine.compare(mine.size() - 4, 4, "Mark") != 0) return;
+  std::string wanted = mine.substr(0, mine.size() - 4);
+  for (GameObject* go : World::Current()->FindAllNamed(wanted)) {
+    if (!go->activeInHierarchy() || !go->CompareTag("Enemy")) continue;
+    bool shown = false;
+    for (const Ref<MinimapItem>& other : Live())
+      if (other && other.get() != this && !other->removed_ && other->Marked() == go) shown = true;
+    if (shown) continue;
+    target = go;
+    hadTarget_ = true;
+    return;
+  }
 }
 
 void MinimapItem::MakeIcon() {
@@ -60,6 +121,7 @@ void MinimapItem::RemoveIcon() {
 
 void MinimapItem::LateUpdate() {
   if (removed_) return;
+  Match();
   if (target) hadTarget_ = true;
   // A marker whose object is gone goes with it (never falling back to marking itself).
   if (hadTarget_ && !target) {
@@ -88,6 +150,7 @@ void MinimapItem::DestroyItem(bool destroyObject) {
   if (removed_) return;
   removed_ = true;
   RemoveIcon();
+  Unregister();
   if (destroyObject && !markSelf && gameObject() != target.get()) Destroy(gameObject());
 }
 
@@ -95,7 +158,10 @@ void MinimapItem::OnDisable() {
   if (icon_) icon_->SetActive(false);
 }
 
-void MinimapItem::OnDestroy() { RemoveIcon(); }
+void MinimapItem::OnDestroy() {
+  RemoveIcon();
+  Unregister();
+}
 
 VZ_REFLECT(MinimapItem) {
   t.Field("target", &MinimapItem::target);

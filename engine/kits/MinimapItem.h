@@ -1,9 +1,11 @@
 // The minimap-marker kit: an icon that only the map camera sees, kept over a marked object.
 //
 // On the marked object itself (food, destinations, cars) it marks its own object. On a separate marker
-// object (tagged "Mark", `markSelf` false) it waits until someone sets `target` (the character status
-// gives each enemy the free "<Name>Mark" marker). The icon goes when its object does, hides while the
-// object is inactive, and is removed for good by DestroyItem(true).
+// object (`markSelf` false, named "<Name>Mark" and tagged "Mark") it waits for a target: the character
+// status hands free markers to enemies as they start, and a waiting marker also takes, by itself, an
+// active enemy called <Name> that no other marker shows; two markers on one object keep only the first.
+// The icon goes when its object does, hides while the object is inactive, and is removed for good by
+// DestroyItem(true).
 #pragma once
 #include <string>
 
@@ -19,7 +21,7 @@ class MinimapItem : public Component {
   Color color{0.92f, 0.2f, 0.2f, 1};
   std::string shape = "Cylinder";  // a flat disc; "Cone" makes a pointer, "Box" a square
   float size = 0.07f;           // share of the map's height, so an icon reads the same at every zoom
-  float height = 60;            // metres above the object, over every roof
+  float height = 8;             // metres above the object, under the map camera (10 above the hero)
   bool rotateWithTarget = false;
   std::string mapLayer = "Minimap";
 
@@ -32,6 +34,7 @@ class MinimapItem : public Component {
 
   void Start() override;
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -39,6 +42,12 @@ class MinimapItem : public Component {
   Ref<GameObject> icon_;
   bool hadTarget_ = false;
   bool removed_ = false;
+  float nextSearch_ = 0;
+  bool registered_ = false;
+  void Register();
+  void Unregister();
+  // Drops a target that an earlier marker already shows; takes an unmarked enemy of its name.
+  void Match();
   GameObject* Marked() const;
   void MakeIcon();
   void RemoveIcon();

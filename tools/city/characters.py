@@ -187,7 +187,7 @@ def hero():
         {"type": "NewHealthBarC", "fields": {"health": bars + "Health/Fill", "power": bars + "Power/Fill",
                                              "stamina": bars + "Stamina/Fill", "player": HERO}},
     ]
-    arrow = obj("MapArrow", (0, 52, 0), children=[
+    arrow = obj("MapArrow", (0, 8, 0), children=[
         obj("Ring", components=[mesh("Cylinder", (0.2, 0.01, 0.2), "#FFFFFF", unlit=True, castShadows=False,
                                      receiveShadows=False)]),
         obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,

@@ -258,7 +258,7 @@ def home(i, k, rng):
                                                    unlit=True, castShadows=False)]
             + box_collider((3.0, 2.5, 3.0), (0, 1.25, 0), trigger=True), layer="Trigger",
             # The home's map icon keeps its size at every zoom.
-            children=[obj("HomeIcon", (0, 55, 0), [{"type": "MinimapElement"},
+            children=[obj("HomeIcon", (0, 8, 0), [{"type": "MinimapElement"},
                                                    mesh("Box", (0.45, 0.1, 0.45), "#FFD24A", unlit=True,
                                                         castShadows=False, receiveShadows=False)],
                           layer="Minimap")]),

@@ -39,12 +39,12 @@ TEST_F(MinimapItemTest, AnIconOnlyTheMapSeesStaysOverItsObjectAndKeepsItsSizeOnT
   Frames(1);
   ASSERT_TRUE(item->icon());
   EXPECT_EQ(item->icon()->layer, vz::Layers::NameToLayer("Minimap"));
-  EXPECT_EQ(item->icon()->transform()->position(), vz::Vec3(5, 60, 7));
+  EXPECT_EQ(item->icon()->transform()->position(), vz::Vec3(5, 8, 7));
   EXPECT_NEAR(item->icon()->transform()->localScale().x, 4.0f, 1e-4f) << "5% of the 80-unit-high map";
   food->transform()->SetPosition({-3, 1, 2});
   mapCam->orthographicSize = 20;
   Frames(1);
-  EXPECT_EQ(item->icon()->transform()->position(), vz::Vec3(-3, 61, 2));
+  EXPECT_EQ(item->icon()->transform()->position(), vz::Vec3(-3, 9, 2));
   EXPECT_NEAR(item->icon()->transform()->localScale().x, 2.0f, 1e-4f);
 }
 
@@ -98,6 +98,39 @@ TEST_F(MinimapItemTest, DestroyItemOnTheMarkedObjectItselfKeepsTheObject) {
   EXPECT_FALSE(icon);
   EXPECT_TRUE(dest->activeSelf());
   EXPECT_FALSE(item->icon()) << "a removed marker does not come back";
+}
+
+TEST_F(MinimapItemTest, FreeMarksShareThemselvesOutOneEnemyEach) {
+  std::vector<vz::MinimapItem*> marks;
+  for (int i = 0; i < 3; ++i) {
+    vz::GameObject* m = vz::GameObject::Create("ThugMark");
+    m->tag = "Mark";
+    auto* item = m->AddComponent<vz::MinimapItem>();
+    item->markSelf = false;
+    marks.push_back(item);
+  }
+  std::vector<vz::GameObject*> thugs;
+  for (int i = 0; i < 2; ++i) {
+    vz::GameObject* t = vz::GameObject::Create("Thug");
+    t->tag = "Enemy";
+    thugs.push_back(t);
+  }
+  // Whoever hands out marks gave every free one to the first thug.
+  for (auto* m : marks) m->target = thugs[0];
+  Frames(60);
+  int onFirst = 0, onSecond = 0, waiting = 0;
+  for (auto* m : marks) {
+    onFirst += m->target.get() == thugs[0];
+    onSecond += m->target.get() == thugs[1];
+    waiting += !m->target;
+  }
+  EXPECT_EQ(onFirst, 1);
+  EXPECT_EQ(onSecond, 1) << "an unmarked thug of the mark's name is taken";
+  EXPECT_EQ(waiting, 1);
+  vz::GameObject* boss = vz::GameObject::Create("MafiaBoss");
+  boss->tag = "Enemy";
+  Frames(60);
+  for (auto* m : marks) EXPECT_NE(m->target.get(), boss) << "a mark only takes enemies of its own name";
 }
 
 }  // namespace
