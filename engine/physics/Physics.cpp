@@ -113,17 +113,26 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, Quer
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, QueryMask mask,
                                               QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
+  OverlapSphereNonAlloc(centre, radius, out, mask, triggers);
+  return out;
+}
+
+int Physics::OverlapSphereNonAlloc(const Vec3& centre, float radius, std::vector<Collider*>& out, QueryMask mask,
+                                   QueryTriggerInteraction triggers) {
+  out.clear();
   PhysicsSystem* s = Ready();
-  if (!s) return out;
+  if (!s) return 0;
   phys::QueryFilter f = FilterOf(mask, triggers);
   f.eachShape = true;
-  std::vector<phys::OverlapHit> hits;
+  static std::vector<phys::OverlapHit> hits;  // queries run on the main thread only
+  hits.clear();
   s->scene().SphereOverlap(centre, radius, hits, f);
   for (const phys::OverlapHit& h : hits) {
+    // Shapes of one body come together, and each is one collider.
     Collider* c = s->ColliderOf(h.userId, h.shape);
-    if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    if (c && (out.empty() || out.back() != c)) out.push_back(c);
   }
-  return out;
+  return int(out.size());
 }
 
 bool Physics::CheckSphere(const Vec3& centre, float radius, QueryMask mask, QueryTriggerInteraction triggers) {

@@ -131,6 +131,10 @@ class Physics {
   // Colliders within radius of centre (a surface exactly at the radius is in), in a stable order.
   static std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, QueryMask layerMask = kAllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The same into a list of the caller's (cleared first), for calls every frame; returns the count.
+  static int OverlapSphereNonAlloc(const Vec3& centre, float radius, std::vector<Collider*>& results,
+                                   QueryMask layerMask = kAllLayers,
+                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vec3& centre, float radius, QueryMask layerMask = kDefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Sweeps; colliders already overlapping the start are not reported.

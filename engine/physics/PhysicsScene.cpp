@@ -118,6 +118,9 @@ PhysicsScene::Impl::Impl() {
   // Sleeping and static bodies keep their broadphase leaves; otherwise every static box would be
   // re-inserted every step.
   world->setForceUpdateAllAabbs(false);
+  // We rebuild the static tree ourselves when it grows; Bullet's reinsertion of a few static leaves
+  // every step would only stir it.
+  broadphase->m_fupdates = 0;
   filter = std::make_unique<LayerFilter>(this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
 }
@@ -976,7 +979,7 @@ void PhysicsScene::Step(float dt) {
     if (m->getBody0()->isActive() || m->getBody1()->isActive()) m->clearManifold();
   }
   I.world->stepSimulation(dt, 0, dt);
-  if (!I.movers.empty()) I.moverTree.dirty = true;
+  if (!I.movers.empty()) I.moverTreeStale = true;
   I.CheckMovers();
   I.GatherContacts();
   I.TuneStaticTree();

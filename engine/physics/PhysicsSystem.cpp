@@ -40,6 +40,14 @@ Vec3 AbsScale(const Transform* t) { return glm::abs(t->lossyScale()); }
 bool Near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-5f; }
 bool Near(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-7f; }
 
+// Keys hold scales read back from turned transforms, which carry rounding noise.
+bool SameKey(const Key& a, const Key& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::fabs(a[i] - b[i]) > 1e-4f * std::max({1.0f, std::fabs(a[i]), std::fabs(b[i])})) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct PhysicsSystem::Record {
@@ -48,6 +56,7 @@ struct PhysicsSystem::Record {
   RecKind kind = RecKind::Static;
   phys::BodyId body{};
   Ref<GameObject> owner;
+  Ref<Transform> ownerTransform;  // the same object's, to sync without a second lookup
   Ref<Rigidbody> rigidbody;
   struct Member {
     Ref<Collider> collider;
@@ -129,6 +138,7 @@ int PhysicsSystem::NewRecord() {
 void PhysicsSystem::FreeRecord(int index) {
   Record* r = Rec(index);
   if (!r) return;
+  if (r->kind == RecKind::Rigid) std::erase(rigidRecords_, index);
   r->alive = false;
   r->members.clear();
   if (++r->gen == 0) r->gen = 1;
@@ -342,6 +352,7 @@ void PhysicsSystem::ProcessPending() {
         r.owner = rb->gameObject();
         r.rigidbody = rb;
         rb->physicsRecord = index;
+        rigidRecords_.push_back(index);
       }
       for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true)) pendingColliders_.emplace_back(c);
     }
@@ -411,6 +422,7 @@ void PhysicsSystem::BuildRecord(int index) {
     return;
   }
   Transform* ot = owner->transform();
+  r.ownerTransform = ot;
   const Vec3 pos = ot->position();
   const Quat rot = ot->rotation();
   r.version = ot->version();
@@ -566,16 +578,16 @@ void PhysicsSystem::ApplyRigidbodyFields(Record& r) {
 
 // --- Syncing ----------------------------------------------------------------------------------------
 
-void PhysicsSystem::SyncRecord(int index) {
+void PhysicsSystem::SyncRecord(int index, bool checkFields) {
   Record* rp = Rec(index);
   if (!rp || !rp->body) return;
   Record& r = *rp;
-  GameObject* owner = r.owner.get();
-  if (!owner) {
+  Transform* ot = r.ownerTransform.get();
+  if (!ot) {
     MarkDirty(index);
     return;
   }
-  Transform* ot = owner->transform();
+  GameObject* owner = ot->gameObject();
   const uint64_t v = ot->version();
   const bool moved = v != r.version;
   if (moved) {
@@ -612,6 +624,8 @@ void PhysicsSystem::SyncRecord(int index) {
   }
   if (r.kind == RecKind::Rigid) ApplyRigidbodyFields(r);
   if (r.kind == RecKind::Rigid && r.rigidbody && r.rigidbody->centerOfMass != r.com) MarkDirty(index);
+  // Sizes and switches of a collider that did not move are looked at in turns (see SyncTransforms).
+  if (!moved && !checkFields && r.kind != RecKind::Rigid) return;
   // Changed fields, scales or places of the colliders mean a new shape.
   const Quat inv = glm::inverse(ot->rotation());
   const Vec3 pos = ot->position();
@@ -627,17 +641,26 @@ void PhysicsSystem::SyncRecord(int index) {
       continue;
     }
     Transform* ct = c->transform();
-    if (r.kind == RecKind::Rigid && ct != ot && ct->version() != m.version) {
+    bool memberMoved = ct->version() != m.version;
+    if (r.kind == RecKind::Rigid && ct != ot && memberMoved) {
       if (!Near(inv * (ct->position() - pos), m.relPos) || !Near(inv * ct->rotation(), m.relRot)) changed = true;
     }
-    if (!changed && KeyOf(c, m.kind) != m.key) changed = true;
+    if (!changed && (checkFields || memberMoved) && !SameKey(KeyOf(c, m.kind), m.key)) changed = true;
   }
   if (changed) MarkDirty(index);
 }
 
 void PhysicsSystem::SyncTransforms() {
   ProcessPending();
-  for (size_t i = 0; i < records_.size(); ++i) SyncRecord(int(i));
+  // Every record's transform each time; the plain fields of still colliders an eighth at a time, so a
+  // resized collider is seen within eight syncs while a city of still ones costs little.
+  const size_t n = records_.size();
+  const size_t slice = n / 8 + 1;
+  for (size_t i = 0; i < n; ++i) {
+    size_t turn = (i + n - checkCursor_ % (n ? n : 1)) % (n ? n : 1);
+    SyncRecord(int(i), turn < slice);
+  }
+  checkCursor_ += slice;
   ProcessPending();
   syncedFrame_ = int(Time::frameCount);
 }
@@ -661,9 +684,11 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::WriteBack() {
-  for (auto& rp : records_) {
+  for (int index : rigidRecords_) {
+    Record* rp = Rec(index);
+    if (!rp) continue;
     Record& r = *rp;
-    if (!r.alive || r.kind != RecKind::Rigid || !r.body) continue;
+    if (r.kind != RecKind::Rigid || !r.body) continue;
     if (r.isKinematic && !r.kinematicMoved) continue;
     if (!r.isKinematic && scene_.IsSleeping(r.body)) continue;
     r.kinematicMoved = false;
@@ -698,7 +723,17 @@ PhysicsSystem::Side PhysicsSystem::Resolve(uint64_t userId, int shape) const {
   return s;
 }
 
-Collider* PhysicsSystem::ColliderOf(uint64_t userId, int shape) const { return Resolve(userId, shape).collider; }
+Collider* PhysicsSystem::ColliderOf(uint64_t userId, int shape) const {
+  const Record* r = Rec(IndexOfUser(userId));
+  if (!r) return nullptr;
+  if (shape >= 0 && size_t(shape) < r->members.size()) {
+    if (Collider* c = r->members[size_t(shape)].collider.get()) return c;
+  }
+  for (const auto& m : r->members) {
+    if (Collider* c = m.collider.get()) return c;
+  }
+  return nullptr;
+}
 
 namespace {
 
@@ -805,7 +840,7 @@ uint32_t PhysicsSystem::MoveController(CharacterController* cc, const Vec3& moti
             cc->gameObject()->name, "\" does nothing");
     return CollisionFlags::None;
   }
-  SyncRecord(cc->physicsRecord);
+  SyncRecord(cc->physicsRecord, true);
   r = Rec(cc->physicsRecord);
   if (!r || !r->body) return CollisionFlags::None;
   const phys::BodyId body = r->body;

@@ -76,7 +76,7 @@ class PhysicsSystem : public WorldSystem {
   void Leave(Collider* c);
   void BuildRecord(int index);
   void RemoveRecordBody(int index);
-  void SyncRecord(int index);
+  void SyncRecord(int index, bool checkFields);
   void SyncWheels();
   void ApplyRigidbodyFields(Record& r);
   void WriteBack();
@@ -91,7 +91,9 @@ class PhysicsSystem : public WorldSystem {
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<Rigidbody>> pendingRigidbodies_;
   std::vector<int> dirtyRecords_;
+  std::vector<int> rigidRecords_;
   int syncedFrame_ = -1;
+  size_t checkCursor_ = 0;
   bool quiet_ = false;  // while a scene unloads: contacts end without callbacks
   bool dispatching_ = false;
 };

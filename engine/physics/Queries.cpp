@@ -471,10 +471,19 @@ void QueryTree::Build(std::vector<int>& leafOf) {
   nodes.clear();
   loose.clear();
   dirty = false;
-  constexpr float kLooseExtent = 5000.0f;
+  // What spans a good part of the world (a ground under the whole city) sorts with nothing.
+  btVector3 worldMin(kInf, kInf, kInf), worldMax(-kInf, -kInf, -kInf);
+  for (const Item& it : items) {
+    btVector3 e = it.mx - it.mn;
+    if (e.x() > 1e4f || e.y() > 1e4f || e.z() > 1e4f) continue;  // the ground plane's 100 km
+    worldMin.setMin(it.mn);
+    worldMax.setMax(it.mx);
+  }
+  btVector3 span = worldMax - worldMin;
+  float looseExtent = std::max(50.0f, 0.25f * std::max({float(span.x()), float(span.y()), float(span.z())}));
   auto keep = std::partition(items.begin(), items.end(), [&](const Item& it) {
     btVector3 e = it.mx - it.mn;
-    return e.x() < kLooseExtent && e.y() < kLooseExtent && e.z() < kLooseExtent;
+    return e.x() < looseExtent && e.y() < looseExtent && e.z() < looseExtent;
   });
   for (auto it = keep; it != items.end(); ++it) {
     Node n;
@@ -545,6 +554,19 @@ void QueryTree::Refit(int leaf, const btVector3& mn, const btVector3& mx) {
 }
 
 void PhysicsScene::Impl::EnsureTrees() const {
+  if (moverTreeStale && !moverTree.dirty) {
+    // After a step the movers are where they were, give or take a step's motion: widen the boxes in
+    // place and rebuild only now and then, when the tree has had time to go out of shape.
+    moverTreeStale = false;
+    if (++moverRefits >= 32) {
+      moverTree.dirty = true;
+    } else {
+      moverTree.RefitAll([&](uint32_t slot, btVector3& mn, btVector3& mx) {
+        const Body& b = bodies[slot];
+        b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
+      });
+    }
+  }
   if (!staticTree.dirty && !moverTree.dirty) return;
   if (treeLeaf.size() < bodies.size()) treeLeaf.resize(bodies.size(), -1);
   auto add = [&](QueryTree& tree, uint32_t slot) {
@@ -567,6 +589,8 @@ void PhysicsScene::Impl::EnsureTrees() const {
     moverTree.items.clear();
     for (uint32_t slot : movers) add(moverTree, slot);
     moverTree.Build(treeLeaf);
+    moverRefits = 0;
+    moverTreeStale = false;
   }
 }
 
@@ -580,6 +604,7 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
     staticTree.dirty = true;
     return;
   }
+  EnsureTrees();  // a pending refit first, so this leaf's new box is not overwritten by it
   if (moverTree.dirty) return;
   int leaf = slot < treeLeaf.size() ? treeLeaf[slot] : -1;
   if (leaf < 0) {

@@ -132,9 +132,43 @@ struct QueryTree {
   void Build(std::vector<int>& leafOf);
   // New bounds for one leaf, widened up to the root.
   void Refit(int leaf, const btVector3& mn, const btVector3& mx);
+  // New bounds for every leaf from boxOf(slot, mn, mx), then every parent; the shape stays.
+  template <class BoxOf>
+  void RefitAll(BoxOf&& boxOf);
   static bool IsLeaf(const Node& n) { return n.right < 0; }
   static uint32_t SlotOf(const Node& n) { return uint32_t(-1 - n.right); }
 };
+
+template <class BoxOf>
+void QueryTree::RefitAll(BoxOf&& boxOf) {
+  // Children follow their parent in the array, so walking it backwards meets children first.
+  for (size_t i = nodes.size(); i-- > 0;) {
+    Node& n = nodes[i];
+    if (IsLeaf(n)) {
+      btVector3 mn, mx;
+      boxOf(SlotOf(n), mn, mx);
+      for (int a = 0; a < 3; ++a) {
+        n.mn[a] = mn[a];
+        n.mx[a] = mx[a];
+      }
+    } else {
+      const Node& l = nodes[i + 1];
+      const Node& r = nodes[size_t(n.right)];
+      for (int a = 0; a < 3; ++a) {
+        n.mn[a] = std::min(l.mn[a], r.mn[a]);
+        n.mx[a] = std::max(l.mx[a], r.mx[a]);
+      }
+    }
+  }
+  for (Node& n : loose) {
+    btVector3 mn, mx;
+    boxOf(SlotOf(n), mn, mx);
+    for (int a = 0; a < 3; ++a) {
+      n.mn[a] = mn[a];
+      n.mx[a] = mx[a];
+    }
+  }
+}
 
 // A trigger or collision pair being tracked between steps; a and b in event orientation.
 struct PairRecord {
@@ -184,6 +218,8 @@ struct PhysicsScene::Impl {
   // change; queries are const to callers but may build them.
   mutable QueryTree staticTree;
   mutable QueryTree moverTree;
+  mutable bool moverTreeStale = false;  // the movers moved: refit before the next query
+  mutable int moverRefits = 0;          // refits since the last rebuild
   mutable std::vector<int> treeLeaf;  // per body slot: its leaf in whichever tree holds it, or -1
   static const std::vector<ControllerHit> kNoHits;
 

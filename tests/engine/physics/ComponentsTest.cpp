@@ -225,6 +225,13 @@ TEST_F(PhysComponentsTest, MovedStaticCollidersAndChangedSizesAreSeen) {
   ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(1, 0, 0), hit, 20));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
   EXPECT_EQ(hit.gameObject(), wall);
+  // A resize alone, with the collider standing still, is seen within a few steps too.
+  wall->GetComponent<BoxCollider>()->size = Vec3(5, 1, 1);
+  Steps(8);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(1, 0, 0), hit, 20));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+  // A turned collider is not rebuilt over the rounding of its scale (it would lose its contacts).
+  EXPECT_EQ(PhysicsSystem::Current()->recordCount(), 1);
 }
 
 TEST_F(PhysComponentsTest, QueriesAnswerInCollidersWithLayerMasksByName) {
