@@ -13,6 +13,7 @@ VZ_REFLECT(QuestProgress) {
   t.Field("allowRotate", &QuestProgress::allowRotate);
   t.Field("startOffset", &QuestProgress::startOffset);
   t.Field("degreesPerSecond", &QuestProgress::degreesPerSecond);
+  t.Field("lookHeight", &QuestProgress::lookHeight);
   t.Op("EnableRotateCamera", &QuestProgress::EnableRotateCamera);
   t.Op("DisableRotateCamera", &QuestProgress::DisableRotateCamera);
 }
@@ -23,10 +24,9 @@ void QuestProgress::Start() {
 }
 
 void QuestProgress::EnableRotateCamera() {
-  // Content may leave the hero to the mission controller: its active hero, looked at as a whole.
+  // Content may leave the hero to the mission controller: its active hero, looked at chest-high.
   if (!player)
     if (QuestManager* qm = vz::FindObjectOfType<QuestManager>()) player = qm->ActiveHero();
-  if (!model_) model_ = player;
   if (!rotationCam) {
     vz::LogOnce("QuestProgress.noCam", "QuestProgress: no rotationCam: the celebration shot is skipped");
     return;
@@ -36,7 +36,7 @@ void QuestProgress::EnableRotateCamera() {
   if (vz::GameObject* p = player.get(); p && startOffset != vz::Vec3(0)) {
     vz::Transform* hero = p->transform();
     rotationCam->transform()->SetPosition(hero->position() + hero->rotation() * startOffset);
-    rotationCam->transform()->LookAt(model_->transform()->position());
+    rotationCam->transform()->LookAt(LookPoint());
   }
   allowRotate = true;
 }
@@ -46,11 +46,17 @@ void QuestProgress::DisableRotateCamera() {
   allowRotate = false;
 }
 
+vz::Vec3 QuestProgress::LookPoint() const {
+  if (vz::GameObject* m = model_.get()) return m->transform()->position();
+  vz::GameObject* p = player.get();
+  return p ? p->transform()->position() + vz::Vec3(0, lookHeight, 0) : vz::Vec3(0);
+}
+
 void QuestProgress::Update() {
   if (!allowRotate || !rotationCam) return;
   rotationCam->SetActive(true);
   vz::Transform* cam = rotationCam->transform();
-  if (vz::GameObject* m = model_.get()) cam->LookAt(m->transform()->position());
+  if (model_ || player) cam->LookAt(LookPoint());
   if (vz::GameObject* p = player.get())
     cam->RotateAround(p->transform()->position(), vz::Vec3(0, 1, 0), degreesPerSecond * vz::Time::deltaTime);
 }

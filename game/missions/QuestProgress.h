@@ -10,8 +10,10 @@ class QuestProgress : public vz::Component {
   bool allowRotate = false;
   // Where the camera starts its orbit, in the hero's own axes (in front of the hero, a little above,
   // so the success pose faces it). A zero offset keeps the camera where the content put it.
-  vz::Vec3 startOffset{0, 2.2f, 5.5f};
+  vz::Vec3 startOffset{0, 2.0f, 5.0f};
   float degreesPerSecond = 50;
+  // Without a rotatePoint the camera looks this high above the hero's feet (its chest).
+  float lookHeight = 1.1f;
 
   void Start() override;
   void Update() override;
@@ -20,4 +22,5 @@ class QuestProgress : public vz::Component {
 
  private:
   vz::Ref<vz::GameObject> model_;
+  vz::Vec3 LookPoint() const;
 };
