@@ -320,7 +320,7 @@ vz::Coroutine QuestManager::SuccessSequence() {
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->EnableRotateCamera();
   PlayOneShot(successSound, 0.8f);
   if (GameObject* model = links::ObjectField(links::On(gameObject(), "dogsactive"), "MainModel"))
-    links::Call(links::On(model, "Animator"), "Animator", "Play", vz::Arg::String("success"));
+    links::Call(OnOrBelow(model, "Animator"), "Animator", "Play", vz::Arg::String("success"));
   hideGUI();
   co_await vz::Wait{d};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->DisableRotateCamera();

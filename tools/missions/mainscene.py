@@ -432,6 +432,13 @@ def main():
         {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"},
                                                "positions": ["Objectives/MeatPoints/Meat%d" % i for i in range(1, 6)]}},
         {"type": "PointsAndDestinations"},
+        {"type": "dogsactive", "fields": {
+            "germanshepherds": "Hero", "MainModel": "Hero/Model", "joysticks": "ControlsCanvas/Joystick",
+            "cams": "CameraRig",
+            "models": ["Hero/Model/Hips/Spine/Chest/Character%d" % i for i in range(3)],
+            "HeadObjects": ["Hero/Model/Hips/Spine/Chest/Neck/Head/HeadItems/" + n for n in ("Cap", "Helmet", "Mask")],
+            "Weapons": ["Hero/Model/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gadgets/" + n
+                        for n in ("Shield", "Claws", "Hammer", "Web", "Sword")]}},
     ]
     write("MainScene.manager.json", {"objects": manager(extra)},
           "The gameplay scene's game manager, mission list, start points, goal markers and enemy groups.")
