@@ -364,7 +364,8 @@ def manager(extra_components):
     for z in range(1, 11):
         qm["zone%denemies" % z] = "Zone%dEnemies" % z
     comps = [
-        {"type": "AudioSource", "fields": {"clip": "parking", "playOnAwake": False}},
+        # No clip: the controller toggles this source every frame the stick points backwards.
+        {"type": "AudioSource", "fields": {"playOnAwake": False}},
         {"type": "Quests", "fields": {"allQuests": all_quests}},
         {"type": "CLProgress"},
         {"type": "QuestManager", "fields": qm},
