@@ -38,8 +38,8 @@ PAGES = [
      "around you. Hammer, shield, claws, web or sword, each hits in its own way.",
      "Keyboard: G"),
     ("ROLL", "roll", [0.24, 0.72, 0.36, 1],
-     "Roll out of a punch's way: for half a second nothing can hit you. Every roll costs stamina, so time "
-     "it well.",
+     "Tap the green ROLL button to roll out of a punch's way: for half a second nothing can hit you. Every "
+     "roll costs stamina, so time it well.",
      "Keyboard: Left Shift"),
     ("EAT", "meat", [0.96, 0.55, 0.16, 1],
      "Hurt in a fight? Walk up to food in the city and tap EAT five times to finish the meal and win back "
