@@ -299,7 +299,7 @@ def hud():
     attack = round_button("AttackButton", "attack", [1, 0.4, 0.3, 1], [call("Hit")], (1, 0), (-230, 250), 230)
     furious = round_button("FuriousButton", "special", [0.62, 0.35, 0.95, 1], [call("startFuriousAttack")], (1, 0),
                            (-480, 150), 150)
-    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-230, 520), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
+    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-455, 395), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
                               {"type": "TouchButton", "fields": {"buttonName": "Jump"}}],
                [obj("Icon", [stretch((36, 36)), image("jump", WHITE, sliced=False, raycast=False)])])
     other = canvas("OtherButtonsCanvas", 3, [attack, furious, jump])
