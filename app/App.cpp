@@ -9,6 +9,7 @@
 
 #include "app/Engine.h"
 #include "app/Runner.h"
+#include "engine/content/Automation.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -74,9 +75,32 @@ void StartUp(const Options& o, bool userSettings) {
   if (!o.telemetry.empty()) platform::Settings::Set("telemetry.file", o.telemetry);
 }
 
+bool HasDisplay() {
+  auto set = [](const char* v) { return v && *v; };
+  return set(std::getenv("DISPLAY")) || set(std::getenv("WAYLAND_DISPLAY")) || set(std::getenv("SDL_VIDEODRIVER"));
+}
+
 int RunScript(const Options& o) {
   StartUp(o, false);
-  platform::SetHeadless(true);
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+  // Without --headless a script plays in the window, at the same fixed frame time, so its
+  // screenshots show what a player sees.
+  std::unique_ptr<gfx::Window> window;
+  std::unique_ptr<gfx::Renderer> renderer;
+  if (!o.headless && HasDisplay()) {
+    std::string why;
+    window = gfx::Window::Create(gfx::WindowOptions{}, &why);
+    if (window) renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
+    if (!renderer) {
+      window.reset();
+      std::fprintf(stderr, "vadazu: no window (%s); running the script headless\n", why.c_str());
+    }
+  }
+  const bool windowed = renderer != nullptr;
+#else
+  const bool windowed = false;
+#endif
+  platform::SetHeadless(!windowed);
   std::ifstream f(o.script, std::ios::binary);
   if (!f) {
     std::fprintf(stderr, "vadazu: cannot read the script %s\n", o.script.c_str());
@@ -107,8 +131,23 @@ int RunScript(const Options& o) {
   std::string failure;
   {
     World world(WorldOptions{o.seed});
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+    InstallEngine(world, renderer.get());
+    if (windowed) {
+      platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
+      if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+    }
+    ConnectAutomation(o.dt);
+    if (windowed) {
+      automation::Hooks().afterFrame = [&window] {
+        window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
+        window->SwapBuffers();
+      };
+    }
+#else
     InstallEngine(world, nullptr);
     ConnectAutomation(o.dt);
+#endif
     runner::Runner run(world, runner::RunnerOptions{o.dt});
     platform::SetAppTimeSource([] { return double(Time::unscaledTime); });
     if (!o.scene.empty()) {
@@ -159,8 +198,7 @@ int RunDemo(const Options& o) {
 int RunWindow(const Options& o) {
   if (o.demo) return RunDemo(o);
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
-  auto set = [](const char* v) { return v && *v; };
-  if (!set(std::getenv("DISPLAY")) && !set(std::getenv("WAYLAND_DISPLAY")) && !set(std::getenv("SDL_VIDEODRIVER"))) {
+  if (!HasDisplay()) {
     std::fprintf(stderr, "vadazu: no display to open a window on: playing the demo instead. Play a script headless: "
                          "vadazu --headless --script FILE\n");
     return RunDemo(o);
@@ -199,11 +237,12 @@ int RunWindow(const Options& o) {
     if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
     ConnectAutomation(1.0f / 60.0f);
     std::string first = o.scene.empty() ? world.sceneList().front() : world.CanonicalSceneName(o.scene);
-    if (first.empty()) {
-      LogError("Scene '", o.scene, "' is not in the scene list; opening ", world.sceneList().front());
-      first = world.sceneList().front();
+    // A fixture scene outside the list (the Showcase) still opens by its file name.
+    if (first.empty()) first = o.scene;
+    if (!world.LoadSceneNow(first)) {
+      LogError("Scene '", o.scene, "' could not be opened; opening ", world.sceneList().front());
+      world.LoadSceneNow(world.sceneList().front());
     }
-    world.LoadSceneNow(first);
     auto last = std::chrono::steady_clock::now();
     while (!platform::QuitRequested()) {
       window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
@@ -215,6 +254,7 @@ int RunWindow(const Options& o) {
       dt = std::min(std::max(dt, 0.0f), 0.25f);
       Input::BeginFrame(dt);
       world.Tick(dt);
+      if (Input::GetKeyDown(KeyCode::F5)) window->ToggleFullscreen();
       window->SwapBuffers();
     }
     DisconnectAutomation();
@@ -303,7 +343,7 @@ int Main(int argc, const char* const* argv) {
     std::printf("%s\n", Usage());
     return 0;
   }
-  // A script always runs headless, at its fixed frame time.
+  // A script runs at its fixed frame time: headless, or in the window when one can open.
   if (!o.script.empty()) return RunScript(o);
   return RunWindow(o);
 }

@@ -1042,6 +1042,7 @@ void Runner::Advance(int frames) {
   for (int i = 0; i < frames; ++i) {
     if (auto& before = automation::Hooks().beforeFrame) before();
     world_.Tick(options_.dt);
+    if (auto& after = automation::Hooks().afterFrame) after();
     ++frames_;
     CollectLog();
   }

@@ -33,6 +33,8 @@ struct HookSet {
   std::function<std::string(const std::string& path)> screenshot;
   // Runs before each frame the runner advances (scripted input is delivered there).
   std::function<void()> beforeFrame;
+  // After each frame the runner advances (a windowed run shows the frame here).
+  std::function<void()> afterFrame;
 };
 
 inline HookSet& Hooks() {
