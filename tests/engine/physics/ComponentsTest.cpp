@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/reflect/Type.h"
 
 namespace vz {
 namespace {
@@ -376,6 +377,29 @@ TEST_F(PhysComponentsTest, ACarOnWheelCollidersDrivesAndBrakes) {
   Quat q;
   wheels[0]->GetWorldPose(p, q);
   EXPECT_NEAR(p.y, 0.35f, 0.03f);  // resting on the ground
+}
+
+TEST(PhysRegistryTest, ContentFindsTheComponentsAndTheirFieldsByName) {
+  struct Want {
+    const char* type;
+    std::vector<const char*> fields;
+  };
+  const Want wants[] = {
+      {"BoxCollider", {"isTrigger", "center", "size"}},
+      {"SphereCollider", {"isTrigger", "radius"}},
+      {"CapsuleCollider", {"height", "direction"}},
+      {"MeshCollider", {"vertices", "triangles"}},
+      {"CharacterController", {"slopeLimit", "stepOffset", "skinWidth", "center"}},
+      {"WheelCollider", {"suspensionSpring", "motorTorque", "steerAngle"}},
+      {"Rigidbody", {"mass", "isKinematic", "constraints", "collisionDetectionMode"}},
+  };
+  for (const Want& w : wants) {
+    const TypeInfo* t = TypeRegistry::Find(w.type);
+    ASSERT_NE(t, nullptr) << w.type;
+    EXPECT_TRUE(t->create) << w.type;
+    for (const char* f : w.fields) EXPECT_NE(t->FindField(f), nullptr) << w.type << "." << f;
+  }
+  EXPECT_NE(TypeRegistry::Find("Rigidbody")->FindOp("WakeUp"), nullptr);
 }
 
 TEST(PhysNoSystemTest, AWorldWithoutPhysicsLogsOnceAndAnswersNothing) {
