@@ -196,7 +196,7 @@ def notifier_canvas():
     ])
     dialog = obj("DialogBox", [stretch(), image("", [0, 0, 0, 0.55], sliced=False)], [box], active=False)
     script = {"type": "CanvasScript", "fields": {
-        "panel": "ControlsCanvas", "infoButton": "HudCanvas/InfoButton", "notifier": "NotifierCanvas/Notifier",
+        "playerList": ["Hero"], "minimap": "MinimapCamera", "health": "HeroBars/Panel", "panel": "ControlsCanvas", "infoButton": "HudCanvas/InfoButton", "notifier": "NotifierCanvas/Notifier",
         "DialogBox": "NotifierCanvas/DialogBox", "showText": "NotifierCanvas/DialogBox/Box/Text",
         "dialogs": DIALOGS, "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar"}}
     side = {"type": "FreeQuests", "fields": {"sideNotifier": "NotifierCanvas/Notifier"}}
@@ -220,7 +220,7 @@ def home_popup():
         sleep, leave,
         obj("Hint", [rect((0, 0), (1, 0), (0, 45), (-40, 50)), text("Rest to pass the night", 28, HINT, shadow=False)]),
     ], active=False)
-    script = {"type": "HomePopUp", "fields": {"Mate": "Mate", "leaveCallButton": C + "/HomePopUp/LeaveCall",
+    script = {"type": "HomePopUp", "fields": {"playerList": ["Hero"], "Mate": "Mate", "leaveCallButton": C + "/HomePopUp/LeaveCall",
                                              "sleepWakeUpButton": C + "/HomePopUp/SleepWakeUp"}}
     return obj(C, [{"type": "Canvas", "fields": {"sortingOrder": 7}}, stretch(), script], [panel])
 
@@ -231,7 +231,7 @@ def home_popup():
 def celebration():
     cam = obj("CelebrationCamera", [{"type": "Camera", "fields": {"depth": 6, "fieldOfView": 50}}], active=False,
               layer="Default", transform={"position": [0, 3, 6]})
-    orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"rotationCam": "CelebrationCamera"}}],
+    orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"player": "Hero", "rotationCam": "CelebrationCamera"}}],
                 layer="Default")
     return [cam, orbit]
 
