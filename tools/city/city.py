@@ -394,7 +394,8 @@ def streets():
 
 
 def lamps(rng):
-    """Street lamps at the block corners; their heads glow at night (the night group lights them)."""
+    """Street lamps at the block corners; their heads glow at night (the night group lights them). Props,
+    not buildings: the follow camera and the rope do not catch on their thin posts."""
     out = []
     n = 0
     for i in range(6):
@@ -406,8 +407,7 @@ def lamps(rng):
                 out.append(obj("Lamp%d" % n, (x, KERB, z), [mesh("Cylinder", (0.18, 5.0, 0.18), "#4A4D55", (0, 2.5, 0))]
                                + capsule_collider(0.12, 5.0, (0, 2.5, 0)),
                                [obj("Head", (0, 5.1, 0), [mesh("Sphere", (0.55, 0.35, 0.55), "#FFF2C4",
-                                                                emissive="#806A30", castShadows=False)])],
-                               tag="Building", layer="Building"))
+                                                                emissive="#806A30", castShadows=False)])]))
     return out
 
 
@@ -441,7 +441,7 @@ def potion(n, x, z):
 def food(name, x, z):
     # The table stays; the plate on it is the food zone that eating removes.
     table = obj(name + "Table", (x, KERB, z), [mesh("Box", (2.4, 0.9, 1.4), "#B58A5C", (0, 0.45, 0))]
-                + box_collider((2.4, 0.9, 1.4), (0, 0.45, 0)), tag="Building", layer="Building")
+                + box_collider((2.4, 0.9, 1.4), (0, 0.45, 0)))
     plate = obj(name, (x, KERB, z), [map_item("#FFB347", 0.05)] + box_collider((5, 2.5, 5), (0, 1.25, 0), trigger=True),
                 [obj("Plate", (0, 0.93, 0), [mesh("Cylinder", (0.8, 0.05, 0.8), "#F2F2F2")]),
                  obj("Bun", (0, 1.05, 0), [mesh("Sphere", (0.6, 0.25, 0.4), "#D9A05B")]),
