@@ -272,7 +272,8 @@ def camera_rig():
                                           "euler": [14, 0, 0]}}],
         rot=(14, 0, 0), children=[obj("CameraMount", (0, 0, -6.5), children=[
             obj("MainCamera", components=[cam, {"type": "AudioListener"}], tag="MainCamera"),
-            obj("NightCamera", components=[night], tag="MainCamera", active=False)])])])
+            # Its own listener: the day camera's goes off with it at night.
+            obj("NightCamera", components=[night, {"type": "AudioListener"}], tag="MainCamera", active=False)])])])
 
 
 def minimap():
