@@ -4,8 +4,8 @@
 // "Tutorial" is 1. The pages and the skip button are MainScene.tutorial.json's (found under their
 // default paths when the fields are empty); the rest points at the HUD's controls:
 //   {"type": "Tutorials", "fields": {"panel": "ControlsCanvas", "info": "HudCanvas/InfoButton",
-//    "pause": "HudCanvas/PauseButton", "health": <the hero's health display Image>,
-//    "moverope": <the rope button's Image>}}
+//    "pause": "HudCanvas/PauseButton", "health": "HeroBars/Panel", "moverope": <the rope button's Image>}}
+// The attack button must stay on screen (not under `panel`): the second page waits for a punch.
 #pragma once
 #include <vector>
 
