@@ -93,6 +93,9 @@ def vec(*v):
 
 
 def mesh(shape, size, color, **extra):
+    """Sizes are the drawn width, height and depth; the unit cylinder and capsule are 2 high."""
+    if shape in ("Cylinder", "Capsule"):
+        size = (size[0], size[1] / 2.0, size[2])
     f = {"mesh": shape, "size": vec(*size), "color": color}
     f.update(extra)
     return {"type": "MeshRenderer", "fields": f}
@@ -187,11 +190,12 @@ def hero():
         {"type": "NewHealthBarC", "fields": {"health": bars + "Health/Fill", "power": bars + "Power/Fill",
                                              "stamina": bars + "Stamina/Fill", "player": HERO}},
     ]
+    # Every part on the map's layer (layers are not inherited): the hero camera never sees it.
     arrow = obj("MapArrow", (0, 8, 0), children=[
         obj("Ring", components=[mesh("Cylinder", (0.2, 0.01, 0.2), "#FFFFFF", unlit=True, castShadows=False,
-                                     receiveShadows=False)]),
+                                     receiveShadows=False)], layer="Minimap"),
         obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,
-                                           receiveShadows=False)], rot=(90, 0, 0)),
+                                           receiveShadows=False)], rot=(90, 0, 0), layer="Minimap"),
     ], layer="Minimap")
     children = [model(model_path, model_comps), arrow]
     template = os.path.join(TEMPLATES, "HeroCombat.json")

@@ -104,6 +104,9 @@ def has_physics():
 # Building blocks of the content
 # ---------------------------------------------------------------------------------------------------
 def mesh(shape, size, color, center=(0, 0, 0), **extra):
+    """Sizes are the drawn width, height and depth; the unit cylinder and capsule are 2 high."""
+    if shape in ("Cylinder", "Capsule"):
+        size = (size[0], size[1] / 2.0, size[2])
     f = {"mesh": shape, "size": vec(*size), "color": color}
     if any(center):
         f["center"] = vec(*center)
@@ -275,7 +278,7 @@ def park(i, k, rng, pond):
     cx, cz = block_centre(i, k)
     out = [obj("Lawn", (cx, 0, cz), [mesh("Box", (BLOCK - 3, 0.06, BLOCK - 3), PARK, (0, KERB + 0.03, 0),
                                           castShadows=False)], layer="Ground")]
-    px, pz = cx + 4, cz + 4
+    px, pz = cx + 9, cz + 9  # the pond in the north-east quarter, clear of the cross paths
     n = 0
     for t in range(40):
         x, z = cx + rng.uniform(-16, 16), cz + rng.uniform(-16, 16)
@@ -301,7 +304,7 @@ def park(i, k, rng, pond):
                             layer="Water")], layer="Ground"))
     for b in range(4):
         a = b * 90
-        bx, bz = [(cx - 8, cz - 1.8), (cx + 8, cz + 1.8), (cx - 1.8, cz + 14), (cx + 1.8, cz - 12)][b]
+        bx, bz = [(cx - 8, cz - 1.8), (cx + 8, cz - 1.8), (cx - 1.8, cz + 14), (cx + 1.8, cz - 12)][b]
         out.append(obj("Bench%d" % (b + 1), (bx, KERB, bz), [mesh("Box", (2.2, 0.5, 0.7), "#8C613D", (0, 0.45, 0))],
                        yaw=0 if b < 2 else 90))
         del a
