@@ -479,7 +479,7 @@ def hazard(name, x, z, kind):
     kids.append(obj("Warning", (0, 0.02, 0), [mesh("Cylinder", (5, 0.02, 5), "#FFCC33", additive=True, unlit=True,
                                                     alpha=0.3, castShadows=False)]))
     return obj(name, (x, 0, z), [{"type": "DamageAreaC", "fields": {"damage": 30}}]
-               + box_collider((3.5, 2.5, 3.5), (0, 1.25, 0), trigger=True), kids, tag="Dummy", layer="Trigger")
+               + box_collider((3.5, 2.5, 3.5), (0, 1.25, 0), trigger=True), kids, layer="Trigger")
 
 
 def bounds():
