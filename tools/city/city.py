@@ -323,8 +323,12 @@ def hideout(i, k, rng):
         out.append(obj("YardWall%d" % (n + 1), (x, KERB, z), [mesh("Box", (w, 2.6, d), wall, (0, 1.3, 0))]
                        + box_collider((w, 2.6, d), (0, 1.3, 0)), tag="Wall", layer="Building"))
     out.append(building("Hideout", cx - 9, cz - 9, 14, 8.0, 14, "#8C8C99", roof=True))
+    # Crates stacked in two corners; the yard's middle and its north-east (the boss's stand) stay open.
     for n in range(7):
-        x, z = cx + rng.uniform(0, 13), cz + rng.uniform(-14, -2) if n % 2 else cz + rng.uniform(4, 14)
+        if n < 4:
+            x, z = cx + 12 + rng.uniform(-3, 3), cz - 13 + rng.uniform(-3, 3)
+        else:
+            x, z = cx - 13 + rng.uniform(-3, 3), cz + 12 + rng.uniform(-3, 3)
         s = rng.uniform(1.2, 2.0)
         out.append(obj("Crate%d" % (n + 1), (x, KERB, z), [mesh("Box", (s, s, s), "#B5854D", (0, s / 2, 0))]
                        + box_collider((s, s, s), (0, s / 2, 0)), yaw=r(rng.uniform(0, 90)), tag="Building",
