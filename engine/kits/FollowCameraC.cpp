@@ -41,6 +41,10 @@ Orbit ReadOrbit(const Transform* pivot) {
 
 void FollowCameraC::Start() { Snap(); }
 
+// Switched back on (after an intro shot or a ride), the rig starts at the hero instead of swooping
+// over from where it was left.
+void FollowCameraC::OnEnable() { started_ = false; }
+
 void FollowCameraC::Snap() {
   if (!target) return;
   transform()->SetPosition(target->position() + targetOffset);

@@ -37,6 +37,7 @@ class FollowCameraC : public Component {
   void Snap();
 
   void Start() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:

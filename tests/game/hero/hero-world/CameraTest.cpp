@@ -135,6 +135,16 @@ TEST_F(FollowRigTest, FollowsTheHeroAndSwingsBehindItsHeading) {
   EXPECT_NEAR(rig->transform()->eulerAngles().y, 90, 10) << "looking the way the hero walks";
 }
 
+TEST_F(FollowRigTest, SwitchedBackOnItStartsAtTheHero) {
+  Frames(2);
+  rig->gameObject()->SetActive(false);
+  hero->transform()->SetPosition({100, 0, 50});
+  Frames(2);
+  rig->gameObject()->SetActive(true);
+  Frames(1);
+  EXPECT_NEAR(vz::Distance(rig->transform()->position(), vz::Vec3(100, 1.5f, 50)), 0, 1e-3f);
+}
+
 TEST_F(FollowRigTest, ADragOnTheRightHalfTurnsTheOrbitAndPastItsLimitTheWholeRig) {
   vz::platform::SetScreenSize(1920, 1080);
   vz::Input::SetScreenSize(1920, 1080);
