@@ -21,6 +21,32 @@ std::vector<Ref<MinimapItem>>& Live() {
   return live;
 }
 
+// Objects of a name, found once a frame per name: the waiting marks of one gang search together. Weak
+// handles, so an entry left from an earlier world never hands out a removed object.
+std::vector<GameObject*> Named(const std::string& name) {
+  struct Found {
+    int64_t frame = -1;
+    const World* world = nullptr;
+    std::vector<Ref<GameObject>> objects;
+  };
+  static std::vector<std::pair<std::string, Found>> cache;
+  const World* w = World::Current();
+  Found* f = nullptr;
+  for (auto& [n, found] : cache)
+    if (n == name) f = &found;
+  if (!f) f = &cache.emplace_back(name, Found{}).second;
+  if (f->frame != int64_t(Time::frameCount) || f->world != w) {
+    f->objects.clear();
+    for (GameObject* go : w->FindAllNamed(name)) f->objects.push_back(go);
+    f->frame = int64_t(Time::frameCount);
+    f->world = w;
+  }
+  std::vector<GameObject*> out;
+  for (const auto& r : f->objects)
+    if (r) out.push_back(r.get());
+  return out;
+}
+
 // The orthographic half-height of the map camera (the object tagged "MinimapCamera"), or 0.
 float MapSize() {
   GameObject* go = GameObject::FindWithTag("MinimapCamera");
@@ -79,7 +105,7 @@ void MinimapItem::Match() {
   const std::string& mine = gameObject()->name;
   if (mine.size() <= 4 || mine.compare(mine.size() - 4, 4, "Mark") != 0) return;
   std::string wanted = mine.substr(0, mine.size() - 4);
-  for (GameObject* go : World::Current()->FindAllNamed(wanted)) {
+  for (GameObject* go : Named(wanted)) {
     if (!go->activeInHierarchy() || !go->CompareTag("Enemy")) continue;
     bool shown = false;
     for (const Ref<MinimapItem>& other : Live())
