@@ -32,14 +32,15 @@ void NewHealthBarC::Update() {
   vz::GameObject* hero = player.get();
   if (!hero) return;
   if (power) {
-    // The power charge is the hero's "time" value where a component keeps one; otherwise the mana that
-    // the skills spend, so the bar still tells the player something true.
+    // The power charge is the "time" value of the hero's QuestProgress where it keeps one; otherwise the
+    // mana that the skills spend, so the bar still tells the player something true.
     const float* t = nullptr;
-    for (const auto& c : hero->components())
-      if (const vz::FieldInfo* f = c->type().FindField("time"); f && f->codec == &vz::CodecFor<float>()) {
-        t = static_cast<const float*>(f->access(c.get()));
-        break;
-      }
+    for (const auto& c : hero->components()) {
+      if (c->type().name != "QuestProgress") continue;
+      const vz::FieldInfo* f = c->type().FindField("time");
+      if (f && f->codec == &vz::CodecFor<float>()) t = static_cast<const float*>(f->access(c.get()));
+      break;
+    }
     if (t) {
       power->fillAmount = std::clamp(*t / 100.0f, 0.0f, 1.0f);
     } else if (StatusC* s = status(); s && s->maxMana > 0) {
