@@ -1,5 +1,6 @@
-// Hero and enemies: whole simulation frames of the gameplay scene (physics, components, animation) with
-// the hero fighting 20 thugs in mission 0, and 200 / 800 enemies in free roam across the district.
+// Hero and enemies: the gameplay scene's simulation step (physics, components, animation, audio) with
+// the hero fighting 20 thugs in mission 0, and 200 / 800 enemies in free roam across the district; the
+// same with the view (the renderer's CPU side on its counting backend, and the interface) for comparison.
 //
 // Each benchmark runs its frames itself and reports the median frame as its time, with the 95th and
 // 99th percentiles and the cost per enemy as counters.
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "app/Engine.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Type.h"
 #include "game/hero/AIsetC.h"
 #include "game/hero/HeroBotC.h"
 #include "game/hero/StatusC.h"
@@ -42,14 +47,22 @@ struct Frames {
 // The gameplay scene, as a fresh start plays it: mission 0 under way, the hero bot at the controls.
 class Arena {
  public:
-  explicit Arena(int quest) {
+  // `view`: the renderer (counting backend) and the interface too, as the game's window has them.
+  Arena(int quest, bool view) {
     vz::logsink::SetStderr(false);
     vz::Resources::SetSearchPaths(vz::content::DefaultSearchPaths());
     vz::PrefStore::OpenInMemory();
     vz::PrefStore::SetInt("Quest", quest);
     if (quest == 10) vz::PrefStore::SetInt("FreeMode", 1);
     world = std::make_unique<vz::World>();
-    vz::app::InstallEngine(*world, nullptr);
+    if (view) {
+      vz::app::InstallEngine(*world, nullptr);
+    } else {
+      vz::content::Install(*world);
+      vz::physics::Install(*world);
+      vz::anim::Install(*world);
+      vz::audio::Install(*world);
+    }
     if (!world->LoadSceneNow("MainScene")) vz::LogError("bench: MainScene did not load");
     qm = vz::FindObjectOfType<QuestManager>();
     hero = qm ? qm->ActiveHero() : nullptr;
@@ -65,10 +78,14 @@ class Arena {
       world->Tick(kDt);
     }
   }
-  // Past the intro and the briefing, with the bot fighting.
+  // Past the intro and the briefing, with the bot fighting. Without the interface the briefing's OK
+  // is pressed here.
   void Play() {
     if (auto* bot = world->FindAny("HeroBot")) bot->GetComponent<HeroBotC>()->Begin();
-    for (int i = 0; i < 60 * 12 && qm && qm->state != MissionState::Playing; ++i) Tick(1);
+    for (int i = 0; i < 60 * 12 && qm && qm->state != MissionState::Playing; ++i) {
+      Tick(1);
+      if (qm->state == MissionState::Briefing && i > 60 * 8) qm->StartOk();
+    }
   }
   // Enemies that neither die nor kill: the frames measured keep the same crowd.
   void Endless() {
@@ -80,6 +97,15 @@ class Arena {
     vz::GameObject* t = vz::content::Template("Thug");
     if (!t) return nullptr;
     return vz::Instantiate(t, at, vz::Quat(1, 0, 0, 0));
+  }
+  // The minimap markers' own per-frame cost, left out to show the rest (see RESULTS.md).
+  void WithoutMapMarkers() {
+    const vz::TypeInfo* t = vz::TypeRegistry::Find("MinimapItem");
+    if (!t || !t->isInstance) return;
+    world->ForEachObject([&](vz::GameObject* go) {
+      for (const auto& c : go->components())
+        if (t->isInstance(c.get())) c->SetEnabled(false);
+    });
   }
   int Enemies() const { return int(vz::GameObject::FindGameObjectsWithTag("Enemy").size()); }
   Frames Measure(int n) {
@@ -111,8 +137,8 @@ void Report(benchmark::State& state, const Frames& f, int enemies) {
 }
 
 // Mission 0: the hero in the market-square street among 20 thugs, punching, with the city around.
-void BM_Mission0Frame(benchmark::State& state) {
-  Arena a(0);
+void BM_Mission0(benchmark::State& state) {
+  Arena a(0, state.range(0) != 0);
   a.Play();
   if (!a.hero) {
     state.SkipWithError("no hero in MainScene");
@@ -123,14 +149,22 @@ void BM_Mission0Frame(benchmark::State& state) {
   for (int i = a.Enemies(); i < 20; ++i)
     a.AddThug(at + vz::Vec3(vz::Random::Range(-9.0f, 9.0f), 0, 6 + vz::Random::Range(0.0f, 10.0f)));
   a.Endless();
+  if (state.range(1)) a.WithoutMapMarkers();
   a.Tick(120);
-  for (auto _ : state) Report(state, a.Measure(int(state.range(0))), a.Enemies());
+  for (auto _ : state) Report(state, a.Measure(1200), a.Enemies());
 }
-BENCHMARK(BM_Mission0Frame)->Arg(1200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mission0)
+    ->ArgNames({"view", "noMapMarkers"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Free roam: enemies spread over every street of the district, a few of them near the hero.
-void BM_FreeRoamFrame(benchmark::State& state) {
-  Arena a(10);
+void BM_FreeRoam(benchmark::State& state) {
+  Arena a(10, state.range(2) != 0);
   a.Play();
   if (!a.hero) {
     state.SkipWithError("no hero in MainScene");
@@ -146,9 +180,19 @@ void BM_FreeRoamFrame(benchmark::State& state) {
     a.AddThug(p);
   }
   a.Endless();
+  if (state.range(1)) a.WithoutMapMarkers();
   a.Tick(120);
   for (auto _ : state) Report(state, a.Measure(600), a.Enemies());
 }
-BENCHMARK(BM_FreeRoamFrame)->Arg(200)->Arg(800)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeRoam)
+    ->ArgNames({"enemies", "noMapMarkers", "view"})
+    ->Args({200, 0, 0})
+    ->Args({800, 0, 0})
+    ->Args({200, 1, 0})
+    ->Args({800, 1, 0})
+    ->Args({200, 0, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

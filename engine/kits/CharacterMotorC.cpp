@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/kits/KitView.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 
@@ -44,7 +45,7 @@ void CharacterMotorC::ReadInput() {
   Vec3 fwd(0, 0, 1), right(1, 0, 0);
   Transform* cam = cameraTransform.get();
   if (!cam)
-    if (Camera* c = Camera::main()) cam = c->transform();
+    if (Camera* c = kits::MainCamera()) cam = c->transform();
   if (cam) {
     Vec3 f = Flat(cam->forward());
     if (SqrMagnitude(f) < 1e-6f) f = Flat(cam->up());  // looking straight down: screen-up is forward

@@ -20,9 +20,10 @@ namespace {
 bool IsTargetTag(const std::string& tag) {
   return tag == "Player" || tag == "Ally" || tag == "Civilian" || tag == "Dragable";
 }
-// Characters live on these; the city's buildings and ground never answer the search.
+// What an enemy may go for lives on these: not the city's buildings and ground, nor the other enemies
+// (a hurt enemy searches well over a hundred metres, past most of its gang).
 uint32_t SearchMask() {
-  static uint32_t mask = ~vz::LayerMask::GetMask({"Building", "Ground", "UI", "Minimap"}).value;
+  static uint32_t mask = ~vz::LayerMask::GetMask({"Building", "Ground", "UI", "Minimap", "Enemy", "Vehicle"}).value;
   return mask;
 }
 }  // namespace
@@ -107,17 +108,67 @@ void AIsetC::EnemyRunAway() {
 void AIsetC::MoveBy(vz::Vec3 horizontal) {
   float dt = Time::deltaTime;
   vz::GameObject* go = gameObject();
-  if (!vz::kits::HasController(go)) fall_ = 0;
-  else if (vz::kits::Grounded(go)) fall_ = 2.0f;
-  else fall_ = std::min(fall_ + gravity * dt, 40.0f);
+  bool still = glm::dot(horizontal, horizontal) == 0;
+  if (!vz::kits::HasController(go)) {
+    fall_ = 0;
+  } else if (vz::kits::Grounded(go)) {
+    // Standing on the street there is nothing to sweep: most enemies wait like this, every frame.
+    if (still) return;
+    fall_ = 2.0f;
+  } else {
+    fall_ = std::min(fall_ + gravity * dt, 40.0f);
+  }
   vz::Vec3 d = horizontal + vz::Vec3(0, -fall_ * dt, 0);
   if (glm::dot(d, d) > 0) vz::kits::Move(go, d);
 }
 
+namespace {
+// Who an enemy may go for, listed by tag a few times a second for all enemies together. The list only
+// says when the sphere query cannot find anything (no such character near): most enemies of a district
+// wait far from the hero, and skip the query then.
+struct Candidates {
+  std::vector<vz::Ref<vz::GameObject>> list;
+  float nextRefresh = -1;
+  int64_t frame = -1;
+  bool stale = true;
+};
+
+bool AnyCandidateNear(const vz::Vec3& centre, float radius) {
+  static Candidates c;
+  // A new world starts its frames again; a listed character gone means the list is out of date.
+  if (vz::Time::frameCount < c.frame) c.stale = true;
+  if (vz::Time::frameCount != c.frame) {
+    c.frame = vz::Time::frameCount;
+    if (vz::Time::unscaledTime >= c.nextRefresh) c.stale = true;
+    for (const vz::Ref<vz::GameObject>& ref : c.list) c.stale = c.stale || !ref;
+    if (c.stale) {
+      c.stale = false;
+      c.nextRefresh = vz::Time::unscaledTime + 0.25f;
+      c.list.clear();
+      if (vz::World* w = vz::World::Current())
+        w->ForEachObject([&](vz::GameObject* go) {
+          if (go->activeInHierarchy() && IsTargetTag(go->tag)) c.list.emplace_back(go);
+        });
+    }
+  }
+  // A few metres of slack for colliders that reach out from their object.
+  float r = radius + 4.0f;
+  for (const vz::Ref<vz::GameObject>& ref : c.list) {
+    vz::GameObject* go = ref.get();
+    if (!go || !go->activeInHierarchy()) continue;
+    vz::Vec3 d = go->transform()->position() - centre;
+    if (glm::dot(d, d) <= r * r) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void AIsetC::Search() {
   found_.clear();
   vz::Vec3 me = transform()->position();
-  vz::kits::OverlapSphere(me, searchRadius(), found_, SearchMask());
+  float radius = searchRadius();
+  if (!AnyCandidateNear(me, radius)) return;
+  vz::kits::OverlapSphere(me, radius, found_, SearchMask());
   vz::GameObject* best = nullptr;
   float bestD = INFINITY;
   for (vz::GameObject* go : found_) {
@@ -131,7 +182,10 @@ void AIsetC::Search() {
   }
   if (best) {
     followTarget = best->transform();
-    if (useMecanim && animator) animator->SetBool("ready", true);
+    if (useMecanim && animator && !readySent_) {
+      animator->SetBool("ready", true);
+      readySent_ = true;
+    }
   }
 }
 
@@ -143,7 +197,10 @@ void AIsetC::SwitchToMoving() {
 void AIsetC::Update() {
   if (Time::deltaTime <= 0) return;
   Search();
-  if (useMecanim && animator) animator->SetBool("hurt", flinch);
+  if (useMecanim && animator && hurtSent_ != int(flinch)) {
+    animator->SetBool("hurt", flinch);  // told on change: a name lookup per enemy per frame adds up
+    hurtSent_ = int(flinch);
+  }
   if (flinch) {
     MoveBy(knock * 6.0f * Time::deltaTime);
     return;

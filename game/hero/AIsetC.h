@@ -68,6 +68,8 @@ class AIsetC : public vz::Component {
 
  private:
   float fall_ = 0;
+  int hurtSent_ = -1;       // the "hurt" value last given to the state machine
+  bool readySent_ = false;
   std::vector<vz::GameObject*> found_;  // reused by the search, no allocation per frame
   vz::Vec3 Flat(const vz::Vec3& p) const;
   void FaceTarget();

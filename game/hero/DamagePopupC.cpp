@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/kits/KitView.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUI.h"
 
@@ -18,7 +19,7 @@ void DamagePopupC::Update() {
 }
 
 void DamagePopupC::OnGUI() {
-  vz::Camera* cam = vz::Camera::main();
+  vz::Camera* cam = vz::kits::MainCamera();
   if (!cam || text.empty() || lifetime <= 0) return;
   float k = std::clamp(age_ / lifetime, 0.0f, 1.0f);
   vz::Vec3 world = transform()->position() + vz::Vec3(0, 2.0f + rise * k, 0);

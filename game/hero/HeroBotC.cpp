@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/kits/CharacterMotorC.h"
+#include "engine/kits/KitView.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
@@ -89,7 +90,7 @@ void HeroBotC::Steer(vz::GameObject* hero, vz::Vec3 dir, float push) {
   vz::Transform* cam = nullptr;
   if (auto* motor = hero->GetComponent<vz::CharacterMotorC>()) cam = motor->cameraTransform.get();
   if (!cam)
-    if (vz::Camera* c = vz::Camera::main()) cam = c->transform();
+    if (vz::Camera* c = vz::kits::MainCamera()) cam = c->transform();
   vz::Vec3 fwd(0, 0, 1);
   if (cam) {
     vz::Vec3 f = cam->forward();
@@ -104,13 +105,22 @@ void HeroBotC::Steer(vz::GameObject* hero, vz::Vec3 dir, float push) {
   steering_ = push > 0;
 }
 
-vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) const {
+vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) {
   vz::Vec3 me = hero->transform()->position();
   vz::GameObject* best = nullptr;
   float bestD = INFINITY;
-  for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy")) {
-    auto* st = e->GetComponent<StatusC>();
-    if (!st || st->dead || e->isDestroying()) continue;
+  // The list of enemies is a walk over the whole scene: taken twice a second, not every frame.
+  if (Time::unscaledTime >= nextScan_ || enemies_.empty()) {
+    nextScan_ = Time::unscaledTime + 0.5f;
+    enemies_.clear();
+    for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy"))
+      if (auto* st = e->GetComponent<StatusC>()) enemies_.emplace_back(st);
+  }
+  for (const vz::Ref<StatusC>& ref : enemies_) {
+    StatusC* st = ref.get();
+    if (!st || st->dead) continue;
+    vz::GameObject* e = st->gameObject();
+    if (!e->activeInHierarchy() || !e->CompareTag("Enemy") || e->isDestroying()) continue;
     vz::Vec3 d = e->transform()->position() - me;
     if (std::abs(d.y) > 3) continue;  // on a roof: not reachable on foot
     float d2 = d.x * d.x + d.z * d.z;

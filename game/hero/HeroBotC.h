@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 
 class QuestManager;
+class StatusC;
 
 class HeroBotC : public vz::Component {
  public:
@@ -34,7 +35,7 @@ class HeroBotC : public vz::Component {
  private:
   QuestManager* Quest();
   vz::GameObject* Hero();
-  vz::GameObject* NearestEnemy(vz::GameObject* hero) const;
+  vz::GameObject* NearestEnemy(vz::GameObject* hero);
   bool Press(vz::GameObject* buttonObject);
   vz::GameObject* ButtonCalling(const char* op, vz::GameObject* under) const;
   void Say(const std::string& line);
@@ -60,4 +61,6 @@ class HeroBotC : public vz::Component {
   int sidestepSign_ = 1;
   vz::Vec3 lastPos_{0, 0, 0};
   bool steering_ = false;
+  std::vector<vz::Ref<StatusC>> enemies_;
+  float nextScan_ = 0;
 };

@@ -15,7 +15,17 @@ void StatusC::Start() {
 }
 
 QuestManager* StatusC::Quest() {
-  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
+  if (questM) return questM.get();
+  // A whole gang starts in one frame; the scene is searched once for all of it.
+  static vz::Ref<QuestManager> found;
+  static int64_t foundAt = -1;
+  static vz::World* foundIn = nullptr;
+  if (foundAt != vz::Time::frameCount || foundIn != vz::World::Current() || !found) {
+    found = vz::FindObjectOfType<QuestManager>();
+    foundAt = vz::Time::frameCount;
+    foundIn = vz::World::Current();
+  }
+  questM = found;
   return questM.get();
 }
 
@@ -32,7 +42,21 @@ void StatusC::AttachMinimapMarker() {
   }
   if (!gameObject()->CompareTag("Enemy")) return;
   const std::string want = gameObject()->name + "Mark";
-  for (vz::GameObject* mark : vz::GameObject::FindGameObjectsWithTag("Mark")) {
+  // A whole gang starts in one frame: the markers are listed once for all of it.
+  static std::vector<vz::Ref<vz::GameObject>> marks;
+  static int64_t listedAt = -1;
+  static vz::World* listedIn = nullptr;
+  bool stale = listedAt != vz::Time::frameCount || listedIn != vz::World::Current();
+  for (const vz::Ref<vz::GameObject>& ref : marks) stale = stale || !ref;
+  if (stale) {
+    listedAt = vz::Time::frameCount;
+    listedIn = vz::World::Current();
+    marks.clear();
+    for (vz::GameObject* mark : vz::GameObject::FindGameObjectsWithTag("Mark")) marks.emplace_back(mark);
+  }
+  for (const vz::Ref<vz::GameObject>& ref : marks) {
+    vz::GameObject* mark = ref.get();
+    if (!mark) continue;
     if (mark->name != want) continue;
     for (const auto& c : mark->components()) {
       const vz::FieldInfo* f = c->type().FindField("target");
