@@ -3,7 +3,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/kits/SkillWindowC.h"
+#include "game/hero/BulletChildGetDamageC.h"
 #include "game/hero/DamagePopupC.h"
+#include "game/hero/DestroyObjectC.h"
 #include "game/hero/EnemyHealthBarC.h"
 #include "tests/game/hero/hero-combat/HeroFixture.h"
 
@@ -304,6 +306,27 @@ TEST_F(DamageObjectTest, APenetratingHitGoesOnAndAnEvadedOneSaysSo) {
   std::vector<vz::GameObject*> pops = world->FindAllNamed("Popup(Clone)");
   ASSERT_EQ(pops.size(), 2u);
   EXPECT_EQ(pops[1]->GetComponent<DamagePopupC>()->text, "Evaded");
+}
+
+TEST_F(DamageObjectTest, AChildDamageObjectDealsItsMastersHitAndEffectsGoOnTime) {
+  vz::GameObject* master = vz::Instantiate(HitTemplate(10, 10, 0));
+  master->GetComponent<BulletStatusC>()->Setting(25, 0, "Enemy", nullptr);
+  vz::GameObject* piece = Make("Piece");
+  piece->AddComponent<BulletStatusC>();
+  piece->AddComponent<BulletChildGetDamageC>()->master = master;
+  vz::GameObject* orphan = Make("Orphan");
+  orphan->AddComponent<BulletStatusC>()->totalDamage = 3;
+  orphan->AddComponent<BulletChildGetDamageC>();
+  vz::GameObject* smoke = Make("Smoke");
+  smoke->AddComponent<DestroyObjectC>()->duration = 0.5f;
+  Frames(1);
+  EXPECT_EQ(piece->GetComponent<BulletStatusC>()->totalDamage, 35);
+  EXPECT_EQ(piece->GetComponent<BulletStatusC>()->shooterTag, "Enemy");
+  EXPECT_EQ(orphan->GetComponent<BulletStatusC>()->totalDamage, 3) << "no master: its own hit stays";
+  Seconds(0.4);
+  EXPECT_EQ(Count("Smoke"), 1);
+  Seconds(0.2);
+  EXPECT_EQ(Count("Smoke"), 0);
 }
 
 }  // namespace
