@@ -39,7 +39,9 @@ int AttackTriggerC::comboClips() const {
   return n;
 }
 
-void AttackTriggerC::Start() {
+// At creation, before any Start: the mission intro's retagging of the hero (at the mission controller's
+// start) must come after this component names the hero "Player".
+void AttackTriggerC::Awake() {
   if (!mainModel) mainModel = gameObject();
   StatusC* st = status();
   if (st) {

@@ -71,7 +71,7 @@ class AttackTriggerC : public vz::Component {
   // Turns the hero to the nearest enemy in front of it when a combo step starts (0: off).
   float autoFaceRange = 3.5f;
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
   void OnDisable() override;
 

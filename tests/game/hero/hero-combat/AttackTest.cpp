@@ -16,6 +16,8 @@ class AttackTest : public HeroFixture {
     HeroFixture::SetUp();
     vz::anim::Install(*world);
     hero = Make("Hero");
+    hero->SetActive(false);
+    waking.push_back(hero);
     heroStatus = hero->AddComponent<StatusC>();
     heroStatus->atk = 12;
     attack = hero->AddComponent<AttackTriggerC>();

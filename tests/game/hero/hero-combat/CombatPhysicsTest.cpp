@@ -40,6 +40,8 @@ class CombatPhysicsTest : public HeroFixture {
 
 TEST_F(CombatPhysicsTest, TheHerosPunchLandsOnTheEnemyInFrontThroughItsTrigger) {
   BuildMission({{"Thug", 1}});
+  hero->SetActive(false);
+  waking.push_back(hero);
   auto* attack = hero->AddComponent<AttackTriggerC>();
   attack->attackPoint = Make("AttackPoint", {0, 1, 0.9f}, hero)->transform();
   attack->attackPrefab = HitBox("Punch", 0.7f, 10);
@@ -59,6 +61,8 @@ TEST_F(CombatPhysicsTest, TheHerosPunchLandsOnTheEnemyInFrontThroughItsTrigger) 
 
 TEST_F(CombatPhysicsTest, AnEnemyBlowHurtsTheHeroAndPushesItAway) {
   BuildMission({{"Thug", 1}});
+  hero->SetActive(false);
+  waking.push_back(hero);
   auto* attack = hero->AddComponent<AttackTriggerC>();
   attack->attackPoint = hero->transform();
   heroStatus->maxHealth = heroStatus->health = 200;

@@ -117,7 +117,11 @@ class HeroFixture : public ::testing::Test {
     return e;
   }
 
+  // Objects to wake on the next frame: like content, their components are set up before they wake.
+  std::vector<vz::GameObject*> waking;
   void Frames(int n) {
+    for (vz::GameObject* go : waking) go->SetActive(true);
+    waking.clear();
     for (int i = 0; i < n; ++i) {
       vz::Input::BeginFrame(kDt);
       world->Tick(kDt);
