@@ -29,7 +29,14 @@ class CityContentTest : public WorldFixture {
     world = std::make_unique<vz::World>();
     vz::app::InstallEngine(*world, nullptr);
     ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+    // A refused scene loads empty: say why.
+    ASSERT_EQ(world->FindAllNamed("City").size(), 1u) << Lines();
     Frames(2);
+  }
+  static std::string Lines() {
+    std::string out;
+    for (const auto& line : vz::logsink::Captured()) out += line.text + "\n";
+    return out;
   }
   static bool OnStreet(float v) {
     for (float line : {-156.f, -104.f, -52.f, 0.f, 52.f, 104.f, 156.f})
