@@ -15,7 +15,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "game/hero/BulletStatusC.h"
-#include "game/hero/HeroLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/hero/SpecialAttackC.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/Manager.h"
@@ -75,7 +75,7 @@ void AttackTriggerC::Awake() {
   if (!useMecanim && hurt.name.empty() && legacy && legacy->State("hurt")) hurt = vz::Asset<vz::anim::Clip>("hurt");
   if (vz::GameObject* minimap = vz::GameObject::FindWithTag("Minimap"))
     for (const auto& comp : minimap->components())
-      if (comp->type().FindField("target")) herolinks::SetObjectField(comp.get(), "target", gameObject());
+      if (comp->type().FindField("target")) vz::links::SetObjectField(comp.get(), "target", gameObject());
 }
 
 void AttackTriggerC::OnDisable() {
@@ -143,8 +143,8 @@ void AttackTriggerC::Melee() {
 
 void AttackTriggerC::TutorialStep() {
   if (!tutorial || !questM || !questM->tutorial) return;
-  vz::Component* tut = herolinks::On(questM->gameObject(), "Tutorials");
-  int* progress = herolinks::IntField(tut, "progress");
+  vz::Component* tut = vz::links::On(questM->gameObject(), "Tutorials");
+  int* progress = vz::links::IntField(tut, "progress");
   if (!progress || *progress != 2) return;
   tut->Invoke("tutorialOk", 2.0f);
   tutorial = false;

@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "game/hero/HeroLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
@@ -236,8 +236,8 @@ void HeroBotC::Update() {
 
   // Tutorial pages: read each for a moment, try the control it teaches, then go on.
   if (playTutorial && q->tutorial) {
-    vz::Component* tut = herolinks::On(q->gameObject(), "Tutorials");
-    vz::GameObject* panel = herolinks::ObjectField(tut, "tutorialPanel");
+    vz::Component* tut = vz::links::On(q->gameObject(), "Tutorials");
+    vz::GameObject* panel = vz::links::ObjectField(tut, "tutorialPanel");
     if (panel && panel->activeInHierarchy()) {
       for (vz::Transform* page : panel->transform()->children()) {
         if (!page->gameObject()->activeSelf()) continue;

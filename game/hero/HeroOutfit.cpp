@@ -2,7 +2,7 @@
 #include "game/hero/HeroOutfit.h"
 
 #include "engine/core/Log.h"
-#include "game/missions/QuestLinks.h"
+#include "engine/reflect/Links.h"
 
 namespace herooutfit {
 
@@ -21,7 +21,7 @@ void ShowOne(const std::vector<vz::Ref<vz::GameObject>>& list, int index, std::s
 }
 
 int LoadoutChoice(std::string_view field) {
-  int* v = questlinks::StaticInt("ChangeGadgets", field);
+  int* v = vz::links::StaticInt("ChangeGadgets", field);
   return v ? *v : 0;
 }
 

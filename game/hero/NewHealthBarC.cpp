@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/reflect/Reflect.h"
-#include "game/hero/HeroLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/hero/PlayerInputControllerC.h"
 #include "game/hero/StatusC.h"
 

@@ -14,7 +14,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/AttackTriggerC.h"
-#include "game/hero/HeroLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/CollectionQuest.h"
 #include "game/missions/Manager.h"
@@ -36,7 +36,7 @@ vz::GameObject* PlayerInputControllerC::GameManager() const {
 }
 
 vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on, const char* op) const {
-  vz::Component* t = herolinks::WithOp(on, op);
+  vz::Component* t = vz::links::WithOp(on, op);
   if (!t) vz::LogOnce(vz::Str("PIC.noTranformation.", op), "No Tranformation with ", op, " on the game manager: skipped");
   return t;
 }
@@ -51,7 +51,7 @@ void PlayerInputControllerC::Start() {
   StatusC* st = status();
   if (!mainModel && st) mainModel = st->mainModel;
   if (auto* atk = GetComponent<AttackTriggerC>()) useMecanim = atk->useMecanim;
-  daynight = herolinks::InScene("DayNight");
+  daynight = vz::links::InScene("DayNight");
   Quest();
   colQuest = vz::FindObjectOfType<CollectionQuest>();
   pointAndDest = vz::FindObjectOfType<PointsAndDestinations>();
@@ -155,7 +155,7 @@ void PlayerInputControllerC::Controls() {
 // ---------------------------------------------------------------------------------------------
 
 void PlayerInputControllerC::RemoveMarker(vz::GameObject* go) {
-  if (vz::Component* item = herolinks::WithOp(go, "DestroyItem")) herolinks::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (vz::Component* item = vz::links::WithOp(go, "DestroyItem")) vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
 }
 
 void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
@@ -184,7 +184,7 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
     else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
   }
   if (name == "WalkToFly")
-    if (vz::Component* t = Transformation(q ? q->gameObject() : nullptr, "flySetting")) herolinks::Call(t, "flySetting");
+    if (vz::Component* t = Transformation(q ? q->gameObject() : nullptr, "flySetting")) vz::links::Call(t, "flySetting");
   if (name == "Destination") RemoveMarker(other);
   if (other->CompareTag("Food")) {
     if (q) q->showEat();
@@ -193,14 +193,14 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
   }
   if (other->CompareTag("Vehicle"))
     if (vz::Component* t = Transformation(GameManager(), "showDriveButton"))
-      herolinks::Call(t, "showDriveButton", vz::Arg::Object(other));
+      vz::links::Call(t, "showDriveButton", vz::Arg::Object(other));
 }
 
 void PlayerInputControllerC::TriggerLeft(vz::GameObject* other) {
   if (!other) return;
   if (other->name == "HomeCollider") showHomePopUp = false;
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager(), "hideDriveButton")) herolinks::Call(t, "hideDriveButton");
+    if (vz::Component* t = Transformation(GameManager(), "hideDriveButton")) vz::links::Call(t, "hideDriveButton");
   if (other->CompareTag("Food")) {
     if (QuestManager* q = Quest()) q->hideEat();
     inFood_ = std::max(0, inFood_ - 1);
@@ -223,20 +223,20 @@ void PlayerInputControllerC::Sleep() {
 
 vz::Coroutine PlayerInputControllerC::SleepSequence(bool childSleep, int child) {
   sleeping_ = true;
-  if (daynight) herolinks::Call(daynight.get(), "startNight");
+  if (daynight) vz::links::Call(daynight.get(), "startNight");
   else vz::LogOnce("PIC.noDayNight", "No DayNight in the scene: the sleep keeps the light");
   if (childSleep) {
     if (motor) motor->canControl = false;
     co_await vz::Wait{5.0f};
     if (QuestManager* q = Quest()) q->counter = 1;
-    if (daynight) herolinks::Call(daynight.get(), "startDay");
+    if (daynight) vz::links::Call(daynight.get(), "startDay");
     if (QuestManager* q = Quest()) {
       if (child == 2) q->enableChild2();
       else q->enableChild1();
     }
   } else {
     co_await vz::Wait{3.0f};
-    if (daynight) herolinks::Call(daynight.get(), "startDay");
+    if (daynight) vz::links::Call(daynight.get(), "startDay");
   }
   sleeping_ = false;
 }
@@ -278,8 +278,8 @@ vz::Coroutine PlayerInputControllerC::Eating() {
     if (q) q->hideEat();
     inFood_ = 0;
   }
-  vz::Component* bar = herolinks::On(gameObject(), "NewHealthBarC");
-  if (!bar || !herolinks::Call(bar, "increaseHealth", vz::Arg::Int(40))) {
+  vz::Component* bar = vz::links::On(gameObject(), "NewHealthBarC");
+  if (!bar || !vz::links::Call(bar, "increaseHealth", vz::Arg::Int(40))) {
     vz::LogOnce("PIC.noHealthBar", "No NewHealthBarC on the hero: food heals through the status");
     if (StatusC* st = status()) st->Heal(40, 0);
   }

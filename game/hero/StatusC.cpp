@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/kits/SkillWindowC.h"
 #include "engine/reflect/Reflect.h"
-#include "game/hero/HeroLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/missions/QuestManager.h"
 
 void StatusC::Start() {
@@ -31,8 +31,8 @@ QuestManager* StatusC::Quest() {
 
 bool StatusC::IsHero() const {
   // The intro retags the hero "Nothing" for a while; its attack or input component still says what it is.
-  return gameObject()->CompareTag("Player") || herolinks::On(gameObject(), "AttackTriggerC") ||
-         herolinks::On(gameObject(), "PlayerInputControllerC");
+  return gameObject()->CompareTag("Player") || vz::links::On(gameObject(), "AttackTriggerC") ||
+         vz::links::On(gameObject(), "PlayerInputControllerC");
 }
 
 void StatusC::AttachMinimapMarker() {
@@ -60,18 +60,18 @@ void StatusC::AttachMinimapMarker() {
     if (mark->name != want) continue;
     for (const auto& c : mark->components()) {
       const vz::FieldInfo* f = c->type().FindField("target");
-      if (!f || !f->codec->IsHandle() || herolinks::ObjectField(c.get(), "target")) continue;
-      herolinks::SetObjectField(c.get(), "target", gameObject());
+      if (!f || !f->codec->IsHandle() || vz::links::ObjectField(c.get(), "target")) continue;
+      vz::links::SetObjectField(c.get(), "target", gameObject());
     }
   }
 }
 
 void StatusC::RemoveMinimapMarker() {
-  if (vz::Component* item = herolinks::WithOp(gameObject(), "DestroyItem"))
-    herolinks::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (vz::Component* item = vz::links::WithOp(gameObject(), "DestroyItem"))
+    vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
   if (minimapMark) {
-    if (vz::Component* item = herolinks::WithOp(minimapMark.get(), "DestroyItem"))
-      herolinks::Call(item, "DestroyItem", vz::Arg::Bool(true));
+    if (vz::Component* item = vz::links::WithOp(minimapMark.get(), "DestroyItem"))
+      vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
     else
       minimapMark->SetActive(false);
   }

@@ -11,7 +11,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UIAnimation.h"
 #include "game/missions/HudCursor.h"
-#include "game/missions/QuestLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(CanvasScript) {
@@ -52,17 +52,17 @@ constexpr int kPastTheTutorial = 50;
 
 void CanvasScript::Start() {
   tutorialAccess = vz::PrefStore::GetString("tutorialAccess");
-  if (!playerClass) playerClass = questlinks::InScene("PlayerInputControllerC");
+  if (!playerClass) playerClass = vz::links::InScene("PlayerInputControllerC");
   if (!qm) qm = vz::FindObjectOfType<QuestManager>();
 }
 
 int* CanvasScript::ProgressCounter() {
-  if (int* c = questlinks::IntField(playerClass.get(), "tutorialprogress")) return c;
+  if (int* c = vz::links::IntField(playerClass.get(), "tutorialprogress")) return c;
   return &localProgress_;
 }
 
 int CanvasScript::tutorialProgress() const {
-  if (const int* c = questlinks::IntField(playerClass.get(), "tutorialprogress")) return *c;
+  if (const int* c = vz::links::IntField(playerClass.get(), "tutorialprogress")) return *c;
   return localProgress_;
 }
 
@@ -74,7 +74,7 @@ void CanvasScript::Update() {
   }
   // The notifier tutorial: only with the stored switch on and the hero input asking for it.
   if (notifierStarted_ || tutorialAccess != "true") return;
-  bool* allowed = questlinks::BoolField(playerClass.get(), "tutorial");
+  bool* allowed = vz::links::BoolField(playerClass.get(), "tutorial");
   if (allowed && *allowed && *ProgressCounter() <= 0) {
     notifierStarted_ = true;
     StartCoroutine(NotifierStart(), "CanvasScript.NotifierStart");
@@ -207,8 +207,8 @@ vz::Coroutine CanvasScript::NotifierStep(int step) {
 }
 
 void CanvasScript::showEat() {
-  if (!playerClass) playerClass = questlinks::InScene("PlayerInputControllerC");
-  if (bool* eats = questlinks::BoolField(playerClass.get(), "eats")) *eats = true;
+  if (!playerClass) playerClass = vz::links::InScene("PlayerInputControllerC");
+  if (bool* eats = vz::links::BoolField(playerClass.get(), "eats")) *eats = true;
   else vz::LogOnce("CanvasScript.eats", "CanvasScript: no hero input with eats: the eat flag is not set");
   SetActive(Eat, true);
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/UI.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/HudCursor.h"
-#include "game/missions/QuestLinks.h"
+#include "engine/reflect/Links.h"
 
 VZ_REFLECT(GameUI) {
   t.Field("skin", &GameUI::skin);
@@ -51,7 +51,7 @@ bool GameUI::SkinSet() const {
 }
 
 void GameUI::SetControlsActive(bool on) {
-  if (bool* active = questlinks::BoolField(controls.get(), "Active")) *active = on;
+  if (bool* active = vz::links::BoolField(controls.get(), "Active")) *active = on;
 }
 
 void GameUI::Update() {
@@ -83,7 +83,7 @@ void GameUI::OnGUI() {
   if (Mode == kPlaying) {
     if (!controls) {
       const ShooterLink& l = link();
-      controls = l.findControls ? l.findControls() : questlinks::InScene("PlayerControllers");
+      controls = l.findControls ? l.findControls() : vz::links::InScene("PlayerControllers");
       return;
     }
     SetControlsActive(true);

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
-#include "game/missions/QuestLinks.h"
+#include "engine/reflect/Links.h"
 
 VZ_REFLECT(HomePopUp) {
   t.Field("playerList", &HomePopUp::playerList);
@@ -24,9 +24,9 @@ namespace {
 // `allowFollowing` flag.
 vz::Component* Companion(const vz::GameObject* go) {
   if (!go) return nullptr;
-  if (vz::Component* ai = questlinks::On(go, "AIfriendC"); ai && questlinks::BoolField(ai, "allowFollowing")) return ai;
+  if (vz::Component* ai = vz::links::On(go, "AIfriendC"); ai && vz::links::BoolField(ai, "allowFollowing")) return ai;
   for (const auto& c : go->components())
-    if (questlinks::BoolField(c.get(), "allowFollowing")) return c.get();
+    if (vz::links::BoolField(c.get(), "allowFollowing")) return c.get();
   for (vz::Transform* child : go->transform()->children())
     if (vz::Component* c = Companion(child->gameObject())) return c;
   return nullptr;
@@ -34,7 +34,7 @@ vz::Component* Companion(const vz::GameObject* go) {
 }  // namespace
 
 void HomePopUp::Start() {
-  if (!aifriend) aifriend = questlinks::InScene("AIfriendC");
+  if (!aifriend) aifriend = vz::links::InScene("AIfriendC");
 }
 
 void HomePopUp::Update() {
@@ -63,13 +63,13 @@ void HomePopUp::LeaveCallMate() {
   if (!ais[0] || !ais[1]) vz::LogOnce("HomePopUp.noAI", "HomePopUp: a companion has no companion AI: it cannot follow");
   bool following = false;
   for (vz::Component* ai : ais)
-    if (ai && *questlinks::BoolField(ai, "allowFollowing")) following = true;
+    if (ai && *vz::links::BoolField(ai, "allowFollowing")) following = true;
   for (vz::Component* ai : ais) {
     if (!ai) continue;
-    *questlinks::BoolField(ai, "allowFollowing") = !following;
+    *vz::links::BoolField(ai, "allowFollowing") = !following;
     // A companion called back follows the active hero, whoever it followed before.
     if (!following && player && ai->type().FindOp("FollowMaster"))
-      questlinks::Call(ai, ai->type().name, "FollowMaster", vz::Arg::Object(player.get()));
+      vz::links::Call(ai, "FollowMaster", vz::Arg::Object(player.get()), ai->type().name);
   }
   if (leaveCallButton)
     if (auto* text = leaveCallButton->GetComponentInChildren<vz::ui::Text>(true)) text->text = following ? "Call" : "Leave";

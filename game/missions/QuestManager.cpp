@@ -20,7 +20,7 @@
 #include "game/missions/Tutorials.h"
 #include "game/missions/arrow.h"
 #include "game/missions/gameplay.h"
-#include "game/missions/QuestLinks.h"
+#include "engine/reflect/Links.h"
 #include "game/missions/Quests.h"
 #include "game/frontend/CutsceneManager.h"
 #include "game/frontend/RateUsStarManager.h"
@@ -29,7 +29,7 @@
 
 using vz::GameObject;
 using vz::PrefStore;
-namespace links = questlinks;
+namespace links = vz::links;
 
 namespace {
 
@@ -163,7 +163,7 @@ void QuestManager::getQuest(int n) {
 }
 
 vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
-  if (Flying()) links::Call(links::On(gameObject(), "Tranformation"), "Tranformation", "freeze");
+  if (Flying()) links::Call(links::On(gameObject(), "Tranformation"), "freeze", {}, "Tranformation");
   SetHeroTag(ActiveHero(), "Nothing");
   SetActive(TargetPoint, false);
 
@@ -195,7 +195,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
   }
-  if (Flying()) links::Call(links::On(gameObject(), "Tranformation"), "Tranformation", "unFreeze");
+  if (Flying()) links::Call(links::On(gameObject(), "Tranformation"), "unFreeze", {}, "Tranformation");
   AfterCutScene();
 }
 
@@ -313,14 +313,14 @@ vz::Coroutine QuestManager::SuccessSequence() {
   Enable(otherBtnCanvas, false);
   float d = 5.0f;
   if (Flying()) {
-    links::Call(links::On(gameObject(), "Tranformation"), "Tranformation", "RotCamSwitch");
+    links::Call(links::On(gameObject(), "Tranformation"), "RotCamSwitch", {}, "Tranformation");
     d = 1.0f;
   }
   co_await vz::Wait{2.0f};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->EnableRotateCamera();
   PlayOneShot(successSound, 0.8f);
   if (GameObject* model = links::ObjectField(links::On(gameObject(), "dogsactive"), "MainModel"))
-    links::Call(OnOrBelow(model, "Animator"), "Animator", "Play", vz::Arg::String("success"));
+    links::Call(OnOrBelow(model, "Animator"), "Play", vz::Arg::String("success"), "Animator");
   hideGUI();
   co_await vz::Wait{d};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->DisableRotateCamera();
@@ -334,7 +334,7 @@ void QuestManager::showSuccessBox() {
   if (questId == 2 || questId == 10) {
     SetActive(rateBox, true);
     vz::Component* stars = RateUsStarManager::instance.get();
-    links::Call(stars ? stars : links::InScene("RateUsStarManager"), "RateUsStarManager", "test");
+    links::Call(stars ? stars : links::InScene("RateUsStarManager"), "test", {}, "RateUsStarManager");
   } else {
     SetActive(successBox, true);
     ShowNative();
@@ -473,7 +473,7 @@ void QuestManager::Revive() {
   GameObject* hero = ActivePlayerList();
   vz::Component* status = OnOrBelow(hero, "StatusC");
   if (!status) status = statusC.get();
-  if (!links::Call(status, "StatusC", "Revive")) {
+  if (!links::Call(status, "Revive", {}, "StatusC")) {
     vz::Time::timeScale = 1.0f;
     if (hero) hero->SetActive(true);
   }
@@ -598,13 +598,13 @@ void QuestManager::CloseInfoPanel() {
 
 void QuestManager::hideGUI() {
   if (canvas) canvas->gameObject()->SetActive(false);
-  links::Call(links::On(gameObject(), "dogsactive"), "dogsactive", "disableComponents");
+  links::Call(links::On(gameObject(), "dogsactive"), "disableComponents", {}, "dogsactive");
   Enable(hudCanvas, false);
 }
 
 void QuestManager::showGUI() {
   if (!Flying()) Enable(hudCanvas, true);
-  links::Call(links::On(gameObject(), "dogsactive"), "dogsactive", "enableComponents");
+  links::Call(links::On(gameObject(), "dogsactive"), "enableComponents", {}, "dogsactive");
   if (canvas) canvas->gameObject()->SetActive(true);
 }
 
@@ -642,10 +642,10 @@ void QuestManager::SendActionButtonPressedEvent(const std::string& buttonName) {
   services::SendActionButtonPressedEvent(buttonName);
 }
 
-void QuestManager::Hit() { links::Call(OnOrBelow(ActiveHero(), "AttackTriggerC"), "AttackTriggerC", "Hit"); }
+void QuestManager::Hit() { links::Call(OnOrBelow(ActiveHero(), "AttackTriggerC"), "Hit", {}, "AttackTriggerC"); }
 
 void QuestManager::startFuriousAttack() {
-  links::Call(OnOrBelow(ActiveHero(), "FuriousAttack"), "FuriousAttack", "showTargets");
+  links::Call(OnOrBelow(ActiveHero(), "FuriousAttack"), "showTargets", {}, "FuriousAttack");
 }
 
 // ======================================================================================

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Links.h"
 #include "engine/reflect/Reflect.h"
 
 namespace vz::test {
@@ -111,6 +112,70 @@ TEST_F(ReflectTest, WritesBackAndWalksIntoListsAndRecords) {
   EXPECT_EQ(mc->Write(count), Json(1));
   EXPECT_EQ(fi->codec->Element(list, 2, ec), nullptr);
   EXPECT_EQ(f->type().FindField("mode")->codec->Write(&f->mode), Json("Walk"));
+}
+
+class Linked : public Component {
+ public:
+  static inline int level = 1;
+  int hits = 0;
+  bool armed = false;
+  Ref<GameObject> master;
+  void Hit() { ++hits; }
+  void Push(Vec3 d) { hits += int(d.x); }
+};
+VZ_REFLECT(Linked) {
+  t.Field("hits", &Linked::hits);
+  t.Field("armed", &Linked::armed);
+  t.Field("master", &Linked::master);
+  t.Static("level", &Linked::level);
+  t.Op("Hit", &Linked::Hit);
+  t.Op("Push", &Linked::Push);
+}
+
+// Calls and fields by name: a miss is skipped and logged once, never a crash.
+TEST_F(ReflectTest, LinksCallAndReachFieldsByNameAndSkipMisses) {
+  logsink::ClearCapture();
+  GameObject* go = GameObject::Create("hero");
+  GameObject* boss = GameObject::Create("boss");
+  auto* l = go->AddComponent<Linked>();
+
+  EXPECT_EQ(links::On(go, "Linked"), l);
+  EXPECT_EQ(links::InScene("Linked"), l);
+  EXPECT_EQ(links::WithOp(go, "Push"), l);
+  EXPECT_TRUE(links::CallOn(go, "Linked", "Hit"));
+  EXPECT_TRUE(links::Call(l, "Push", Arg::Vector(Vec3(3, 0, 0))));
+  EXPECT_EQ(l->hits, 4);
+
+  struct Miss {
+    Component* c;
+    const char* op;
+    Arg arg;
+    const char* logged;
+  } misses[] = {
+      {l, "Fly", {}, "Linked has no operation Fly"},
+      {l, "Push", Arg::String("far"), "Linked has no operation Push"},
+      {nullptr, "Hit", {}, "No Tranformation found: Hit skipped"},
+  };
+  for (const Miss& m : misses) {
+    EXPECT_FALSE(links::Call(m.c, m.op, m.arg, "Tranformation")) << m.op;
+    EXPECT_FALSE(links::Call(m.c, m.op, m.arg, "Tranformation")) << m.op;
+    EXPECT_TRUE(logsink::Contains(m.logged)) << m.logged;
+  }
+  EXPECT_EQ(l->hits, 4);
+  EXPECT_EQ(logsink::Captured().size(), 3u) << "each miss is logged once";
+  EXPECT_FALSE(links::CallOn(boss, "Linked", "Hit"));
+
+  ASSERT_NE(links::BoolField(l, "armed"), nullptr);
+  *links::BoolField(l, "armed") = true;
+  EXPECT_TRUE(l->armed);
+  EXPECT_EQ(links::BoolField(l, "hits"), nullptr) << "a field of another kind is no bool";
+  EXPECT_EQ(links::IntField(l, "hits"), &l->hits);
+  EXPECT_TRUE(links::SetObjectField(l, "master", boss));
+  EXPECT_EQ(links::ObjectField(l, "master"), boss);
+  EXPECT_FALSE(links::SetObjectField(l, "hits", boss));
+  EXPECT_EQ(links::StaticInt("Linked", "level"), &Linked::level);
+  EXPECT_EQ(links::StaticBool("Linked", "level"), nullptr);
+  EXPECT_EQ(links::StaticInt("NoSuchType", "level"), nullptr);
 }
 
 }  // namespace
