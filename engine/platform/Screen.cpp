@@ -12,7 +12,7 @@
 namespace vz::platform {
 namespace {
 
-constexpr std::string_view kQualityNames[] = {"Low", "Medium", "High"};
+constexpr std::string_view kQualityNames[] = {"High", "Medium", "Low"};
 constexpr int kQualityCount = int(std::size(kQualityNames));
 
 struct State {
@@ -75,11 +75,11 @@ std::string_view QualityLevelName(int level) {
 
 int QualityLevel() {
   if (S().quality) return *S().quality;
-  if (!Settings::Has("graphics.quality")) return kQualityCount - 1;
+  if (!Settings::Has("graphics.quality")) return 0;
   std::string v = Lower(Settings::Get("graphics.quality"));
   for (int i = 0; i < kQualityCount; ++i)
     if (v == Lower(std::string(kQualityNames[i]))) return i;
-  int level = Settings::GetInt("graphics.quality", kQualityCount - 1);
+  int level = Settings::GetInt("graphics.quality", 0);
   return level < 0 ? 0 : level >= kQualityCount ? kQualityCount - 1 : level;
 }
 

@@ -22,7 +22,8 @@ constexpr int kSleepSystem = -2;
 int SleepTimeout();
 void SetSleepTimeout(int seconds);
 
-// Graphics quality levels 0 (Low) to QualityLevelCount() - 1 (High).
+// Graphics quality levels from 0 (High, everything drawn) to QualityLevelCount() - 1 (Low, for old
+// phones: no shadows), the order the game's device check counts in.
 int QualityLevelCount();
 std::string_view QualityLevelName(int level);
 // What code set, else the setting "graphics.quality" (a level or its name), else High.

@@ -1,6 +1,7 @@
 // Light: the sun's settings for the frame.
 #include "engine/render/Light.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 
 namespace vz {
@@ -10,7 +11,8 @@ void Light::Apply(gfx::Environment& env) const {
   env.sunDirection = SqrMagnitude(d) > 1e-6f ? Normalized(d) : Vec3(0, -1, 0);
   env.sunColour = color;
   env.sunIntensity = std::max(intensity, 0.0f);
-  env.shadows = shadows;
+  // The lowest quality level is for old phones: shadows cost them a second scene pass.
+  env.shadows = shadows && platform::QualityLevel() < platform::QualityLevelCount() - 1;
   env.shadowStrength = Clamp01(shadowStrength);
   env.shadowDistance = std::max(shadowDistance, 1.0f);
 }

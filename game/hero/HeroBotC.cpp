@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/clients/LocalAdNetwork.h"
 #include "engine/content/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/kits/CharacterMotorC.h"
 #include "engine/kits/KitView.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
@@ -233,6 +235,18 @@ void HeroBotC::Update() {
     nextClick_ = Time::unscaledTime + 0.6f;
     return true;
   };
+
+  // An ad page covers the game: close it as a player would, once its close button shows.
+  if (vz::ads::LocalAdNetwork* ads = vz::ads::LocalNetwork(); ads && ads->page()) {
+    ReleaseControls();
+    if (ads->page()->closable() && clickReady) {
+      auto r = vz::ads::LocalAdNetwork::CloseRect(vz::platform::ScreenWidth(), vz::platform::ScreenHeight());
+      vz::Input::ScriptTap(r.x + r.w / 2, r.y + r.h / 2);
+      nextClick_ = Time::unscaledTime + 0.6f;
+      Say("Ad closed");
+    }
+    return;
+  }
 
   // Tutorial pages: read each for a moment, try the control it teaches, then go on.
   if (playTutorial && q->tutorial) {

@@ -447,7 +447,9 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        "MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
-                       "MainScene.enemies.json"], "objects": []}
+                       "MainScene.enemies.json"],
+           # The ad manager goes in every scene, so whichever scene the game starts in has one.
+           "objects": [{"template": "MaxSDKManager"}]}
     write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters and enemies.")
     for other in ("MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
                   "MainScene.enemies.json"):

@@ -96,9 +96,9 @@ TEST_F(AppTest, ScreenValuesHaveDefaultsSettingsAndLimits) {
   SetSleepTimeout(kSleepNever);
   EXPECT_EQ(SleepTimeout(), kSleepNever);
 
-  EXPECT_EQ(QualityLevel(), QualityLevelCount() - 1);
+  EXPECT_EQ(QualityLevelName(QualityLevel()), "High");
   Settings::Set("graphics.quality", "low");
-  EXPECT_EQ(QualityLevel(), 0);
+  EXPECT_EQ(QualityLevel(), QualityLevelCount() - 1);
   Settings::Set("graphics.quality", "1");
   EXPECT_EQ(QualityLevelName(QualityLevel()), "Medium");
   SetQualityLevel(99);
@@ -109,7 +109,7 @@ TEST_F(AppTest, ScreenValuesHaveDefaultsSettingsAndLimits) {
   ResetForTests();
   EXPECT_EQ(ScreenWidth(), 1920);
   EXPECT_EQ(SleepTimeout(), kSleepNever);
-  EXPECT_EQ(QualityLevel(), QualityLevelCount() - 1);
+  EXPECT_EQ(QualityLevel(), 0);
   EXPECT_TRUE(IsHeadless());
 }
 

@@ -46,6 +46,8 @@ TEST_F(ServicesTest, QualityFollowsTheApiLevel) {
     auto* a = go->AddComponent<analy_Iap>();
     EXPECT_EQ(a->APIlvl, c.api);
     EXPECT_EQ(vz::platform::QualityLevel(), c.quality) << c.api;
+    // Old phones get the light level, not the full one.
+    EXPECT_EQ(vz::platform::QualityLevelName(c.quality), c.api <= 26 ? "Low" : "High");
     EXPECT_TRUE(vz::logsink::Contains("API LEVEL: " + std::to_string(c.api)));
     vz::DestroyImmediate(go);
   }
