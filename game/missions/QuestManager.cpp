@@ -177,6 +177,8 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     vz::LogOnce("QuestManager.cutscene", "No CutsceneManager on CutSceneCam: the intro shot is skipped");
   }
   hideGUI();
+  // The play controls hide no action buttons; the shot shows none, so they go too.
+  Enable(otherBtnCanvas, false);
   // The hero's cameras give way only to a cutscene camera, or the screen would stay empty.
   if (GameObject* cams = links::ObjectField(dogs, "cams"); cams && cutscene) {
     cams->SetActive(false);
@@ -191,6 +193,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     // A mission already won during its intro goes straight on with its celebration.
     if (questId != 10) SetActive(TargetPoint, true);
     showGUI();
+    if (!death) Enable(otherBtnCanvas, true);
     if (state == MissionState::Intro) state = MissionState::Briefing;
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);

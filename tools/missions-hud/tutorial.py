@@ -196,7 +196,8 @@ def notifier_canvas():
     ])
     dialog = obj("DialogBox", [stretch(), image("", [0, 0, 0, 0.55], sliced=False)], [box], active=False)
     script = {"type": "CanvasScript", "fields": {
-        "playerList": ["Hero"], "minimap": "MinimapCamera", "health": "HeroBars/Panel", "panel": "ControlsCanvas", "infoButton": "HudCanvas/InfoButton", "notifier": "NotifierCanvas/Notifier",
+        "playerList": ["Hero"], "minimap": "MinimapCamera", "health": "HeroBars", "panel": "ControlsCanvas",
+        "infoButton": "HudCanvas/InfoButton", "notifier": "NotifierCanvas/Notifier",
         "DialogBox": "NotifierCanvas/DialogBox", "showText": "NotifierCanvas/DialogBox/Box/Text",
         "dialogs": DIALOGS, "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar"}}
     side = {"type": "FreeQuests", "fields": {"sideNotifier": "NotifierCanvas/Notifier"}}

@@ -375,7 +375,10 @@ def manager(extra_components):
     goals = [point("Goal%d" % i, x, z) for i, (x, z) in enumerate(GOALS)]
     ring = [0.25, 0.85, 1.0, 1]
     target_point = {"name": "TargetPoint", "active": False, "transform": {"position": list((GOALS[0][0], 0, GOALS[0][1]))},
-                    "components": [marker_mesh(ring, [1.6, 14, 1.6], 7, alpha=0.35, emissive=[0.1, 0.5, 0.7, 1])],
+                    "components": [marker_mesh(ring, [1.6, 14, 1.6], 7, alpha=0.35, emissive=[0.1, 0.5, 0.7, 1]),
+                                   # The goal on the minimap; it hides with the marker.
+                                   {"type": "MinimapItem", "fields": {"color": [0.25, 0.85, 1.0, 1], "shape": "Box",
+                                                                      "size": 0.09}}],
                     "children": [{"name": "Area", "layer": "Trigger",
                                   "components": [marker_mesh(ring, [7, 0.12, 7], 0.06, alpha=0.5)]}]}
     success_point = {"name": "SuccessTargetPoint", "active": False,
@@ -427,9 +430,12 @@ def write(name, data, comment):
 def main():
     # Components of other owners on the game-manager object, with the values their owners asked for.
     extra = [
+        # The pages hide the joystick and the health bars; the attack button stays, the second page
+        # waits for a punch.
         {"type": "Tutorials", "fields": {"tutorialPanel": "TutorialCanvas/TutorialPanel",
-                                         "SkipButton": "TutorialCanvas/SkipButton", "panel": "OtherButtonsCanvas",
-                                         "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton"}},
+                                         "SkipButton": "TutorialCanvas/SkipButton", "panel": "ControlsCanvas",
+                                         "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton",
+                                         "health": "HeroBars/Panel"}},
         {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"},
                                                "positions": ["Objectives/MeatPoints/Meat%d" % i for i in range(1, 6)]}},
         {"type": "PointsAndDestinations"},

@@ -45,6 +45,8 @@ TEST_F(ControllerTest, IntroTagsTheHeroNothingUntilTheBriefingIsConfirmed) {
   EXPECT_EQ(hero->tag, "Nothing");
   EXPECT_TRUE(qm->startQuest) << "the target test already runs during the intro";
   EXPECT_FALSE(qm->hudCanvas->enabled());
+  EXPECT_FALSE(qm->otherBtnCanvas->enabled()) << "the shot shows no action buttons";
+  EXPECT_FALSE(qm->canvas->gameObject()->activeSelf());
   EXPECT_FALSE(qm->TargetPoint->activeSelf());
   EXPECT_FALSE(qm->infoBox->activeSelf());
   EXPECT_EQ(hero->transform()->position(), qm->zonePositions[0]->position());
@@ -55,6 +57,8 @@ TEST_F(ControllerTest, IntroTagsTheHeroNothingUntilTheBriefingIsConfirmed) {
   EXPECT_EQ(qm->infoBoxText->text, "Statement 0");
   EXPECT_FALSE(qm->infoBoxOk->activeSelf()) << "OK is held back";
   EXPECT_TRUE(qm->hudCanvas->enabled());
+  EXPECT_TRUE(qm->otherBtnCanvas->enabled());
+  EXPECT_TRUE(qm->canvas->gameObject()->activeSelf());
   EXPECT_TRUE(qm->TargetPoint->activeSelf());
   EXPECT_EQ(qm->TargetPoint->transform()->position(), qm->points[0]->position());
   Seconds(2.4);
