@@ -112,7 +112,8 @@ void QuestManager::Start() {
   lastQuest = false;
   SetActive(gameOver, false);
 
-  if (PrefStore::GetInt("Tutorial") == 1) {
+  // The main menu creates the key; a first play that starts here has not had the tutorial either.
+  if (!PrefStore::HasKey("Tutorial") || PrefStore::GetInt("Tutorial") == 1) {
     tutorial = true;
     state = MissionState::Tutorial;
     if (Tutorials* tutorials = GetComponent<Tutorials>()) {
