@@ -255,6 +255,52 @@ TEST_F(ControllerTest, FailurePanelRoutesStoreWhatTheyShould) {
   }
 }
 
+// The analytics client's record of a whole visit, in order, for each way out of a mission.
+TEST_F(ControllerTest, EachRouteSendsItsAnalyticsEventsInOrder) {
+  struct Case {
+    const char* name;
+    bool win;
+    const char* op;
+    std::vector<std::string> events;  // name, or "Story_Mode_Level MOMENT=VALUE"
+  };
+  const Case cases[] = {
+      {"next", true, "hideSuccessStartNext",
+       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Success=2", "Level Success"}},
+      {"home after success", true, "successHome",
+       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Success=2", "Level Success",
+        "Story_Mode_Level SuccessHome=2"}},
+      {"restart", false, "Restart",
+       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Failed=2", "Level Failed",
+        "Story_Mode_Level Restart=2"}},
+      {"home after failure", false, "Home",
+       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Failed=2", "Level Failed",
+        "Story_Mode_Level Home=2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    PrefStore::SetInt("SavedQuest", 3);
+    Start(1);
+    ToPlay();
+    if (c.win) {
+      Win();
+      Seconds(8.1);
+    } else {
+      qm->GameOver();
+      Seconds(3.1);
+    }
+    qm->type().FindOp(c.op)->call(qm, {});
+    std::vector<std::string> got;
+    for (const auto& e : vz::analytics::Client::RecordedThisRun()) {
+      std::string line = e.name;
+      for (const auto& [k, v] : e.params) line += " " + k + "=" + vz::analytics::ValueText(v);
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.events);
+  }
+}
+
 TEST_F(ControllerTest, SkipWithoutAVideoComesBackToTheFailurePanel) {
   Start(1);
   ToPlay();
