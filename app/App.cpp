@@ -28,6 +28,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UI.h"
+#if VZ_HAVE_CLIENTS
+#include "engine/clients/Clients.h"
+#endif
 #endif
 
 namespace vz::app {
@@ -73,6 +76,13 @@ void StartUp(const Options& o, bool userSettings) {
   if (userSettings) platform::Settings::LoadUser();
   for (const auto& kv : o.sets) platform::Settings::ApplyOverride(kv);
   if (!o.telemetry.empty()) platform::Settings::Set("telemetry.file", o.telemetry);
+}
+
+// The ad pages and banners draw over the interface in their own pass, with the window's context.
+void EnableAdOverlayGL() {
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT && VZ_HAVE_CLIENTS
+  clients::EnableOverlayGL();
+#endif
 }
 
 bool HasDisplay() {
@@ -136,6 +146,7 @@ int RunScript(const Options& o) {
     if (windowed) {
       platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
       if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+      EnableAdOverlayGL();
     }
     ConnectAutomation(o.dt);
     if (windowed) {
@@ -235,6 +246,7 @@ int RunWindow(const Options& o) {
     World world(WorldOptions{o.seed});
     InstallEngine(world, renderer.get());
     if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+    EnableAdOverlayGL();
     ConnectAutomation(1.0f / 60.0f);
     std::string first = o.scene.empty() ? world.sceneList().front() : world.CanonicalSceneName(o.scene);
     // A fixture scene outside the list (the Showcase) still opens by its file name.

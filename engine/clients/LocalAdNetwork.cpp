@@ -254,6 +254,8 @@ void LocalAdNetwork::CreateBanner(const std::string& unit, BannerPosition positi
   }
   if (AdView* v = FindView(AdFormat::Banner, unit)) {
     v->position = position;
+    // Created again after a failed load (say, before the client was initialised): load it now.
+    if (!v->loaded && !v->loading) StartViewLoad(*v);
     return;
   }
   AdView v;
@@ -272,6 +274,7 @@ void LocalAdNetwork::CreateMRec(const std::string& unit, float x, float y) {
   if (AdView* v = FindView(AdFormat::MRec, unit)) {
     v->x = x;
     v->y = y;
+    if (!v->loaded && !v->loading) StartViewLoad(*v);
     return;
   }
   AdView v;

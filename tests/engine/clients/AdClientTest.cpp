@@ -197,6 +197,35 @@ TEST_F(LocalNetworkTest, BannersAndRectangleSitWhereTheyAreAsked) {
   EXPECT_EQ(Net().views().size(), 2u);
 }
 
+TEST_F(LocalNetworkTest, AViewCreatedBeforeTheClientStartsLoadsWhenCreatedAgain) {
+  // The game shows its banner at scene start, before the client has finished initialising.
+  Client::SetBackend(std::make_unique<LocalAdNetwork>());
+  heard.clear();
+  Client::CreateBanner("early", BannerPosition::BottomLeft);
+  Client::ShowBanner("early");
+  Client::CreateMRec("rect", 0, 56);
+  Frames(8);
+  for (const AdView& v : Net().views()) EXPECT_FALSE(v.loaded || v.loading) << AdFormatName(v.format);
+
+  Client::InitializeSdk();
+  Frames(10);
+  ASSERT_TRUE(Client::IsInitialized());
+  heard.clear();
+  Client::CreateBanner("early", BannerPosition::TopCenter);
+  Client::CreateMRec("rect", 0, 56);
+  Frames(8);
+  for (AdFormat f : {AdFormat::Banner, AdFormat::MRec})
+    EXPECT_EQ(Kinds(f), (std::vector{AdEventKind::Loaded, AdEventKind::RevenuePaid})) << AdFormatName(f);
+  ASSERT_EQ(Net().views().size(), 2u);
+  EXPECT_TRUE(Net().views()[0].loaded && Net().views()[0].visible) << "the banner shown early appears";
+  EXPECT_EQ(Net().views()[0].position, BannerPosition::TopCenter);
+
+  heard.clear();
+  Client::CreateBanner("early", BannerPosition::BottomLeft);
+  Frames(8);
+  EXPECT_TRUE(Kinds(AdFormat::Banner).empty()) << "a loaded view is not loaded again";
+}
+
 TEST_F(LocalNetworkTest, OverlayDrawsViewsAndThePageOnTop) {
   Client::CreateBanner("bottom", BannerPosition::BottomLeft);
   Frames(8);
