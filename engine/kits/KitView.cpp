@@ -1,6 +1,9 @@
-// The cached main camera: checked on each call, looked up again only when it stopped being the main one.
+// The cached cameras: checked on each call, looked up again only when they stopped being what they were.
 #include "engine/kits/KitView.h"
 
+#include <cstdint>
+
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace vz::kits {
@@ -15,6 +18,22 @@ Camera* MainCamera() {
   c = Camera::main();
   cached = c;
   cachedIn = World::Current();
+  return c;
+}
+
+Camera* MinimapCamera() {
+  static Ref<Camera> cached;
+  static World* cachedIn = nullptr;
+  static int64_t missedAt = -1;
+  Camera* c = cached.get();
+  World* w = World::Current();
+  if (c && cachedIn == w && c->gameObject()->CompareTag("MinimapCamera")) return c;
+  if (!c && cachedIn == w && missedAt == int64_t(Time::frameCount)) return nullptr;
+  GameObject* go = GameObject::FindWithTag("MinimapCamera");
+  c = go ? go->GetComponent<Camera>() : nullptr;
+  cached = c;
+  cachedIn = w;
+  missedAt = c ? -1 : int64_t(Time::frameCount);
   return c;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/kits/KitView.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -49,9 +50,7 @@ std::vector<GameObject*> Named(const std::string& name) {
 
 // The orthographic half-height of the map camera (the object tagged "MinimapCamera"), or 0.
 float MapSize() {
-  GameObject* go = GameObject::FindWithTag("MinimapCamera");
-  if (!go) return 0;
-  Camera* c = go->GetComponent<Camera>();
+  Camera* c = kits::MinimapCamera();
   return c ? c->orthographicSize : 0;
 }
 }  // namespace
@@ -88,16 +87,37 @@ void MinimapItem::Unregister() {
 void MinimapItem::Match() {
   if (markSelf) return;
   if (target) {
+    // Checked when the target changes, not every frame: a crowd of markers would cost a frame's
+    // budget comparing each with all the others.
+    if (target.get() == checked_.get()) return;
+    checked_ = target;
     for (const Ref<MinimapItem>& other : Live()) {
       if (other.get() == this) break;  // only earlier markers win
       if (other && !other->removed_ && other->target.get() == target.get()) {
         target = nullptr;
+        checked_ = nullptr;
         hadTarget_ = false;
         nextSearch_ = 0;
         break;
       }
     }
-    if (target) return;
+    if (target) {
+      // A later marker already showing it gives it up.
+      bool after = false;
+      for (const Ref<MinimapItem>& other : Live()) {
+        if (other.get() == this) {
+          after = true;
+          continue;
+        }
+        if (after && other && !other->removed_ && !other->markSelf && other->target.get() == target.get()) {
+          other->target = nullptr;
+          other->checked_ = nullptr;
+          other->hadTarget_ = false;
+          other->nextSearch_ = 0;
+        }
+      }
+      return;
+    }
   }
   // Waiting: look for an enemy of this marker's name now and then, not every frame.
   if (Time::time < nextSearch_) return;
@@ -112,6 +132,7 @@ void MinimapItem::Match() {
       if (other && other.get() != this && !other->removed_ && other->Marked() == go) shown = true;
     if (shown) continue;
     target = go;
+    checked_ = target;
     hadTarget_ = true;
     return;
   }

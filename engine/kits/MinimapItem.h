@@ -2,7 +2,7 @@
 //
 // On the marked object itself (food, destinations, cars) it marks its own object. On a separate marker
 // object (`markSelf` false, named "<Name>Mark" and tagged "Mark") it waits for a target: the character
-// status hands free markers to enemies as they start, and a waiting marker also takes, by itself, an
+// status gives each enemy a free marker of its name as it starts, and a waiting marker also takes an
 // active enemy called <Name> that no other marker shows; two markers on one object keep only the first.
 // The icon goes when its object does, hides while the object is inactive, and is removed for good by
 // DestroyItem(true).
@@ -40,6 +40,7 @@ class MinimapItem : public Component {
 
  private:
   Ref<GameObject> icon_;
+  Ref<GameObject> checked_;  // the target last checked against the other markers
   bool hadTarget_ = false;
   bool removed_ = false;
   float nextSearch_ = 0;

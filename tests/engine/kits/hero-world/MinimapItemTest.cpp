@@ -48,6 +48,22 @@ TEST_F(MinimapItemTest, AnIconOnlyTheMapSeesStaysOverItsObjectAndKeepsItsSizeOnT
   EXPECT_NEAR(item->icon()->transform()->localScale().x, 2.0f, 1e-4f);
 }
 
+TEST_F(MinimapItemTest, AReplacedMapCameraIsFoundAgain) {
+  auto* item = vz::GameObject::Create("Food")->AddComponent<vz::MinimapItem>();
+  item->size = 0.05f;
+  Frames(1);
+  vz::Destroy(mapCam->gameObject());
+  Frames(2);  // removed at the end of the first
+  EXPECT_NEAR(item->icon()->transform()->localScale().x, 3.0f, 1e-4f) << "no map camera: a 60-unit map";
+  vz::GameObject* cam = vz::GameObject::Create("MinimapCamera2");
+  cam->tag = "MinimapCamera";
+  auto* c = cam->AddComponent<vz::Camera>();
+  c->orthographic = true;
+  c->orthographicSize = 10;
+  Frames(1);
+  EXPECT_NEAR(item->icon()->transform()->localScale().x, 1.0f, 1e-4f);
+}
+
 TEST_F(MinimapItemTest, HidesWithItsObjectAndGoesWhenItsObjectDoes) {
   vz::GameObject* car = vz::GameObject::Create("Car");
   auto* item = vz::GameObject::Create("CarMark")->AddComponent<vz::MinimapItem>();
@@ -115,7 +131,7 @@ TEST_F(MinimapItemTest, FreeMarksShareThemselvesOutOneEnemyEach) {
     t->tag = "Enemy";
     thugs.push_back(t);
   }
-  // Whoever hands out marks gave every free one to the first thug.
+  // Content (or a hand-out gone wrong) pointed every mark at the first thug.
   for (auto* m : marks) m->target = thugs[0];
   Frames(60);
   int onFirst = 0, onSecond = 0, waiting = 0;
