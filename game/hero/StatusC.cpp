@@ -46,24 +46,42 @@ void StatusC::AttachMinimapMarker() {
   static std::vector<vz::Ref<vz::GameObject>> marks;
   static int64_t listedAt = -1;
   static vz::World* listedIn = nullptr;
-  bool stale = listedAt != vz::Time::frameCount || listedIn != vz::World::Current();
+  // The first character to list them: gone when its world is, so a new world at the same address and
+  // frame number lists again.
+  static vz::Ref<vz::GameObject> listedBy;
+  bool stale = listedAt != vz::Time::frameCount || listedIn != vz::World::Current() || !listedBy;
   for (const vz::Ref<vz::GameObject>& ref : marks) stale = stale || !ref;
   if (stale) {
     listedAt = vz::Time::frameCount;
     listedIn = vz::World::Current();
+    listedBy = gameObject();
     marks.clear();
     for (vz::GameObject* mark : vz::GameObject::FindGameObjectsWithTag("Mark")) marks.emplace_back(mark);
   }
+  // One marker each: a marker that already shows this character (it found it by name) is kept,
+  // otherwise the first free one of its name is taken.
+  vz::Component* free = nullptr;
+  vz::GameObject* freeMark = nullptr;
   for (const vz::Ref<vz::GameObject>& ref : marks) {
     vz::GameObject* mark = ref.get();
-    if (!mark) continue;
-    if (mark->name != want) continue;
+    if (!mark || mark->name != want) continue;
     for (const auto& c : mark->components()) {
       const vz::FieldInfo* f = c->type().FindField("target");
-      if (!f || !f->codec->IsHandle() || vz::links::ObjectField(c.get(), "target")) continue;
-      vz::links::SetObjectField(c.get(), "target", gameObject());
+      if (!f || !f->codec->IsHandle()) continue;
+      vz::GameObject* shown = vz::links::ObjectField(c.get(), "target");
+      if (shown == gameObject()) {
+        minimapMark = mark;
+        return;
+      }
+      if (!shown && !free) {
+        free = c.get();
+        freeMark = mark;
+      }
     }
   }
+  if (!free) return;
+  vz::links::SetObjectField(free, "target", gameObject());
+  minimapMark = freeMark;
 }
 
 void StatusC::RemoveMinimapMarker() {

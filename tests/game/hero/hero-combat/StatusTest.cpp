@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/kits/MinimapItem.h"
 #include "engine/kits/SkillWindowC.h"
 #include "game/hero/BulletChildGetDamageC.h"
 #include "game/hero/DamagePopupC.h"
@@ -92,6 +93,45 @@ TEST_F(StatusTest, KillingAMissionTargetCountsItInTheSameFrameAndRemovesIt) {
   Frames(1);
   EXPECT_EQ(Count("Thug"), 0) << "the enemy is removed";
   EXPECT_FALSE(vz::logsink::Contains("didn't assign the Death Body"));
+}
+
+TEST_F(StatusTest, EachEnemyTakesItsOwnMapMarkerAndItsDeathRemovesOnlyThatOne) {
+  BuildMission({{"Thug", 3}});
+  std::vector<vz::MinimapItem*> marks;
+  std::vector<vz::Ref<vz::GameObject>> markObjects;
+  for (int i = 0; i < 3; ++i) {
+    vz::GameObject* m = Make("ThugMark");
+    m->tag = "Mark";
+    auto* item = m->AddComponent<vz::MinimapItem>();
+    item->markSelf = false;
+    marks.push_back(item);
+    markObjects.emplace_back(m);
+  }
+  vz::GameObject* boss = Enemy("MafiaBoss", {0, 0, 9});
+  vz::GameObject* a = Enemy("Thug", {5, 0, 0});
+  vz::GameObject* b = Enemy("Thug", {8, 0, 0});
+  Frames(1);
+  auto* sa = a->GetComponent<StatusC>();
+  auto* sb = b->GetComponent<StatusC>();
+  ASSERT_TRUE(sa->minimapMark && sb->minimapMark);
+  EXPECT_NE(sa->minimapMark.get(), sb->minimapMark.get()) << "one marker each, not all on the first";
+  EXPECT_FALSE(boss->GetComponent<StatusC>()->minimapMark) << "no marker of its own name";
+  int onA = 0, onB = 0, free = 0;
+  for (auto* m : marks) {
+    onA += m->target.get() == a;
+    onB += m->target.get() == b;
+    free += !m->target;
+  }
+  EXPECT_EQ(onA, 1);
+  EXPECT_EQ(onB, 1);
+  EXPECT_EQ(free, 1) << "the spare waits for the next thug";
+  vz::Ref<vz::GameObject> markA = sa->minimapMark, markB = sb->minimapMark;
+  sa->Death();
+  Frames(2);
+  EXPECT_FALSE(markA) << "the dead thug's marker goes";
+  EXPECT_TRUE(markB);
+  ASSERT_TRUE(sb->minimapMark);
+  EXPECT_EQ(sb->minimapMark->GetComponent<vz::MinimapItem>()->target.get(), b);
 }
 
 TEST_F(StatusTest, ARenamedCopyOrASecondDeathCountsNothing) {
