@@ -162,7 +162,7 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
   if (!other) return;
   QuestManager* q = Quest();
   const std::string& name = other->name;
-  if (name == "HomeCollider") showHomePopUp = true;
+  if (name == "HomeCollider") ShowHomePopUp(true);
   if (name == "WaterCollide") {
     vz::GameObject* hero = q ? q->ActiveHero() : nullptr;
     StatusC* st = hero ? hero->GetComponent<StatusC>() : nullptr;
@@ -198,7 +198,7 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
 
 void PlayerInputControllerC::TriggerLeft(vz::GameObject* other) {
   if (!other) return;
-  if (other->name == "HomeCollider") showHomePopUp = false;
+  if (other->name == "HomeCollider") ShowHomePopUp(false);
   if (other->CompareTag("Vehicle"))
     if (vz::Component* t = Transformation(GameManager(), "hideDriveButton")) vz::links::Call(t, "hideDriveButton");
   if (other->CompareTag("Food")) {
@@ -214,8 +214,14 @@ void PlayerInputControllerC::OnTriggerExit(vz::Collider& other) { TriggerLeft(vz
 // Sequences
 // ---------------------------------------------------------------------------------------------
 
+void PlayerInputControllerC::ShowHomePopUp(bool show) {
+  showHomePopUp = show;
+  // The flag alone would leave the home's buttons out of reach: the pop-up shows while at home.
+  if (HomePopUp) HomePopUp->gameObject()->SetActive(show);
+}
+
 void PlayerInputControllerC::Sleep() {
-  showHomePopUp = false;
+  ShowHomePopUp(false);
   if (sleeping_) return;
   bool child = vz::PrefStore::GetInt("Quest", 0) == 15;
   StartCoroutine(SleepSequence(child, 1), "Sleep");

@@ -90,6 +90,7 @@ class PlayerInputControllerC : public vz::Component {
   vz::GameObject* GameManager() const;
   void PlayClip(const std::string& clip, int layer);
   void RemoveMarker(vz::GameObject* go);
+  void ShowHomePopUp(bool show);
   void Controls();
   std::string RollClip(const vz::Vec3& worldDir) const;
 

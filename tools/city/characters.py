@@ -20,6 +20,8 @@ HERO = "Hero"
 MAIN_CAMERA = "CameraRig/Pivot/CameraMount/MainCamera"
 MINIMAP_LAYER = 13  # the fixed layer numbers of engine/core/Layers.cpp
 HERO_START = (0, 0, -20)
+GUIDE_ARROW = "GuideArrow"  # the mission controller's arrow entry: Hero/GuideArrow
+HOME_POPUP = "HomePopUpCanvas/HomePopUp"  # the home pop-up of the missions HUD part
 
 # The stickman rig: joint, parent, bind offset (content/anim/README.md).
 JOINTS = [
@@ -197,7 +199,7 @@ def hero():
         obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,
                                            receiveShadows=False)], rot=(90, 0, 0), layer="Minimap"),
     ], layer="Minimap")
-    children = [model(model_path, model_comps), arrow]
+    children = [model(model_path, model_comps), arrow, guide_arrow()]
     template = os.path.join(TEMPLATES, "HeroCombat.json")
     if os.path.exists(template):
         # The hero's combat part is its own template; this scene adds the body, bars and markers.
@@ -206,7 +208,7 @@ def hero():
             {"type": "StatusC", "fields": {"player": model_path, "mainModel": model_path,
                                            "playerAnimator": model_path, "deathBody": {"template": "HeroDeathBody"}}},
             {"type": "AttackTriggerC", "fields": {"mainModel": model_path, "Maincam": MAIN_CAMERA}},
-            {"type": "PlayerInputControllerC", "fields": {"mainModel": model_path}},
+            {"type": "PlayerInputControllerC", "fields": {"mainModel": model_path, "HomePopUp": HOME_POPUP}},
         ]
         return {"template": "HeroCombat", "name": HERO, "tag": "Player", "layer": "Player",
                 "transform": {"position": vec(*HERO_START)}, "components": links + own, "children": children}
@@ -218,12 +220,26 @@ def hero():
         {"type": "StatusC", "fields": {"characterName": "RuzurOvo", "maxHealth": 200, "health": 200,
                                        "player": model_path, "mainModel": model_path,
                                        "playerAnimator": model_path, "deathBody": {"template": "HeroDeathBody"}}},
-        {"type": "PlayerInputControllerC", "fields": {"maxStamina": 100, "mainModel": model_path}},
+        {"type": "PlayerInputControllerC", "fields": {"maxStamina": 100, "mainModel": model_path,
+                                                      "HomePopUp": HOME_POPUP}},
         {"type": "AttackTriggerC", "fields": {"mainModel": model_path,
                                               "Maincam": MAIN_CAMERA}},
     ]
     return obj(HERO, HERO_START, [c for c in combat if known(c["type"])] + own, children, tag="Player",
                layer="Player")
+
+
+def guide_arrow():
+    """The mission's guidance arrow, floating over the hero's head and turned towards the goal by its
+    arrow component; hidden until the mission controller shows it. Off the map's layers, so only the
+    hero camera draws it."""
+    look = dict(unlit=True, castShadows=False, receiveShadows=False)
+    return obj(GUIDE_ARROW, (0, 2.75, 0), [{"type": "arrow"}], [
+        obj("Shaft", (0, 0, -0.12), [mesh("Box", (0.16, 0.08, 0.62), "#FFD21F", emissive="#7A5A00", **look)],
+            layer="TransparentFX"),
+        obj("Head", (0, 0, 0.38), [mesh("Cone", (0.42, 0.42, 0.16), "#FFB000", emissive="#7A4A00", **look)],
+            rot=(90, 0, 0), layer="TransparentFX"),
+    ], layer="TransparentFX", active=False)
 
 
 def known(type_name):

@@ -139,10 +139,14 @@ TEST_F(HeroInputTest, AVehicleZoneOffersAndWithdrawsTheDriveButton) {
 
 TEST_F(HeroInputTest, HomeSleepOnMission15ComesBackWithoutControlAndCompletesIt) {
   vz::GameObject* home = Zone("HomeCollider");
+  vz::GameObject* popUp = Make("HomePopUp");
+  input->HomePopUp = popUp->AddComponent<vz::ui::Image>();
   input->TriggerEntered(home);
   EXPECT_TRUE(input->showHomePopUp);
+  EXPECT_TRUE(popUp->activeSelf()) << "the home's buttons show while at home";
   input->TriggerLeft(home);
   EXPECT_FALSE(input->showHomePopUp);
+  EXPECT_FALSE(popUp->activeSelf());
   input->TriggerEntered(home);
 
   vz::GameObject* child = Make("Child");
@@ -153,6 +157,7 @@ TEST_F(HeroInputTest, HomeSleepOnMission15ComesBackWithoutControlAndCompletesIt)
   vz::PrefStore::SetInt("Quest", 15);
   input->Sleep();
   EXPECT_FALSE(input->showHomePopUp);
+  EXPECT_FALSE(popUp->activeSelf());
   EXPECT_FALSE(motor->canControl);
   Seconds(4.9);
   EXPECT_FALSE(child->activeSelf());

@@ -15,7 +15,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/hero/DamageAreaC.h"
 #include "game/hero/FootprintSystem.h"
+#include "game/hero/PlayerInputControllerC.h"
 #include "game/missions/Minimap.h"
+#include "game/missions/arrow.h"
 #include "tests/game/hero/hero-world/WorldFixture.h"
 
 namespace hero_world_test {
@@ -155,6 +157,29 @@ TEST_F(CityContentTest, TheHerosRigAndMapAreWired) {
   vz::GameObject* model = world->FindAny("Hero/Model");
   ASSERT_TRUE(model);
   EXPECT_TRUE(model->GetComponent<FootprintSystem>());
+}
+
+TEST_F(CityContentTest, TheGuideArrowFloatsOverTheHeroForTheHeroCameraAndHomeHasItsPopUp) {
+  vz::GameObject* guide = world->FindAny("Hero/GuideArrow");
+  ASSERT_TRUE(guide);
+  EXPECT_TRUE(guide->GetComponent<arrow>());
+  EXPECT_GT(guide->transform()->localPosition().y, 2.2f) << "above the head and its items";
+  vz::GameObject* mapCam = vz::GameObject::FindWithTag("MinimapCamera");
+  ASSERT_TRUE(mapCam);
+  auto* mapView = mapCam->GetComponent<vz::Camera>();
+  auto* main = world->FindAny("CameraRig/Pivot/CameraMount/MainCamera")->GetComponent<vz::Camera>();
+  auto parts = guide->GetComponentsInChildren<vz::MeshRenderer>(true);
+  EXPECT_GE(parts.size(), 2u) << "a shaft and a head";
+  for (auto* mr : parts) {
+    EXPECT_TRUE((main->cullingMask >> mr->gameObject()->layer) & 1) << mr->gameObject()->name;
+    EXPECT_FALSE((mapView->cullingMask >> mr->gameObject()->layer) & 1) << "not on the map: " << mr->gameObject()->name;
+    EXPECT_FALSE(mr->castShadows);
+  }
+  auto* input = world->FindAny("Hero")->GetComponent<PlayerInputControllerC>();
+  ASSERT_TRUE(input);
+  ASSERT_TRUE(input->HomePopUp);
+  EXPECT_EQ(input->HomePopUp->gameObject()->name, "HomePopUp");
+  EXPECT_EQ(input->HomePopUp->transform()->parent()->gameObject()->name, "HomePopUpCanvas");
 }
 
 }  // namespace
