@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-deps.sh
-scripts/build.sh -DVZ_TESTS=OFF -DVZ_BENCH=OFF
+# The game alone: the same build folder as the tests, so neither command undoes the other.
+VZ_TARGET=vadazu scripts/build.sh
 exec build/app/vadazu "$@"

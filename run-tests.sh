@@ -6,8 +6,8 @@ cd "$(dirname "$0")"
 scripts/setup-deps.sh
 if [ "${VZ_SANITIZE:-0}" = "1" ]; then
   export VZ_BUILD_DIR=build-san
-  scripts/build.sh -DVZ_SANITIZE=ON -DVZ_BENCH=OFF
+  scripts/build.sh -DVZ_TESTS=ON -DVZ_SANITIZE=ON -DVZ_BENCH=OFF
 else
-  scripts/build.sh
+  scripts/build.sh -DVZ_TESTS=ON
 fi
 ctest --test-dir "${VZ_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 600

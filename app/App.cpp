@@ -248,10 +248,11 @@ int RunWindow(const Options& o) {
     if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
     EnableAdOverlayGL();
     ConnectAutomation(1.0f / 60.0f);
+    world.SetSceneFallback(true);
     std::string first = o.scene.empty() ? world.sceneList().front() : world.CanonicalSceneName(o.scene);
     // A fixture scene outside the list (the Showcase) still opens by its file name.
     if (first.empty()) first = o.scene;
-    if (!world.LoadSceneNow(first)) {
+    if (!world.LoadSceneNow(first) && world.activeSceneName() == first) {
       LogError("Scene '", o.scene, "' could not be opened; opening ", world.sceneList().front());
       world.LoadSceneNow(world.sceneList().front());
     }

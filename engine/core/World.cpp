@@ -488,18 +488,27 @@ void World::DoSceneLoad(const std::string& name) {
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& r) { return !r; }),
                       pendingStart_.end());
   bool ok = false;
+  std::string loaded = name;
   {
     Batch batch(*this);
     if (builder_) ok = builder_(*this, name);
     else LogError("No scene builder: cannot load '", name, "'");
+    for (size_t i = 0; !ok && builder_ && sceneFallback_ && i < sceneList_.size(); ++i) {
+      if (sceneList_[i] == name) continue;
+      ok = builder_(*this, sceneList_[i]);
+      if (ok) {
+        loaded = sceneList_[i];
+        LogWarning("Scene '", name, "' could not be opened; opening '", loaded, "' instead");
+      }
+    }
     // Roots created by the builder are woken in order when the batch closes.
     for (GameObject* r : roots_)
       if (!r->keepOnLoad_) NoteForWake(r);
   }
   if (!ok) LogError("Scene '", name, "' failed to load; the scene is empty");
-  activeScene_ = name;
-  Log("Scene loaded: ", name);
-  for (auto& s : systems_) s->SceneLoaded(name);
+  activeScene_ = loaded;
+  Log("Scene loaded: ", loaded);
+  for (auto& s : systems_) s->SceneLoaded(loaded);
 }
 
 bool SceneManager::LoadScene(int buildIndex) {

@@ -119,6 +119,9 @@ class World {
   // Loads now (between frames): tools, tests and the runner's `scene` command.
   bool LoadSceneNow(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // When on (the game's own loop), a scene that fails to load is replaced by the first scene of the
+  // list that loads, so the player is never left in an empty world; tools and scripts keep it off.
+  void SetSceneFallback(bool on) { sceneFallback_ = on; }
   bool loadPending() const { return !pendingScene_.empty(); }
 
   // ---- lifecycle plumbing used by GameObject and Component ----
@@ -193,6 +196,7 @@ class World {
   std::string pendingScene_;
   std::shared_ptr<AsyncOperationState> pendingAsync_;
   SceneBuilder builder_;
+  bool sceneFallback_ = false;
   bool inTick_ = false;
   bool guiDispatched_ = false;
   int batchDepth_ = 0;

@@ -205,6 +205,30 @@ TEST_F(ObjectsTest, UnknownSceneIsRefusedAndSceneStays) {
   EXPECT_TRUE(logsink::Contains("NoSuchScene"));
 }
 
+TEST_F(ObjectsTest, AFailedSceneFallsBackToTheFirstSceneThatLoadsOnlyWhenAsked) {
+  // Only the gameplay scene has content, as in a build without the menus.
+  world.SetSceneBuilder([](World&, const std::string& name) {
+    if (name != "MainScene") return false;
+    GameObject::Create("from-" + name);
+    return true;
+  });
+  world.LoadSceneNow("MainMenu");
+  EXPECT_EQ(world.activeSceneName(), "MainMenu");
+  EXPECT_FALSE(world.FindAny("from-MainScene")) << "tools and scripts see the failure as it is";
+
+  world.SetSceneFallback(true);
+  EXPECT_TRUE(world.LoadScene("InAppPurchase"));
+  world.Tick(1 / 60.f);
+  EXPECT_EQ(world.activeSceneName(), "MainScene");
+  EXPECT_EQ(world.FindAllNamed("from-MainScene").size(), 1u) << "one scene built, not one per failed try";
+  EXPECT_TRUE(logsink::Contains("Scene 'InAppPurchase' could not be opened; opening 'MainScene' instead"));
+
+  world.SetSceneBuilder([](World&, const std::string&) { return false; });
+  world.LoadSceneNow("Loading");
+  EXPECT_EQ(world.activeSceneName(), "Loading") << "nothing loads: the failure stands";
+  EXPECT_TRUE(logsink::Contains("Scene 'Loading' failed to load; the scene is empty"));
+}
+
 TEST_F(ObjectsTest, AsyncLoadReportsProgressOverFrames) {
   world.SetSceneBuilder([](World&, const std::string&) { return true; });
   AsyncOperation op = world.LoadSceneAsync("Loading");
