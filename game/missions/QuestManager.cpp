@@ -178,8 +178,9 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     vz::LogOnce("QuestManager.cutscene", "No CutsceneManager on CutSceneCam: the intro shot is skipped");
   }
   hideGUI();
-  // The play controls hide no action buttons; the shot shows none, so they go too.
+  // The play controls hide no action buttons or other overlays; the shot shows none, so they go too.
   Enable(otherBtnCanvas, false);
+  HideForShot();
   // The hero's cameras give way only to a cutscene camera, or the screen would stay empty.
   if (GameObject* cams = links::ObjectField(dogs, "cams"); cams && cutscene) {
     cams->SetActive(false);
@@ -195,6 +196,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     if (questId != 10) SetActive(TargetPoint, true);
     showGUI();
     if (!death) Enable(otherBtnCanvas, true);
+    ShowAfterShot();
     if (state == MissionState::Intro) state = MissionState::Briefing;
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
@@ -315,6 +317,7 @@ void QuestManager::questSuccessfull() {
 vz::Coroutine QuestManager::SuccessSequence() {
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
+  HideForShot();
   float d = 5.0f;
   if (Flying()) {
     links::Call(links::On(gameObject(), "Tranformation"), "RotCamSwitch", {}, "Tranformation");
@@ -610,6 +613,20 @@ void QuestManager::showGUI() {
   if (!Flying()) Enable(hudCanvas, true);
   links::Call(links::On(gameObject(), "dogsactive"), "enableComponents", {}, "dogsactive");
   if (canvas) canvas->gameObject()->SetActive(true);
+}
+
+void QuestManager::HideForShot() {
+  for (const auto& r : hiddenForShots)
+    if (GameObject* g = r.get(); g && g->activeSelf()) {
+      g->SetActive(false);
+      shotHid_.push_back(r);
+    }
+}
+
+void QuestManager::ShowAfterShot() {
+  for (const auto& r : shotHid_)
+    if (GameObject* g = r.get()) g->SetActive(true);
+  shotHid_.clear();
 }
 
 void QuestManager::showEat() {
@@ -961,6 +978,7 @@ VZ_REFLECT(QuestManager) {
   t.Field("hudCanvas", &QuestManager::hudCanvas);
   t.Field("otherBtnCanvas", &QuestManager::otherBtnCanvas);
   t.Field("canvas", &QuestManager::canvas);
+  t.Field("hiddenForShots", &QuestManager::hiddenForShots);
   t.Field("timerLabel", &QuestManager::timerLabel);
   t.Field("timerText", &QuestManager::timerText);
   t.Field("sound_touch", &QuestManager::sound_touch);

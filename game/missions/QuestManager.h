@@ -65,6 +65,9 @@ class QuestManager : public vz::Component {
   vz::Ref<vz::ui::Image> EatBAR;
   vz::Ref<vz::GameObject> eatBarFrame;  // the bar's frame, shown and hidden with the eat button
   vz::Ref<vz::ui::Canvas> hudCanvas, otherBtnCanvas, canvas;
+  // Other screens' overlays (the hero's bars, the minimap) hidden while the intro and the celebration
+  // cameras play; the intro gives back those it hid.
+  std::vector<vz::Ref<vz::GameObject>> hiddenForShots;
   vz::Ref<vz::GameObject> reviveButton;  // hidden when the failure panel comes back after a second death
   vz::Ref<vz::GameObject> timerLabel;
   vz::Ref<vz::ui::Text> timerText;
@@ -185,6 +188,10 @@ class QuestManager : public vz::Component {
   MissionState beforePause_ = MissionState::Idle;
   float panelBaseHeight_ = -1;   // the icon panel's height as laid out in content
   vz::Ref<vz::GameObject> arrowGoal_;  // the point the hero's arrow is told to follow
+  std::vector<vz::Ref<vz::GameObject>> shotHid_;  // what HideForShot switched off
+
+  void HideForShot();
+  void ShowAfterShot();
 
   void CountDown(const std::string& name);
   void SetIconText(vz::GameObject* icon, int amount);

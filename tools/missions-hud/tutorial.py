@@ -139,8 +139,10 @@ def button(name, caption, color, calls, pos, size, icon=None):
 # ---------------------------------------------------------------------------------------------------
 # Tutorial pages
 # ---------------------------------------------------------------------------------------------------
-CARD = (1240, 600)
-CARD_Y = 90  # above the screen's centre, clear of the attack button at the bottom right
+CARD = (1020, 600)
+# Above and left of the screen's centre, clear of the jump and attack buttons at the bottom right.
+CARD_X, CARD_Y = -100, 90
+TEXT_X, TEXT_W = 165, 630  # the column right of the picture
 
 
 def page(i, title, picture, colour, body, hint):
@@ -151,27 +153,27 @@ def page(i, title, picture, colour, body, hint):
     children = [
         obj("Step", [rect((0, 1), (0, 1), (200, -52), (320, 50)),
                      text("TUTORIAL  %d / %d" % (i + 1, len(PAGES)), 28, HINT, "MiddleLeft", shadow=False)]),
-        obj("Glow", [rect((0, 0.5), (0, 0.5), (235, 10), (380, 380)), image("glow", colour[:3] + [0.55], sliced=False,
+        obj("Glow", [rect((0, 0.5), (0, 0.5), (200, 10), (350, 350)), image("glow", colour[:3] + [0.55], sliced=False,
                                                                            raycast=False),
                      {"type": "ImageRotator", "fields": {"MoveDirectionSpeed": 25}}]),
-        obj("Picture", [rect((0, 0.5), (0, 0.5), (235, 10), (270, 270)), image("button_circle", colour, sliced=False,
+        obj("Picture", [rect((0, 0.5), (0, 0.5), (200, 10), (250, 250)), image("button_circle", colour, sliced=False,
                                                                               raycast=False)],
-            [obj("Icon", [stretch(58), image(picture, WHITE, sliced=False, raycast=False)])]),
-        obj("Title", [centred((185, 205), (770, 90)), text(title, 64, GOLD, "MiddleLeft", bold=True)]),
-        obj("Body", [centred((185, 40), (770, 230)), text(body, 38, SOFT, "UpperLeft")]),
-        obj("Hint", [centred((185, -112), (770, 50)), text(hint, 30, HINT, "MiddleLeft", shadow=False)]),
-        obj("Dots", [centred((0, -225), (300, 30))], dots),
+            [obj("Icon", [stretch(54), image(picture, WHITE, sliced=False, raycast=False)])]),
+        obj("Title", [centred((TEXT_X, 205), (TEXT_W, 90)), text(title, 62, GOLD, "MiddleLeft", bold=True)]),
+        obj("Body", [centred((TEXT_X, 40), (TEXT_W, 230)), text(body, 34, SOFT, "UpperLeft")]),
+        obj("Hint", [centred((TEXT_X, -112), (TEXT_W, 50)), text(hint, 28, HINT, "MiddleLeft", shadow=False)]),
+        obj("Dots", [centred((-20, -225), (300, 30))], dots),
         button("Next", "PLAY" if last else "NEXT", GREEN, [click_sound(), call("tutorialOk", "Tutorials")],
-               (410, -225), (340, 100), "play"),
+               (320, -225), (320, 100), "play"),
     ]
-    return obj("Page%d" % i, [centred((0, CARD_Y), CARD), image("panel", NAVY)], children, active=False)
+    return obj("Page%d" % i, [centred((CARD_X, CARD_Y), CARD), image("panel", NAVY)], children, active=False)
 
 
 def tutorial_canvas():
     pages = obj("TutorialPanel", [stretch()], [page(i, *p) for i, p in enumerate(PAGES)], active=False)
     # Beside the pages (not one of them), drawn over the card's lower left corner.
-    skip = button("SkipButton", "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")], (-420, CARD_Y - 225),
-                  (260, 90))
+    skip = button("SkipButton", "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")],
+                  (CARD_X - 340, CARD_Y - 225), (240, 90))
     skip["active"] = False
     return obj("TutorialCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 8}}, stretch()], [pages, skip])
 
@@ -230,7 +232,9 @@ def home_popup():
 # Celebration camera and objectives
 # ---------------------------------------------------------------------------------------------------
 def celebration():
-    cam = obj("CelebrationCamera", [{"type": "Camera", "fields": {"depth": 6, "fieldOfView": 50}}], active=False,
+    # Without the map layer (13, engine/core/Layers.cpp): the map's icons float over the characters.
+    cam = obj("CelebrationCamera", [{"type": "Camera", "fields": {"depth": 6, "fieldOfView": 50,
+                                                                  "cullingMask": -1 - (1 << 13)}}], active=False,
               layer="Default", transform={"position": [0, 3, 6]})
     orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"player": "Hero", "rotationCam": "CelebrationCamera"}}],
                 layer="Default")

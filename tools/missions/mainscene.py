@@ -71,6 +71,9 @@ RED = [0.86, 0.24, 0.24, 1]
 GREY = [0.36, 0.4, 0.48, 1]
 HUD_BACK = [0.0, 0.0, 0.0, 0.45]
 
+# Cameras other than the map's leave out the map layer's icons (layer 13, engine/core/Layers.cpp).
+NO_MAP_ICONS = -1 - (1 << 13)
+
 
 def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
     f = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
@@ -274,8 +277,9 @@ def hud():
             obj("Name", [rect((0, 0), (1, 1), (30, 0), (-150, 0)), text(caption, 28, WHITE, "MiddleLeft")]),
         ], active=False))
     # The panel hangs from its top edge; the controller grows it downwards with the icons.
+    # Hidden until a mission lists its targets: an empty box would sit there during the tutorial.
     panel = obj("TargetPanel", [rect((0, 1), (0, 1), (190, -140), (320, 100), pivot=(0.5, 1)), image("panel", HUD_BACK)],
-                icons)
+                icons, active=False)
     top_right = (1, 1)
     pause = round_button("PauseButton", "pause", [0.2, 0.24, 0.32, 0.85], [call("PauseMenu")], top_right, (-470, -80), 110)
     info = round_button("InfoButton", "info", [0.2, 0.24, 0.32, 0.85], [call("OpenInfoPanel")], top_right, (-600, -80), 110)
@@ -351,6 +355,7 @@ def manager(extra_components):
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
+        "hiddenForShots": ["HeroBars", "MinimapCamera"],
         "timerLabel": "HudCanvas/TimerLabel", "timerText": "HudCanvas/TimerLabel/TimerText",
         "sound_touch": "sfx_click", "punchSound": "punch", "successSound": "success", "failureSound": "failure",
         "zonePositions": ["MissionPoints/Start%d" % i for i in range(10)],
@@ -407,7 +412,7 @@ def manager(extra_components):
         actor = "Zone%dEnemies" % (i + 1) if i < 10 else "FreeQuestEnemies"
         records.append({"actor": actor, "initialPoint": "IntroShots/Shot%d" % i})
     cutscene = {"name": "CutsceneCamera", "active": False, "components": [
-        {"type": "Camera", "fields": {"depth": 5, "fieldOfView": 55}},
+        {"type": "Camera", "fields": {"depth": 5, "fieldOfView": 55, "cullingMask": NO_MAP_ICONS}},
         {"type": "CutsceneManager", "fields": {"speed": 6, "scene": records}}]}
     return [
         {"name": GM, "components": comps},
