@@ -7,27 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/GlProgram.h"
 
 namespace vz::gfx {
 namespace {
-
-GLuint Compile(GLenum type, const char* body, std::string& log, bool es, const std::string& defines) {
-  std::string src = ShaderSource(body, es, defines);
-  const char* p = src.c_str();
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048] = {0};
-    glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
-    log += buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 #if defined(__ANDROID__)
 constexpr bool kEs = true;
@@ -37,30 +20,7 @@ constexpr bool kEs = false;
 
 GLuint Link(const char* name, const char* vs, const char* fs, std::string* error, bool es = kEs,
             const std::string& defines = {}) {
-  std::string log;
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, log, es, defines);
-  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log, es, defines) : 0;
-  if (!v || !f) {
-    if (v) glDeleteShader(v);
-    if (error) *error = Str("shader '", name, "' does not compile: ", log);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048] = {0};
-    glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
-    if (error) *error = Str("shader '", name, "' does not link: ", buf);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return gl::LinkProgram(name, ShaderSource(vs, es, defines), ShaderSource(fs, es, defines), error);
 }
 
 // A program with its uniform locations looked up once by name.

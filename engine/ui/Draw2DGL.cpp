@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::ui {
@@ -77,23 +78,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& src) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    LogError("Interface shader failed to compile: ", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 struct Draw2D::GL {
@@ -133,25 +117,10 @@ bool Draw2D::InitGL() {
   }
   const std::string head = es ? "#version 300 es\n" : "#version 330 core\n";
   auto g = std::make_unique<GL>();
-  GLuint vs = Compile(GL_VERTEX_SHADER, head + kVertexSrc);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + kFragmentSrc);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  g->program = glCreateProgram();
-  glAttachShader(g->program, vs);
-  glAttachShader(g->program, fs);
-  glLinkProgram(g->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(g->program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(g->program, sizeof log, nullptr, log);
-    LogError("Interface shader failed to link: ", log);
+  std::string error;
+  g->program = gl::LinkProgram("interface", head + kVertexSrc, head + kFragmentSrc, &error);
+  if (!g->program) {
+    LogError("Draw2D: ", error, "; the interface will not be drawn");
     return false;
   }
   g->uScreen = glGetUniformLocation(g->program, "uScreen");
