@@ -59,6 +59,14 @@ bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3*
   return false;
 }
 
+bool LineBlocked(const Vec3& a, const Vec3& b, uint32_t layerMask) {
+  return Physics::Linecast(a, b, layerMask, QueryTriggerInteraction::Ignore);
+}
+
+bool SphereBlocked(const Vec3& centre, float radius, uint32_t layerMask) {
+  return Physics::CheckSphere(centre, radius, layerMask, QueryTriggerInteraction::Ignore);
+}
+
 void MakeKinematic(GameObject* go) {
   if (auto* rb = go ? go->GetComponent<Rigidbody>() : nullptr) rb->isKinematic = true;
 }

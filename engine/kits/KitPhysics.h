@@ -24,6 +24,9 @@ void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& o
 // The nearest solid hit along the ray on the default ray layers; false when nothing is hit.
 // `ignore` (with its children's colliders) is left out, so a camera behind the hero does not hit it.
 bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3* point, GameObject* ignore = nullptr);
+// Whether a solid collider of the layers lies on the line from a to b, or within radius of a point.
+bool LineBlocked(const Vec3& a, const Vec3& b, uint32_t layerMask);
+bool SphereBlocked(const Vec3& centre, float radius, uint32_t layerMask);
 // Makes the object's rigid body kinematic, when it has one.
 void MakeKinematic(GameObject* go);
 

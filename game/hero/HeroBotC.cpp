@@ -2,15 +2,19 @@
 // and a running account of the mission for the demo.
 #include "game/hero/HeroBotC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <queue>
 
 #include "engine/clients/LocalAdNetwork.h"
 #include "engine/content/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/core/Layers.h"
 #include "engine/kits/CharacterMotorC.h"
+#include "engine/kits/KitPhysics.h"
 #include "engine/kits/KitView.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
@@ -150,6 +154,20 @@ void HeroBotC::Fight(vz::GameObject* hero) {
   to.y = 0;
   float dist = glm::length(to);
   if (dist > attackRange) {
+    vz::Vec3 goal = enemy->transform()->position();
+    // Round the buildings in the way, by the streets, when the straight line is blocked.
+    if (Time::unscaledTime >= replanAt_ || vz::Distance(goal, planGoal_) > navStep) {
+      replanAt_ = Time::unscaledTime + 1.0f;
+      planGoal_ = goal;
+      Plan(me, goal);
+    }
+    while (pathAt_ < path_.size()) {
+      vz::Vec3 w = path_[pathAt_] - me;
+      if (w.x * w.x + w.z * w.z > 2.0f * 2.0f) break;
+      ++pathAt_;
+    }
+    if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
+    to.y = 0;
     vz::Vec3 dir = to;
     if (sidestep_ > 0) {
       sidestep_ -= dt;
@@ -190,6 +208,95 @@ void HeroBotC::Fight(vz::GameObject* hero) {
     vz::Input::ScriptButton("Fire1", true);
     fireHeld_ = true;
   }
+}
+
+namespace {
+uint32_t Obstacles() {
+  static uint32_t mask = vz::LayerMask::GetMask({"Building"}).value;
+  return mask;
+}
+const vz::Vec3 kChest(0, 1.0f, 0);
+}  // namespace
+
+vz::Vec3 HeroBotC::NodePos(int i, int k) const {
+  return vz::Vec3(-navExtent + float(i) * navStep, 0, -navExtent + float(k) * navStep);
+}
+
+bool HeroBotC::NodeFree(int i, int k) {
+  int n = int(2 * navExtent / navStep) + 1;
+  if (i < 0 || k < 0 || i >= n || k >= n) return false;
+  if (free_.size() != size_t(n * n)) free_.assign(size_t(n * n), -1);
+  signed char& f = free_[size_t(i * n + k)];
+  if (f < 0) f = vz::kits::SphereBlocked(NodePos(i, k) + kChest, 1.0f, Obstacles()) ? 0 : 1;
+  return f == 1;
+}
+
+void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
+  path_.clear();
+  pathAt_ = 0;
+  if (navStep <= 0 || !vz::kits::LineBlocked(from + kChest, to + kChest, Obstacles())) return;
+  int n = int(2 * navExtent / navStep) + 1;
+  auto cell = [&](const vz::Vec3& p, int& i, int& k) {
+    i = int(std::lround((p.x + navExtent) / navStep));
+    k = int(std::lround((p.z + navExtent) / navStep));
+  };
+  // The free grid points near an end that it sees directly.
+  auto ends = [&](const vz::Vec3& p) {
+    std::vector<int> out;
+    int ci, ck;
+    cell(p, ci, ck);
+    for (int r = 0; r <= 3 && out.empty(); ++r)
+      for (int i = ci - r; i <= ci + r; ++i)
+        for (int k = ck - r; k <= ck + r; ++k)
+          if (std::max(std::abs(i - ci), std::abs(k - ck)) == r && NodeFree(i, k) &&
+              !vz::kits::LineBlocked(p + kChest, NodePos(i, k) + kChest, Obstacles()))
+            out.push_back(i * n + k);
+    return out;
+  };
+  std::vector<int> starts = ends(from), goals = ends(to);
+  if (starts.empty() || goals.empty()) return;
+  // A* over the grid, eight neighbours, a step allowed when nothing stands between the two points.
+  std::vector<float> cost(size_t(n * n), INFINITY);
+  std::vector<int> prev(size_t(n * n), -1);
+  std::vector<char> isGoal(size_t(n * n), 0);
+  for (int g : goals) isGoal[size_t(g)] = 1;
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+  auto h = [&](int node) { return vz::Distance(NodePos(node / n, node % n), to); };
+  for (int s : starts) {
+    cost[size_t(s)] = vz::Distance(from, NodePos(s / n, s % n));
+    open.push({cost[size_t(s)] + h(s), s});
+  }
+  int found = -1;
+  int expanded = 0;
+  while (!open.empty() && expanded < 4000) {
+    auto [f, node] = open.top();
+    open.pop();
+    if (f - h(node) > cost[size_t(node)] + 1e-3f) continue;
+    ++expanded;
+    if (isGoal[size_t(node)]) {
+      found = node;
+      break;
+    }
+    int i = node / n, k = node % n;
+    for (int di = -1; di <= 1; ++di)
+      for (int dk = -1; dk <= 1; ++dk) {
+        if (!di && !dk) continue;
+        int ni = i + di, nk = k + dk;
+        if (!NodeFree(ni, nk)) continue;
+        int next = ni * n + nk;
+        float c = cost[size_t(node)] + navStep * ((di && dk) ? 1.4142f : 1.0f);
+        if (c >= cost[size_t(next)]) continue;
+        if (vz::kits::LineBlocked(NodePos(i, k) + kChest, NodePos(ni, nk) + kChest, Obstacles())) continue;
+        cost[size_t(next)] = c;
+        prev[size_t(next)] = node;
+        open.push({c + h(next), next});
+      }
+  }
+  if (found < 0) return;
+  for (int node = found; node >= 0; node = prev[size_t(node)]) path_.push_back(NodePos(node / n, node % n));
+  std::reverse(path_.begin(), path_.end());
+  path_.push_back(to);
 }
 
 void HeroBotC::Narrate(QuestManager* q) {
@@ -306,6 +413,8 @@ VZ_REFLECT(HeroBotC) {
   t.Field("takeResult", &HeroBotC::takeResult);
   t.Field("narrate", &HeroBotC::narrate);
   t.Field("stuckTime", &HeroBotC::stuckTime);
+  t.Field("navStep", &HeroBotC::navStep);
+  t.Field("navExtent", &HeroBotC::navExtent);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("End", &HeroBotC::End);
 }

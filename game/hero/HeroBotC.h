@@ -20,6 +20,10 @@ class HeroBotC : public vz::Component {
   bool takeResult = true;       // presses "next" on the result panel (the coins are paid there)
   bool narrate = false;         // prints what happens on standard output
   float stuckTime = 1.0f;       // seconds without progress before it steps aside
+  // Finding a way round buildings: a grid of points this far apart over the square of this half-size
+  // around the origin; 0 steers straight at the enemy.
+  float navStep = 6.0f;
+  float navExtent = 170.0f;
 
   // Starts (activating its object) and stops playing.
   void Begin();
@@ -44,6 +48,11 @@ class HeroBotC : public vz::Component {
   void Narrate(QuestManager* q);
   void ReportCoins();
   void Fight(vz::GameObject* hero);
+  // The way from `from` to `to` round the buildings, in path_; empty when the line is clear or no
+  // way is found.
+  void Plan(const vz::Vec3& from, const vz::Vec3& to);
+  vz::Vec3 NodePos(int i, int k) const;
+  bool NodeFree(int i, int k);
 
   vz::Ref<QuestManager> quest_;
   std::vector<std::string> story_;
@@ -60,6 +69,11 @@ class HeroBotC : public vz::Component {
   float sidestep_ = 0;
   int sidestepSign_ = 1;
   vz::Vec3 lastPos_{0, 0, 0};
+  std::vector<vz::Vec3> path_;
+  size_t pathAt_ = 0;
+  float replanAt_ = 0;
+  vz::Vec3 planGoal_{0, 0, 0};
+  std::vector<signed char> free_;  // grid points clear of buildings: -1 not looked at yet
   bool steering_ = false;
   std::vector<vz::Ref<StatusC>> enemies_;
   float nextScan_ = 0;
