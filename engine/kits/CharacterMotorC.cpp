@@ -57,6 +57,8 @@ void CharacterMotorC::ReadInput() {
   Vec3 dir = right * h + fwd * v;
   float len = glm::length(dir);
   if (len > 1) dir /= len;
+  // Keys push the stick all the way, which runs: held, the walk key makes it a walk.
+  if (Input::GetKey(walkKey) && glm::length(dir) > 0.5f) dir = Normalized(dir) * 0.5f;
   inputMoveDirection = dir;
   if (Input::GetButtonDown("Jump")) Jump();
 }

@@ -2,6 +2,7 @@
 // steered by the joystick relative to the camera or by another component through inputMoveDirection.
 #pragma once
 #include "engine/core/World.h"
+#include "engine/input/KeyCode.h"
 
 namespace vz {
 
@@ -19,6 +20,7 @@ class CharacterMotorC : public Component {
   float runSpeed = 7.5f;      // m/s when running
   float runThreshold = 0.85f; // deflection from which the character runs
   bool allowRun = true;       // cleared by whoever limits running (stamina)
+  KeyCode walkKey = KeyCode::LeftControl;  // held on a keyboard: walk instead of running
   float acceleration = 40;    // m/s² towards the wanted ground velocity
   float airControl = 0.35f;   // share of that acceleration in the air
   float turnSpeed = 720;      // degrees per second towards the walking direction

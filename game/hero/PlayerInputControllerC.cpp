@@ -145,6 +145,11 @@ void PlayerInputControllerC::Controls() {
 
   // A press of the eat button empties its bar a step; standing in a food zone, that starts eating.
   if (QuestManager* q = questM.get()) {
+    // On a keyboard the eat button has a key while it shows.
+    if (vz::Input::GetKeyDown(eatKey) && q->Eat && q->Eat->activeInHierarchy()) {
+      q->Play_ButtonClickSound();
+      q->Eatbar();
+    }
     if (q->eatProgress != lastEatProgress_ && inFoodZone() && chosenFood) Eat();
     lastEatProgress_ = q->eatProgress;
   }

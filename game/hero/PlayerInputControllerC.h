@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationAssets.h"
 #include "engine/core/World.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Image.h"
 
 class CollectionQuest;
@@ -53,6 +54,7 @@ class PlayerInputControllerC : public vz::Component {
 
   // ---- the controls that reach the sequences ----
   std::string rollButton = "Roll";  // virtual button of the roll; Left Shift on a keyboard
+  vz::KeyCode eatKey = vz::KeyCode::E;  // the eat button's key on a keyboard
   float rollSpeed = 8.0f;           // m/s the roll carries the hero
   float sprintResume = 20;          // stamina needed to run again after running out
   float recoverStep = 0.03f;        // seconds between recovery steps once recovery runs

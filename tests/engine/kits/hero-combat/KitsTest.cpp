@@ -79,12 +79,15 @@ TEST_F(KitsTest, AHalfPushedStickWalksAndAFullOneRuns) {
     bool allowRun;
     float speed;
     bool running;
+    bool walkKey = false;  // a keyboard's full push with the walk key held
   } cases[] = {{0.425f, true, motor->walkSpeed * 0.5f, false},
                {0.8f, true, motor->walkSpeed * 0.8f / 0.85f, false},
                {1.0f, true, motor->runSpeed, true},
-               {1.0f, false, motor->walkSpeed, false}};
+               {1.0f, false, motor->walkSpeed, false},
+               {1.0f, true, motor->walkSpeed * 0.5f / 0.85f, false, true}};
   for (const Case& c : cases) {
     motor->allowRun = c.allowRun;
+    vz::Input::ScriptKey(motor->walkKey, c.walkKey);
     vz::Input::ScriptAxis("Vertical", c.axis);
     Seconds(0.6);
     EXPECT_NEAR(motor->speed(), c.speed, 0.01f) << "axis " << c.axis;

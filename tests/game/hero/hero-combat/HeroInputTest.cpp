@@ -88,6 +88,22 @@ TEST_F(HeroInputTest, EatingRemovesTheFoodAndHealsFortyOneSecondLater) {
   EXPECT_EQ(qm->Amount[0], 5) << "food counts as meat only in mission 1";
 }
 
+TEST_F(HeroInputTest, TheEatKeyWorksLikeTheEatButtonOnlyWhileItShows) {
+  vz::Input::ScriptKey(input->eatKey, true);
+  Frames(1);
+  vz::Input::ScriptKey(input->eatKey, false);
+  Frames(1);
+  EXPECT_EQ(qm->eatProgress, 1.0f) << "no food near: the key does nothing";
+  vz::GameObject* apple = Zone("Apple", "Food");
+  input->TriggerEntered(apple);
+  vz::Input::ScriptKey(input->eatKey, true);
+  Frames(1);
+  vz::Input::ScriptKey(input->eatKey, false);
+  EXPECT_TRUE(input->eating());
+  Seconds(1.1);
+  EXPECT_EQ(heroStatus->health, 140);
+}
+
 TEST_F(HeroInputTest, FoodEatenInMission1CountsAMeat) {
   qm->questId = 1;
   vz::GameObject* apple = Zone("Apple", "Food");
