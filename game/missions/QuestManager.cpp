@@ -193,7 +193,8 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     if (GameObject* cams = links::ObjectField(links::On(gameObject(), "dogsactive"), "cams")) cams->SetActive(true);
   if (!succeeded_) {
     // A mission already won during its intro goes straight on with its celebration.
-    if (questId != 10) SetActive(TargetPoint, true);
+    // No mission behind it (the game is completed): no marker leading nowhere.
+    if (questId != 10 && startQuest) SetActive(TargetPoint, true);
     showGUI();
     if (!death) Enable(otherBtnCanvas, true);
     ShowAfterShot();
@@ -459,6 +460,8 @@ void QuestManager::GameOver() {
   state = MissionState::Dying;
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
+  // The joystick would peek out from under the failure panel; revive gives it back.
+  if (canvas) canvas->gameObject()->SetActive(false);
   services::SendLevelFailed();
   PlainEvent("Level Failed");
   PlayOneShot(failureSound, 1.0f);
@@ -490,6 +493,7 @@ void QuestManager::Revive() {
   death = false;
   Enable(hudCanvas, true);
   Enable(otherBtnCanvas, true);
+  if (canvas) canvas->gameObject()->SetActive(true);
   state = startQuest ? MissionState::Playing : MissionState::Briefing;
 }
 
@@ -546,6 +550,7 @@ void QuestManager::SkipWithVideo() {
 
 vz::Coroutine QuestManager::GameCompleted() {
   state = MissionState::Completed;
+  disableArrow();
   SetBannerText("Game Completed !");
   PlayClip(gameOverPanel.get(), "GameOver_Open");
   co_await vz::Wait{3.0f};

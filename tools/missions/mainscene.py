@@ -51,9 +51,10 @@ GOALS = [(0, 30), (52, 80), (-104, 60), (130, -104), (-90, 52),
 STREETS = (-156, -104, -52, 0, 52, 104, 156)
 
 # Heads-up icon of each target name: picture and label.
-ICONS = [("Thug", "skull", "Thugs"), ("DrugDealer", "skull", "Drug dealers"), ("Mafia", "skull", "Mafia men"),
-         ("CorruptCop", "skull", "Corrupt cops"), ("MafiaBoss", "crown", "Mafia boss"),
-         ("MafiaCar", "car_target", "Mafia car"), ("RobbersCar", "car_target", "Robbers' car"),
+# Labels fit one line of the icon (about 11 letters).
+ICONS = [("Thug", "skull", "Thugs"), ("DrugDealer", "skull", "Dealers"), ("Mafia", "skull", "Mafia men"),
+         ("CorruptCop", "skull", "Bad cops"), ("MafiaBoss", "crown", "Mafia boss"),
+         ("MafiaCar", "car_target", "Mafia car"), ("RobbersCar", "car_target", "Robber car"),
          ("Meat", "meat", "Meat")]
 
 # ---------------------------------------------------------------------------------------------------
@@ -223,9 +224,9 @@ def panels():
     skip = dialog("SkipPopUp", "SKIP THIS MISSION?", (1050, 560), [
         body("Watch a short video to skip to the next mission. A skipped mission pays no coins and unlocks no "
              "gadgets.", pos=(0, 40), size=(-140, 170)),
-        button("Watch", "WATCH VIDEO", GREEN, [call("SkipWithVideo")], (-220, -175), (420, 110), "video", 38),
+        button("Watch", "WATCH VIDEO", GREEN, [call("SkipWithVideo")], (-215, -175), (500, 110), "video", 36),
         button("NoThanks", "NO THANKS", GREY, [call("Play_ButtonClickSound"), call("skipVideoNotWatched")],
-               (220, -175), (380, 110), None, 38),
+               (255, -175), (360, 110), None, 36),
     ])
     no_video = dialog("NoVideoPopUp", "NO VIDEO", (950, 480), [
         body("Without the video the mission can't be skipped. Try the mission once more!", pos=(0, 30),
@@ -245,7 +246,7 @@ def panels():
                  {"time": 0.4, "scale": [1, 1, 1], "alpha": 1}]
     close_keys = [{"time": 0, "scale": [1, 1, 1], "alpha": 1}, {"time": 0.35, "scale": [0.2, 0.2, 1], "alpha": 0}]
     banner = obj("GameOverPanel", [
-        rect((0.5, 1), (0.5, 1), (0, -300), (1300, 170)), image("panel", [0.78, 0.16, 0.2, 0.94], raycast=False),
+        rect((0.5, 1), (0.5, 1), (0, -300), (1200, 170)), image("panel", [0.78, 0.16, 0.2, 0.94], raycast=False),
         {"type": "UIAnimation", "fields": {"clips": [
             {"name": "GameOver_Open", "keys": open_keys, "animateAlpha": True, "wrap": "ClampForever"},
             {"name": "GameOver_Close", "keys": close_keys, "animateAlpha": True, "wrap": "ClampForever"}]}},
@@ -264,21 +265,21 @@ def round_button(name, sprite, color, calls, anchor, pos, size):
 
 
 def hud():
-    coins = obj("Coins", [rect((0, 1), (0, 1), (190, -70), (320, 90)), image("panel", HUD_BACK)], [
+    coins = obj("Coins", [rect((0, 1), (0, 1), (190, -70), (350, 90)), image("panel", HUD_BACK)], [
         obj("Coin", [rect((0, 0.5), (0, 0.5), (48, 0), (72, 72)), image("coin", WHITE, sliced=False, raycast=False)]),
         obj("CoinText", [rect((0, 0), (1, 1), (45, 0), (-110, 0)), text("0", 46, GOLD, "MiddleLeft", bold=True)]),
     ])
     icons = []
     for target, sprite, caption in ICONS:
-        icons.append(obj(target, [rect((0.5, 1), (0.5, 1), (0, -154.45), (300, 78))], [
+        icons.append(obj(target, [rect((0.5, 1), (0.5, 1), (0, -154.45), (330, 78))], [
             obj("Count", [rect((1, 0.5), (1, 0.5), (-40, 0), (70, 70)), text("", 40, GOLD, bold=True)]),
             obj("Back", [stretch(), image("panel", [1, 1, 1, 0.08], raycast=False)]),
             obj("Icon", [rect((0, 0.5), (0, 0.5), (42, 0), (58, 58)), image(sprite, WHITE, sliced=False, raycast=False)]),
-            obj("Name", [rect((0, 0), (1, 1), (30, 0), (-150, 0)), text(caption, 28, WHITE, "MiddleLeft")]),
+            obj("Name", [rect((0, 0), (1, 1), (7.5, 0), (-155, 0)), text(caption, 26, WHITE, "MiddleLeft")]),
         ], active=False))
     # The panel hangs from its top edge; the controller grows it downwards with the icons.
     # Hidden until a mission lists its targets: an empty box would sit there during the tutorial.
-    panel = obj("TargetPanel", [rect((0, 1), (0, 1), (190, -140), (320, 100), pivot=(0.5, 1)), image("panel", HUD_BACK)],
+    panel = obj("TargetPanel", [rect((0, 1), (0, 1), (190, -140), (350, 100), pivot=(0.5, 1)), image("panel", HUD_BACK)],
                 icons, active=False)
     top_right = (1, 1)
     pause = round_button("PauseButton", "pause", [0.2, 0.24, 0.32, 0.85], [call("PauseMenu")], top_right, (-470, -80), 110)

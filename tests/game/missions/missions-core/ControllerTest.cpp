@@ -212,10 +212,13 @@ TEST_F(ControllerTest, ReviveGivesTheControlsBackAndASecondDeathOffersNoRevive) 
   ToPlay();
   qm->GameOver();
   Seconds(3.1);
+  EXPECT_FALSE(qm->canvas->gameObject()->activeSelf()) << "no joystick under the failure panel";
   qm->Revive();
   EXPECT_FALSE(qm->gameOver->activeSelf());
   EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_TRUE(qm->hudCanvas->enabled());
+  EXPECT_TRUE(qm->otherBtnCanvas->enabled());
+  EXPECT_TRUE(qm->canvas->gameObject()->activeSelf());
   EXPECT_FALSE(qm->death);
   EXPECT_EQ(qm->state, MissionState::Playing);
   qm->GameOver();
@@ -347,6 +350,7 @@ TEST_F(ControllerTest, AMissionBeyondTheListShowsTheCompletedBanner) {
   EXPECT_EQ(qm->state, MissionState::Completed);
   EXPECT_EQ(banner->text, "Game Completed !");
   EXPECT_FALSE(qm->startQuest);
+  EXPECT_FALSE(qm->TargetPoint->activeSelf()) << "no goal without a mission";
   Seconds(3.05);
   EXPECT_EQ(banner->text, "FROM NOW, ROBOT RULES !");
   EXPECT_FALSE(iconPanel->activeSelf());
