@@ -262,6 +262,8 @@ def death_body():
     outfits, heads, gadgets = lists("Model")
     return obj("HeroDeathBody", components=[
         {"type": "PlayerDeath", "fields": {"models": outfits, "HeadObjects": heads, "Weapons": gadgets}},
+        # One model per playable hero object: the scene has the one, dressed by PlayerDeath above.
+        {"type": "PlayerDeathModel", "fields": {"models": ["Model"]}},
         {"type": "DestroyObjectC", "fields": {"duration": 30}}], children=[m])
 
 

@@ -260,6 +260,7 @@ def hero_combat():
              dodgeRollSetting={"staminaUse": 25, "dodgeForward": "roll", "dodgeLeft": "roll",
                                "dodgeRight": "roll", "dodgeBack": "roll"}),
         comp("SpecialAttackC"),
+        comp("SwitchAimModeC"),
         comp("EnemyHealthBarC"),
         comp("SkillWindowC", skills=[
             {"name": "Three-hit combo", "description": "ATTACK three times in a row", "unlockLevel": 1},
