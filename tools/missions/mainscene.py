@@ -382,9 +382,10 @@ def manager(extra_components):
     ring = [0.25, 0.85, 1.0, 1]
     target_point = {"name": "TargetPoint", "active": False, "transform": {"position": list((GOALS[0][0], 0, GOALS[0][1]))},
                     "components": [marker_mesh(ring, [1.6, 14, 1.6], 7, alpha=0.35, emissive=[0.1, 0.5, 0.7, 1]),
-                                   # The goal on the minimap; it hides with the marker.
+                                   # The goal on the minimap, hidden with the marker: a square under the
+                                   # icons of the gang that waits there, larger than their cluster.
                                    {"type": "MinimapItem", "fields": {"color": [0.25, 0.85, 1.0, 1], "shape": "Box",
-                                                                      "size": 0.09}}],
+                                                                      "height": 7.5, "size": 0.16}}],
                     "children": [{"name": "Area", "layer": "Trigger",
                                   "components": [marker_mesh(ring, [7, 0.12, 7], 0.06, alpha=0.5)]}]}
     success_point = {"name": "SuccessTargetPoint", "active": False,
