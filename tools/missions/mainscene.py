@@ -44,8 +44,9 @@ MISSIONS = [
 # Start points and goal markers of missions 0-9 on the district's streets (x, z; y is the street).
 STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 270), (104, -40, 180), (-20, 52, 270),
           (0, -104, 90), (-104, -52, 0), (30, 104, 90), (0, 0, 0), (-52, -120, 270)]
+# Mission 8's marker stands on its first meat piece, not on the hero's start.
 GOALS = [(0, 30), (52, 80), (-104, 60), (130, -104), (-90, 52),
-         (60, -104), (-104, 100), (104, 104), (0, 0), (-120, -120)]
+         (60, -104), (-104, 100), (104, 104), (0, 26), (-120, -120)]
 
 # Street centrelines of the district (content/scenes/CITY.md).
 STREETS = (-156, -104, -52, 0, 52, 104, 156)
