@@ -138,6 +138,14 @@ vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) {
   return best;
 }
 
+namespace {
+uint32_t Obstacles() {
+  static uint32_t mask = vz::LayerMask::GetMask({"Building"}).value;
+  return mask;
+}
+const vz::Vec3 kChest(0, 1.0f, 0);
+}  // namespace
+
 void HeroBotC::Fight(vz::GameObject* hero) {
   float dt = Time::deltaTime;
   if (fireHeld_) {  // a press lasts one frame
@@ -166,6 +174,9 @@ void HeroBotC::Fight(vz::GameObject* hero) {
       if (w.x * w.x + w.z * w.z > 2.0f * 2.0f) break;
       ++pathAt_;
     }
+    // Cut the corner when the point after the next is in sight: straight lines, not grid steps.
+    if (pathAt_ + 1 < path_.size() && !vz::kits::LineBlocked(me + kChest, path_[pathAt_ + 1] + kChest, Obstacles()))
+      ++pathAt_;
     if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
     to.y = 0;
     vz::Vec3 dir = to;
@@ -210,13 +221,6 @@ void HeroBotC::Fight(vz::GameObject* hero) {
   }
 }
 
-namespace {
-uint32_t Obstacles() {
-  static uint32_t mask = vz::LayerMask::GetMask({"Building"}).value;
-  return mask;
-}
-const vz::Vec3 kChest(0, 1.0f, 0);
-}  // namespace
 
 vz::Vec3 HeroBotC::NodePos(int i, int k) const {
   return vz::Vec3(-navExtent + float(i) * navStep, 0, -navExtent + float(k) * navStep);
@@ -297,6 +301,12 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
   for (int node = found; node >= 0; node = prev[size_t(node)]) path_.push_back(NodePos(node / n, node % n));
   std::reverse(path_.begin(), path_.end());
   path_.push_back(to);
+  // Start from the furthest point in sight, so a new plan never sends the hero back a step.
+  for (size_t i = path_.size() - 1; i > 0; --i)
+    if (!vz::kits::LineBlocked(from + kChest, path_[i] + kChest, Obstacles())) {
+      pathAt_ = i;
+      break;
+    }
 }
 
 void HeroBotC::Narrate(QuestManager* q) {

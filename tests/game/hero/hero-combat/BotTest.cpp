@@ -19,7 +19,7 @@ class BotTest : public HeroFixture {
     HeroFixture::SetUp();
     BuildMission({{"Thug", 1}});
     hero->AddComponent<vz::CharacterMotorC>();
-    hero->AddComponent<PlayerInputControllerC>();
+    hero->AddComponent<PlayerInputControllerC>()->maxStamina = 100;
     // A block 40 m wide between the hero and the thug.
     vz::GameObject* block = Make("Building", {0, 6, 12});
     block->tag = "Building";
@@ -56,7 +56,7 @@ TEST_F(BotTest, GoesRoundABuildingToTheEnemyBehindIt) {
   double t = Reach(30);
   EXPECT_GE(t, 0) << "the hero is stuck at " << hero->transform()->position().x << ", "
                   << hero->transform()->position().z;
-  EXPECT_LT(t, 25) << "some 60 m of street";
+  EXPECT_LT(t, 12) << "some 55 m of street, most of it at a run";
 }
 
 TEST_F(BotTest, WithoutTheWayRoundItStaysBehindTheWall) {
