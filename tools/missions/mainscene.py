@@ -210,10 +210,10 @@ def panels():
     rate["children"][0]["components"].append({"type": "RateUsStarManager", "fields": {
         "stars": [rate_box + "/Stars/Slot%d/Star" % i for i in range(5)],
         "buttonRateUs": rate_box + "/Rate", "buttonWriteUs": rate_box + "/WriteUs"}})
-    game_over = dialog("GameOver", "MISSION FAILED", (1200, 660), [
-        body("The hero is down, but Vadazu Zude still needs you. Get back up and finish the job!", pos=(0, 130),
+    game_over = dialog("GameOver", "MISSION FAILED", (1200, 600), [
+        body("The hero is down, but Vadazu Zude still needs you. Get back up and finish the job!", pos=(0, 115),
              size=(-160, 130)),
-        button("Revive", "REVIVE", ORANGE, [call("Revive")], (0, 0), (560, 120), "video", 44),
+        button("Revive", "REVIVE", ORANGE, [call("Revive")], (0, -10), (560, 120), "video", 44),
         button("Restart", "RESTART", BLUE, [call("Restart")], (-360, -170), (330, 100), "refresh", 36),
         button("Home", "HOME", GREY, [call("Home")], (0, -170), (330, 100), "home", 36),
         button("Skip", "SKIP", GREEN, [

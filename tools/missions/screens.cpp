@@ -33,12 +33,6 @@ int main(int argc, char** argv) {
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  vz::runner::Script script;
-  std::vector<std::string> errors;
-  if (!vz::runner::ParseScript(ss.str(), argv[1], script, errors)) {
-    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    return 2;
-  }
   vz::Resources::SetSearchPaths(vz::content::DefaultSearchPaths());
   if (std::string s = vz::Resources::FindFile("settings.json"); !s.empty()) vz::platform::Settings::LoadContent(s);
   vz::gfx::WindowOptions wo;
@@ -66,9 +60,17 @@ int main(int argc, char** argv) {
     vz::app::InstallEngine(world, renderer.get());
     if (auto* ui = vz::ui::UISystem::Current()) ui->EnableGL();
     vz::app::ConnectAutomation(1.0f / 60.0f);
-    vz::runner::Runner run(world);  // after the engine: it takes over the scene builder
-    code = run.Run(script);
-    if (code) std::fprintf(stderr, "FAILED %s\n", run.failure().c_str());
+    // Parsed once the services' commands ("ad fill never") are known.
+    vz::runner::Script script;
+    std::vector<std::string> errors;
+    if (!vz::runner::ParseScript(ss.str(), argv[1], script, errors)) {
+      for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+      code = 2;
+    } else {
+      vz::runner::Runner run(world);  // after the engine: it takes over the scene builder
+      code = run.Run(script);
+      if (code) std::fprintf(stderr, "FAILED %s\n", run.failure().c_str());
+    }
     vz::app::DisconnectAutomation();
   }
   vz::PrefStore::Close();
