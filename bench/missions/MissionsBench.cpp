@@ -92,6 +92,7 @@ void BM_MainSceneFrameWithHud(benchmark::State& state) {
   vz::PrefStore::OpenInMemory();
   vz::Resources::SetSearchPaths(vz::content::DefaultSearchPaths());
   vz::PrefStore::SetInt("Quest", 0);
+  vz::PrefStore::SetInt("Tutorial", 0);  // the mission itself, not the first play's tutorial
   {
     vz::World world;
     vz::content::Install(world);
