@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -33,6 +33,14 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// The time this thread has run, in ms: on a shared machine the wall clock also counts the turns other
+// programs take on the core.
+double ThreadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 struct Frames {
   std::vector<double> ms;
@@ -113,9 +121,9 @@ class Arena {
     f.ms.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
       vz::Input::BeginFrame(kDt);
-      auto t0 = std::chrono::steady_clock::now();
+      double t0 = ThreadMs();
       world->Tick(kDt);
-      f.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      f.ms.push_back(ThreadMs() - t0);
     }
     return f;
   }

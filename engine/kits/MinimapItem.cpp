@@ -2,6 +2,7 @@
 #include "engine/kits/MinimapItem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -119,9 +120,10 @@ void MinimapItem::Match() {
       return;
     }
   }
-  // Waiting: look for an enemy of this marker's name now and then, not every frame.
+  // Waiting: the character status hands markers out as enemies start, so this is the fallback. Every
+  // two seconds, all waiting markers in the same frame: they share one scene search per name.
   if (Time::time < nextSearch_) return;
-  nextSearch_ = Time::time + 0.5f;
+  nextSearch_ = (std::floor(Time::time * 0.5f) + 1.0f) * 2.0f;
   const std::string& mine = gameObject()->name;
   if (mine.size() <= 4 || mine.compare(mine.size() - 4, 4, "Mark") != 0) return;
   std::string wanted = mine.substr(0, mine.size() - 4);

@@ -2,6 +2,7 @@
 #include "game/hero/AIsetC.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/anim/Animation.h"
@@ -143,7 +144,7 @@ bool AnyCandidateNear(const vz::Vec3& centre, float radius) {
     for (const vz::Ref<vz::GameObject>& ref : c.list) c.stale = c.stale || !ref;
     if (c.stale) {
       c.stale = false;
-      c.nextRefresh = vz::Time::unscaledTime + 0.25f;
+      c.nextRefresh = vz::Time::unscaledTime + 1.0f;
       c.list.clear();
       if (vz::World* w = vz::World::Current())
         w->ForEachObject([&](vz::GameObject* go) {
@@ -196,6 +197,35 @@ void AIsetC::SwitchToMoving() {
 
 void AIsetC::Update() {
   if (Time::deltaTime <= 0) return;
+  Think();
+  ThinAnimation(farAnimation > 0 && followState == AIState::Idle && !flinch && !attacking &&
+                !AnyCandidateNear(transform()->position(), farAnimation));
+}
+
+void AIsetC::ThinAnimation(bool far) {
+  vz::Animator* a = animator.get();
+  if (!a) return;
+  if (!far) {
+    if (thinned_) a->SetEnabled(true);
+    thinned_ = false;
+    return;
+  }
+  if (!thinned_) {
+    a->SetEnabled(false);
+    thinned_ = true;
+    // Spread over the four frames, so a crowd does not step all at once.
+    thinFrame_ = int((reinterpret_cast<uintptr_t>(this) >> 6) & 3);
+    thinTime_ = 0;
+  }
+  thinTime_ += Time::deltaTime;
+  if (++thinFrame_ >= 4) {
+    thinFrame_ = 0;
+    a->Step(thinTime_);
+    thinTime_ = 0;
+  }
+}
+
+void AIsetC::Think() {
   Search();
   if (useMecanim && animator && hurtSent_ != int(flinch)) {
     animator->SetBool("hurt", flinch);  // told on change: a name lookup per enemy per frame adds up
@@ -254,6 +284,7 @@ void AIsetC::Update() {
 void AIsetC::OnDisable() {
   // Sequences stop with the object: a group hidden mid-swing must not come back stuck in it.
   freeze = attacking = castSkill = flinch = false;
+  ThinAnimation(false);
 }
 
 vz::Coroutine AIsetC::Attack() {
@@ -383,6 +414,7 @@ VZ_REFLECT(AIsetC) {
   t.Field("approachDistance", &AIsetC::approachDistance);
   t.Field("detectRange", &AIsetC::detectRange);
   t.Field("lostSight", &AIsetC::lostSight);
+  t.Field("farAnimation", &AIsetC::farAnimation);
   t.Field("speed", &AIsetC::speed);
   t.Field("useMecanim", &AIsetC::useMecanim);
   t.Field("animator", &AIsetC::animator);

@@ -21,6 +21,9 @@ class AIsetC : public vz::Component {
   float approachDistance = 2;
   float detectRange = 15;
   float lostSight = 100;
+  // Idle further than this from its target, the pose is worked out every fourth frame only (a
+  // standing figure far down the street looks the same); 0 animates every frame.
+  float farAnimation = 40;
   float speed = 4;
   bool useMecanim = true;
   vz::Ref<vz::Animator> animator;
@@ -69,6 +72,11 @@ class AIsetC : public vz::Component {
  private:
   float fall_ = 0;
   int hurtSent_ = -1;       // the "hurt" value last given to the state machine
+  bool thinned_ = false;    // the animator is off and stepped here, every fourth frame
+  int thinFrame_ = 0;
+  float thinTime_ = 0;
+  void Think();
+  void ThinAnimation(bool far);
   bool readySent_ = false;
   std::vector<vz::GameObject*> found_;  // reused by the search, no allocation per frame
   vz::Vec3 Flat(const vz::Vec3& p) const;

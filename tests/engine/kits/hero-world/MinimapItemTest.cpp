@@ -133,7 +133,7 @@ TEST_F(MinimapItemTest, FreeMarksShareThemselvesOutOneEnemyEach) {
   }
   // Content (or a hand-out gone wrong) pointed every mark at the first thug.
   for (auto* m : marks) m->target = thugs[0];
-  Frames(60);
+  Frames(150);  // the fallback search runs every two seconds
   int onFirst = 0, onSecond = 0, waiting = 0;
   for (auto* m : marks) {
     onFirst += m->target.get() == thugs[0];
@@ -145,7 +145,7 @@ TEST_F(MinimapItemTest, FreeMarksShareThemselvesOutOneEnemyEach) {
   EXPECT_EQ(waiting, 1);
   vz::GameObject* boss = vz::GameObject::Create("MafiaBoss");
   boss->tag = "Enemy";
-  Frames(60);
+  Frames(150);
   for (auto* m : marks) EXPECT_NE(m->target.get(), boss) << "a mark only takes enemies of its own name";
 }
 

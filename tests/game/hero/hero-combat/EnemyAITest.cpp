@@ -1,6 +1,8 @@
 // The enemy AI: its search radius, waking, the attack loop, cancelling by a hit, flee mode and giving up.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+
 #include <cmath>
 
 #include "tests/game/hero/hero-combat/HeroFixture.h"
@@ -46,6 +48,22 @@ TEST_F(EnemyAITest, TheSearchReaches118WhenHurtAnd15Otherwise) {
     }
     vz::DestroyImmediate(e);
   }
+}
+
+TEST_F(EnemyAITest, AnIdleEnemyFarFromEveryFighterAnimatesSparinglyAndFullyOnceOneComesNear) {
+  PlaceHero({0, 0, 0});
+  vz::GameObject* e = Thug({80, 0, 0});
+  auto* ai = e->GetComponent<AIsetC>();
+  ai->animator = e->AddComponent<vz::Animator>();
+  Frames(3);
+  EXPECT_FALSE(ai->animator->enabled()) << "stepped by the AI every fourth frame instead";
+  PlaceHero({60, 0, 0});
+  Frames(2);
+  EXPECT_TRUE(ai->animator->enabled());
+  ai->farAnimation = 0;
+  PlaceHero({0, 0, 0});
+  Frames(2);
+  EXPECT_TRUE(ai->animator->enabled()) << "0 animates at every distance";
 }
 
 TEST_F(EnemyAITest, ATargetMoreThanFourUnitsAboveDoesNotWakeAnIdleEnemy) {
