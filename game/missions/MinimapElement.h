@@ -5,8 +5,13 @@
 
 class MinimapElement : public vz::Component {
  public:
-  vz::Ref<vz::Camera> minimapCamera;  // the camera of the object tagged "MinimapCamera", at start
+  vz::Ref<vz::Camera> minimapCamera;  // the camera of the object tagged "MinimapCamera", from start
 
   void Start() override;
   void Update() override;
+
+ private:
+  int lookedFor_ = 0;
+  float nextLook_ = 0;
+  void Look();
 };

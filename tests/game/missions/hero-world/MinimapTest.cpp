@@ -178,4 +178,14 @@ TEST_F(MinimapTest, MapScaledObjectsAndTheToggleKey) {
   EXPECT_TRUE(map->gameObject()->activeSelf());
 }
 
+TEST_F(MinimapTest, AMapHiddenAtStartIsFoundOnceItShows) {
+  map->gameObject()->SetActive(false);  // the mission intro's shots hide it
+  auto* element = vz::GameObject::Create("Icon")->AddComponent<MinimapElement>();
+  Frames(2);
+  map->gameObject()->SetActive(true);
+  Frames(70);
+  EXPECT_NEAR(element->transform()->localScale().x, map->GetComponent<vz::Camera>()->orthographicSize / 5, 1e-4f);
+  EXPECT_FALSE(vz::logsink::Contains("no camera tagged MinimapCamera")) << "only a map missing for long is a fault";
+}
+
 }  // namespace
