@@ -234,10 +234,11 @@ def guide_arrow():
     arrow component; hidden until the mission controller shows it. Off the map's layers, so only the
     hero camera draws it."""
     look = dict(unlit=True, castShadows=False, receiveShadows=False)
-    return obj(GUIDE_ARROW, (0, 2.75, 0), [{"type": "arrow"}], [
-        obj("Shaft", (0, 0, -0.12), [mesh("Box", (0.16, 0.08, 0.62), "#FFD21F", emissive="#7A5A00", **look)],
-            layer="TransparentFX"),
-        obj("Head", (0, 0, 0.38), [mesh("Cone", (0.42, 0.42, 0.16), "#FFB000", emissive="#7A4A00", **look)],
+    return obj(GUIDE_ARROW, (0, 2.6, 0), [{"type": "arrow"}], [
+        # Round, so it reads as an arrow from every side the camera orbits to.
+        obj("Shaft", (0, 0, -0.2), [mesh("Cylinder", (0.2, 0.7, 0.2), "#FFD21F", emissive="#7A5A00", **look)],
+            rot=(90, 0, 0), layer="TransparentFX"),
+        obj("Head", (0, 0, 0.38), [mesh("Cone", (0.55, 0.5, 0.55), "#FFB000", emissive="#7A4A00", **look)],
             rot=(90, 0, 0), layer="TransparentFX"),
     ], layer="TransparentFX", active=False)
 
