@@ -620,19 +620,22 @@ void QuestManager::showGUI() {
   if (canvas) canvas->gameObject()->SetActive(true);
 }
 
-void QuestManager::HideForShot() {
+void QuestManager::HideOverlays(std::vector<vz::Ref<GameObject>>& into) {
   for (const auto& r : hiddenForShots)
     if (GameObject* g = r.get(); g && g->activeSelf()) {
       g->SetActive(false);
-      shotHid_.push_back(r);
+      into.push_back(r);
     }
 }
 
-void QuestManager::ShowAfterShot() {
-  for (const auto& r : shotHid_)
+void QuestManager::ShowOverlays(std::vector<vz::Ref<GameObject>>& from) {
+  for (const auto& r : from)
     if (GameObject* g = r.get()) g->SetActive(true);
-  shotHid_.clear();
+  from.clear();
 }
+
+void QuestManager::HideForShot() { HideOverlays(shotHid_); }
+void QuestManager::ShowAfterShot() { ShowOverlays(shotHid_); }
 
 void QuestManager::showEat() {
   if (!playerClass) playerClass = links::InScene("PlayerInputControllerC");
@@ -849,11 +852,14 @@ bool QuestManager::Flying() const {
 
 int& QuestManager::SkipCounter() { return gameplay::skipCounter; }
 
+// The ad takes the left of the screen and the panel the right; the map would sit on the panel.
 void QuestManager::ShowNative() {
+  HideOverlays(panelHid_);
   if (MaxSDKManager* ads = Ads()) ads->ShowNative();
 }
 
 void QuestManager::HideNative() {
+  ShowOverlays(panelHid_);
   if (MaxSDKManager* ads = Ads()) ads->HideNative();
 }
 

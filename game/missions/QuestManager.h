@@ -66,7 +66,8 @@ class QuestManager : public vz::Component {
   vz::Ref<vz::GameObject> eatBarFrame;  // the bar's frame, shown and hidden with the eat button
   vz::Ref<vz::ui::Canvas> hudCanvas, otherBtnCanvas, canvas;
   // Other screens' overlays (the hero's bars, the minimap) hidden while the intro and the celebration
-  // cameras play; the intro gives back those it hid.
+  // cameras play, and while a panel shares the screen with the medium-rectangle ad; the intro and the
+  // panel's close give back what they hid.
   std::vector<vz::Ref<vz::GameObject>> hiddenForShots;
   vz::Ref<vz::GameObject> reviveButton;  // hidden when the failure panel comes back after a second death
   vz::Ref<vz::GameObject> timerLabel;
@@ -188,10 +189,13 @@ class QuestManager : public vz::Component {
   MissionState beforePause_ = MissionState::Idle;
   float panelBaseHeight_ = -1;   // the icon panel's height as laid out in content
   vz::Ref<vz::GameObject> arrowGoal_;  // the point the hero's arrow is told to follow
-  std::vector<vz::Ref<vz::GameObject>> shotHid_;  // what HideForShot switched off
+  std::vector<vz::Ref<vz::GameObject>> shotHid_;   // what HideForShot switched off
+  std::vector<vz::Ref<vz::GameObject>> panelHid_;  // what ShowNative switched off
 
   void HideForShot();
   void ShowAfterShot();
+  void HideOverlays(std::vector<vz::Ref<vz::GameObject>>& into);
+  static void ShowOverlays(std::vector<vz::Ref<vz::GameObject>>& from);
 
   void CountDown(const std::string& name);
   void SetIconText(vz::GameObject* icon, int amount);

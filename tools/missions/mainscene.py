@@ -147,9 +147,15 @@ def button(name, caption, color, calls, pos, size=(360, 110), icon=None, caption
                children)
 
 
-def dialog(name, title, size, children, title_color=GOLD, active=False, dim=True):
-    """A full-screen dimmer with a rounded panel in the middle and a title at the top."""
-    box = obj("Box", [centred((0, 0), size), image("panel", NAVY)],
+# Panels that open with the ad manager's medium rectangle (left of the screen, 900 px wide at 1080 high)
+# stand right of it; the map is hidden while it shows, so they may reach the right edge.
+BESIDE_AD = 440
+BESIDE_AD_WIDTH = 940
+
+
+def dialog(name, title, size, children, title_color=GOLD, active=False, dim=True, x=0):
+    """A full-screen dimmer with a rounded panel (in the middle, or x right of it) and a title at the top."""
+    box = obj("Box", [centred((x, 0), size), image("panel", NAVY)],
               [obj("Title", [rect((0, 1), (1, 1), (0, -70), (-60, 90)), text(title, 60, title_color, bold=True)])]
               + list(children))
     comps = [stretch(), image("", DIM if dim else [0, 0, 0, 0], sliced=False)]
@@ -169,12 +175,13 @@ def canvas(name, order, children, active=True):
 # ---------------------------------------------------------------------------------------------------
 def panels():
     P = "PanelsCanvas"
-    info = dialog("InfoBox", "MISSION BRIEFING", (1100, 600), [
+    W = BESIDE_AD_WIDTH
+    info = dialog("InfoBox", "MISSION BRIEFING", (W, 600), [
         obj("Mission", [rect((0, 1), (1, 1), (0, -140), (-60, 50)), text("", 36, SOFT)]),
         body("", "Statement", (0, 20), (-140, 240), 40),
         button("OK", "LET'S GO", GREEN, [call("StartOk")], (0, -210), (420, 120), "play", 44),
-    ])
-    success = dialog("SuccessBox", "MISSION COMPLETE!", (1200, 700), [
+    ], x=BESIDE_AD)
+    success = dialog("SuccessBox", "MISSION COMPLETE!", (W, 700), [
         obj("Stars", [rect((0.5, 1), (0.5, 1), (0, -170), (420, 110))], [
             obj("Star1", [centred((-140, -10), (110, 110)), image("star", GOLD, sliced=False, raycast=False)]),
             obj("Star2", [centred((0, 10), (130, 130)), image("star", GOLD, sliced=False, raycast=False)]),
@@ -187,9 +194,9 @@ def panels():
         obj("OkPanell", [centred((0, -60), (620, 64)), image("panel", [0.16, 0.5, 0.25, 0.95])], [
             obj("Text", [stretch(), text("REWARD DOUBLED!  +500 COINS", 34, WHITE, bold=True)])], active=False),
         button("Doublereward", "DOUBLE REWARD", ORANGE, [call("DoubleScore")], (0, -165), (560, 110), "video", 40),
-        button("Home", "HOME", GREY, [call("successHome")], (-300, -285), (380, 100), "home", 38),
-        button("Next", "NEXT", GREEN, [call("hideSuccessStartNext")], (300, -285), (380, 100), "play", 38),
-    ])
+        button("Home", "HOME", GREY, [call("successHome")], (-215, -285), (380, 100), "home", 38),
+        button("Next", "NEXT", GREEN, [call("hideSuccessStartNext")], (215, -285), (380, 100), "play", 38),
+    ], x=BESIDE_AD)
     rate_box = P + "/RateBox/Box"
     star_slots = []
     for i in range(5):
@@ -210,39 +217,39 @@ def panels():
     rate["children"][0]["components"].append({"type": "RateUsStarManager", "fields": {
         "stars": [rate_box + "/Stars/Slot%d/Star" % i for i in range(5)],
         "buttonRateUs": rate_box + "/Rate", "buttonWriteUs": rate_box + "/WriteUs"}})
-    game_over = dialog("GameOver", "MISSION FAILED", (1200, 600), [
+    game_over = dialog("GameOver", "MISSION FAILED", (W, 600), [
         body("The hero is down, but Vadazu Zude still needs you. Get back up and finish the job!", pos=(0, 115),
              size=(-160, 130)),
         button("Revive", "REVIVE", ORANGE, [call("Revive")], (0, -10), (560, 120), "video", 44),
-        button("Restart", "RESTART", BLUE, [call("Restart")], (-360, -170), (330, 100), "refresh", 36),
-        button("Home", "HOME", GREY, [call("Home")], (0, -170), (330, 100), "home", 36),
+        button("Restart", "RESTART", BLUE, [call("Restart")], (-290, -170), (270, 100), "refresh", 34),
+        button("Home", "HOME", GREY, [call("Home")], (0, -170), (270, 100), "home", 34),
         button("Skip", "SKIP", GREEN, [
             {"target": P + "/SkipPopUp", "component": "GameObject", "operation": "SetActive", "bool": True},
             {"target": P + "/GameOver", "component": "GameObject", "operation": "SetActive", "bool": False},
             call("Play_ButtonClickSound"),
-        ], (360, -170), (330, 100), "play", 36),
-    ], title_color=[1, 0.42, 0.36, 1])
-    skip = dialog("SkipPopUp", "SKIP THIS MISSION?", (1050, 560), [
+        ], (290, -170), (270, 100), "play", 34),
+    ], title_color=[1, 0.42, 0.36, 1], x=BESIDE_AD)
+    skip = dialog("SkipPopUp", "SKIP THIS MISSION?", (W, 560), [
         body("Watch a short video to skip to the next mission. A skipped mission pays no coins and unlocks no "
              "gadgets.", pos=(0, 40), size=(-140, 170)),
-        button("Watch", "WATCH VIDEO", GREEN, [call("SkipWithVideo")], (-215, -175), (500, 110), "video", 36),
+        button("Watch", "WATCH VIDEO", GREEN, [call("SkipWithVideo")], (-205, -175), (480, 110), "video", 36),
         button("NoThanks", "NO THANKS", GREY, [call("Play_ButtonClickSound"), call("skipVideoNotWatched")],
                (255, -175), (360, 110), None, 36),
-    ])
-    no_video = dialog("NoVideoPopUp", "NO VIDEO", (950, 480), [
+    ], x=BESIDE_AD)
+    no_video = dialog("NoVideoPopUp", "NO VIDEO", (W, 480), [
         body("Without the video the mission can't be skipped. Try the mission once more!", pos=(0, 30),
              size=(-140, 150)),
         button("Ok", "OK", BLUE, [call("Play_ButtonClickSound"), call("OkayNoVideo")], (0, -150), (340, 110), None, 42),
-    ])
+    ], x=BESIDE_AD)
     pause = dialog("PauseWindow", "PAUSED", (820, 560), [
         body("The city waits for you.", pos=(0, 110), size=(-120, 60), font=34),
         button("Resume", "RESUME", GREEN, [call("Resume")], (0, 0), (480, 110), "play", 42),
         button("Home", "HOME", GREY, [call("Home")], (0, -150), (480, 110), "home", 42),
-    ])
-    quest_info = dialog("QuestInfoPanel", "CURRENT MISSION", (1100, 560), [
+    ], x=BESIDE_AD)
+    quest_info = dialog("QuestInfoPanel", "CURRENT MISSION", (W, 560), [
         body("", "Statement", (0, 30), (-140, 240), 40),
         button("Close", "CLOSE", BLUE, [call("CloseInfoPanel")], (0, -185), (380, 110), "close", 40),
-    ])
+    ], x=BESIDE_AD)
     open_keys = [{"time": 0, "scale": [0.2, 0.2, 1], "alpha": 0}, {"time": 0.25, "scale": [1.08, 1.08, 1], "alpha": 1},
                  {"time": 0.4, "scale": [1, 1, 1], "alpha": 1}]
     close_keys = [{"time": 0, "scale": [1, 1, 1], "alpha": 1}, {"time": 0.35, "scale": [0.2, 0.2, 1], "alpha": 0}]
@@ -311,7 +318,8 @@ def hud():
     other = canvas("OtherButtonsCanvas", 3, [attack, furious, jump])
 
     knob = obj("Knob", [centred((0, 0), (130, 130)), image("joystick_knob", WHITE, sliced=False)])
-    stick = obj("Joystick", [rect((0, 0), (0, 0), (270, 270), (340, 340)), image("joystick_base", WHITE, sliced=False),
+    # Clear of the ad manager's bottom-left banner (150 px high at 1080).
+    stick = obj("Joystick", [rect((0, 0), (0, 0), (270, 330), (340, 340)), image("joystick_base", WHITE, sliced=False),
                              {"type": "Joystick", "fields": {"knob": "ControlsCanvas/Joystick/Knob"}}], [knob])
     controls = canvas("ControlsCanvas", 1, [stick])
     return [hud_canvas, other, controls]
