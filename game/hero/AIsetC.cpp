@@ -29,7 +29,11 @@ uint32_t SearchMask() {
 }
 }  // namespace
 
-StatusC* AIsetC::status() const { return GetComponent<StatusC>(); }
+StatusC* AIsetC::status() const {
+  // Asked several times a frame by every enemy: looked up once.
+  if (!status_) status_ = GetComponent<StatusC>();
+  return status_.get();
+}
 
 bool AIsetC::hurt() const {
   StatusC* st = status();

@@ -72,6 +72,7 @@ class AIsetC : public vz::Component {
  private:
   float fall_ = 0;
   int hurtSent_ = -1;       // the "hurt" value last given to the state machine
+  mutable vz::Ref<StatusC> status_;
   bool thinned_ = false;    // the animator is off and stepped here, every fourth frame
   int thinFrame_ = 0;
   float thinTime_ = 0;
