@@ -221,13 +221,13 @@ def panels():
         body("The hero is down, but Vadazu Zude still needs you. Get back up and finish the job!", pos=(0, 115),
              size=(-160, 130)),
         button("Revive", "REVIVE", ORANGE, [call("Revive")], (0, -10), (560, 120), "video", 44),
-        button("Restart", "RESTART", BLUE, [call("Restart")], (-290, -170), (270, 100), "refresh", 34),
-        button("Home", "HOME", GREY, [call("Home")], (0, -170), (270, 100), "home", 34),
+        button("Restart", "RESTART", BLUE, [call("Restart")], (-295, -170), (280, 100), "refresh", 30),
+        button("Home", "HOME", GREY, [call("Home")], (0, -170), (280, 100), "home", 30),
         button("Skip", "SKIP", GREEN, [
             {"target": P + "/SkipPopUp", "component": "GameObject", "operation": "SetActive", "bool": True},
             {"target": P + "/GameOver", "component": "GameObject", "operation": "SetActive", "bool": False},
             call("Play_ButtonClickSound"),
-        ], (290, -170), (270, 100), "play", 34),
+        ], (295, -170), (280, 100), "play", 30),
     ], title_color=[1, 0.42, 0.36, 1], x=BESIDE_AD)
     skip = dialog("SkipPopUp", "SKIP THIS MISSION?", (W, 560), [
         body("Watch a short video to skip to the next mission. A skipped mission pays no coins and unlocks no "
