@@ -353,7 +353,7 @@ def manager(extra_components):
                            "targets": [{"name": t, "target": t, "amount": n} for t, n in targets]})
     P = "PanelsCanvas/"
     qm = {
-        "players": ["Hero"], "playerList": ["Hero"],
+        "players": ["Hero"], "playerList": ["Hero"], "arrow": ["Hero/GuideArrow"],
         "glass": "HeroGlasses", "building": "MarketStall", "mate": "Mate", "CutSceneCam": "CutsceneCamera",
         "TargetPoint": "TargetPoint", "successTargetPoint": "SuccessTargetPoint",
         "pauseWindow": P + "PauseWindow", "infoBox": P + "InfoBox", "infoBoxOk": P + "InfoBox/Box/OK",
