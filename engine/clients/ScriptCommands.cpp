@@ -61,6 +61,38 @@ std::string ExpectEvent(const ScriptWords& w) {
   return want + "; found " + (from ? "(the last 10) " : "") + found;
 }
 
+bool Matches(const analytics::Event& e, const ScriptWords& w) {
+  if (e.name != w[2]) return false;
+  if (w.size() != 6) return true;
+  auto it = e.params.find(w[3]);
+  return it != e.params.end() && SameValue(it->second, w[5]);
+}
+
+std::string ExpectNoEvent(const ScriptWords& w) {
+  for (const auto& e : analytics::Client::RecordedThisRun())
+    if (Matches(e, w)) return "expected no analytics event " + Quote(w[2]) +
+                              (w.size() == 6 ? " with " + w[3] + " == " + w[5] : std::string()) +
+                              " since the run began; found " + Describe(e);
+  return "";
+}
+
+// The names were recorded in this order since the run began, other events allowed between them.
+std::string ExpectEventsInOrder(const ScriptWords& w) {
+  const auto& events = analytics::Client::RecordedThisRun();
+  size_t next = 4;
+  for (const auto& e : events)
+    if (next < w.size() && e.name == w[next]) ++next;
+  if (next == w.size()) return "";
+  std::string seen;
+  for (const auto& e : events) seen += (seen.empty() ? "" : ", ") + Quote(e.name);
+  std::string want;
+  for (size_t i = 4; i < w.size(); ++i) want += (i > 4 ? ", " : "") + Quote(w[i]);
+  return "expected the analytics events " + want + " in this order; " +
+         (next > 4 ? "found up to " + Quote(w[next - 1]) + " but no " + Quote(w[next]) + " after it"
+                   : "no " + Quote(w[4])) +
+         " (recorded: " + (seen.empty() ? "none" : seen) + ")";
+}
+
 std::string ExpectToast(const ScriptWords& w) {
   const auto& toasts = platform::ToastHistory();
   for (const auto& t : toasts)
@@ -93,7 +125,8 @@ std::string Ad(const ScriptWords& w) {
 bool IsServiceScriptCommand(const ScriptWords& w) {
   if (w.empty()) return false;
   if (w[0] == "ad") return true;
-  return w[0] == "expect" && w.size() >= 2 && (w[1] == "event" || w[1] == "toast");
+  return w[0] == "expect" && w.size() >= 2 &&
+         (w[1] == "event" || w[1] == "noevent" || w[1] == "events" || w[1] == "toast");
 }
 
 std::string CheckServiceScriptCommand(const ScriptWords& w) {
@@ -110,11 +143,13 @@ std::string CheckServiceScriptCommand(const ScriptWords& w) {
     if (sub == "finish" || sub == "close") return w.size() == 2 ? "" : "expected ad " + sub + " with nothing after it";
     return "expected ad reachable|fill|finish|close, got " + Quote(sub);
   }
-  if (w[1] == "event") {
+  if (w[1] == "event" || w[1] == "noevent") {
     if (w.size() == 3) return "";
     if (w.size() == 6 && w[4] == "==") return "";
-    return "expected expect event NAME or expect event NAME PARAM == VALUE";
+    return "expected expect " + w[1] + " NAME or expect " + w[1] + " NAME PARAM == VALUE";
   }
+  if (w[1] == "events")
+    return w.size() >= 5 && w[2] == "in" && w[3] == "order" ? "" : "expected expect events in order NAME NAME ...";
   return w.size() == 3 ? "" : "expected expect toast \"TEXT\"";
 }
 
@@ -123,12 +158,14 @@ std::string RunServiceScriptCommand(const ScriptWords& w) {
   if (!bad.empty()) return bad;
   if (w[0] == "ad") return Ad(w);
   if (w[1] == "event") return ExpectEvent(w);
+  if (w[1] == "noevent") return ExpectNoEvent(w);
+  if (w[1] == "events") return ExpectEventsInOrder(w);
   return ExpectToast(w);
 }
 
 void RegisterServiceScriptCommands(
     const std::function<void(const std::string&, ScriptCommandFn, ScriptCommandFn)>& add) {
-  for (const char* prefix : {"ad", "expect event", "expect toast"})
+  for (const char* prefix : {"ad", "expect event", "expect noevent", "expect events", "expect toast"})
     add(prefix, CheckServiceScriptCommand, RunServiceScriptCommand);
 }
 

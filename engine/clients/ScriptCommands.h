@@ -7,6 +7,8 @@
 //   ad close                             close the page on screen now (a rewarded video pays nothing)
 //   expect event NAME                    an analytics event NAME was recorded since the run began
 //   expect event NAME PARAM == VALUE     ... with that parameter (numbers compare as numbers)
+//   expect noevent NAME [PARAM == VALUE] no such analytics event was recorded since the run began
+//   expect events in order NAME NAME ... these events were recorded in this order (others may come between)
 //   expect toast "TEXT"                  that toast was shown since the run began
 #pragma once
 #include <functional>
@@ -26,7 +28,7 @@ std::string CheckServiceScriptCommand(const ScriptWords& words);
 std::string RunServiceScriptCommand(const ScriptWords& words);
 
 // Offers the commands to a runner that takes extra ones: add is called once per command prefix
-// ("ad", "expect event", "expect toast") with its syntax check and its run.
+// ("ad", "expect event", "expect noevent", "expect events", "expect toast") with its syntax check and its run.
 void RegisterServiceScriptCommands(
     const std::function<void(const std::string& prefix, ScriptCommandFn check, ScriptCommandFn run)>& add);
 

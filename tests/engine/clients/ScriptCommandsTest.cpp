@@ -40,6 +40,11 @@ TEST_F(ScriptCommandsTest, SyntaxIsCheckedBeforeAnythingRuns) {
       {{"expect", "event", "Story_Mode_Level", "Start", "1"}, false},
       {{"expect", "toast", "Rewarded Video Not Loaded! Please Try Again Later"}, true},
       {{"expect", "toast"}, false},
+      {{"expect", "noevent", "Level Failed"}, true},
+      {{"expect", "noevent", "Story_Mode_Level", "Failed", "==", "2"}, true},
+      {{"expect", "events", "in", "order", "Level Play0", "Level Success"}, true},
+      {{"expect", "events", "Level Play0", "Level Success"}, false},
+      {{"expect", "events", "in", "order"}, false},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -50,7 +55,7 @@ TEST_F(ScriptCommandsTest, SyntaxIsCheckedBeforeAnythingRuns) {
   EXPECT_FALSE(IsServiceScriptCommand({"expect", "pref", "Quest", "==", "1"})) << "the runner's own checks stay its own";
   std::vector<std::string> prefixes;
   RegisterServiceScriptCommands([&](const std::string& p, ScriptCommandFn, ScriptCommandFn) { prefixes.push_back(p); });
-  EXPECT_EQ(prefixes, (std::vector<std::string>{"ad", "expect event", "expect toast"}));
+  EXPECT_EQ(prefixes, (std::vector<std::string>{"ad", "expect event", "expect noevent", "expect events", "expect toast"}));
 }
 
 TEST_F(ScriptCommandsTest, AdCommandsSteerTheLocalNetwork) {
@@ -87,6 +92,18 @@ TEST_F(ScriptCommandsTest, EventChecksFindWhatWasRecordedAndSayWhatWasThere) {
   EXPECT_EQ(Run({"expect", "event", "Story_Mode_Level", "Start", "==", "1.0"}), "") << "numbers compare as numbers";
   std::string miss = Run({"expect", "event", "Story_Mode_Level", "Start", "==", "2"});
   EXPECT_NE(miss.find("\"Story_Mode_Level\" {Start = 1}"), std::string::npos) << miss;
+
+  // Absence and order: a failure route's events must not show after a success.
+  EXPECT_EQ(Run({"expect", "noevent", "Level Failed"}), "");
+  EXPECT_EQ(Run({"expect", "noevent", "Story_Mode_Level", "Start", "==", "2"}), "");
+  std::string present = Run({"expect", "noevent", "Story_Mode_Level", "Start", "==", "1"});
+  EXPECT_NE(present.find("found \"Story_Mode_Level\" {Start = 1}"), std::string::npos) << present;
+  analytics::Client::RecordEvent("Level Success");
+  EXPECT_EQ(Run({"expect", "events", "in", "order", "Story_Mode_Level", "Level Success"}), "")
+      << "other events may come between";
+  std::string order = Run({"expect", "events", "in", "order", "Level Success", "Level Play0"});
+  EXPECT_NE(order.find("found up to \"Level Success\" but no \"Level Play0\" after it"), std::string::npos) << order;
+  EXPECT_NE(Run({"expect", "events", "in", "order", "Level Failed"}).find("no \"Level Failed\""), std::string::npos);
 
   EXPECT_NE(Run({"expect", "toast", "Hello"}).find("no toast was shown"), std::string::npos);
   platform::ShowToast("Rewarded Video Not Loaded! Please Try Again Later");
