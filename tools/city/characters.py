@@ -5,7 +5,9 @@
 
 content/scenes/MainScene.characters.json: the hero (three characters told apart by colour and outfit,
 head items and the five gadgets on its joints), the follow camera rig with the day and night cameras,
-the minimap camera with its markers, the hero's health bars, and the day and night lighting groups.
+the minimap camera with its markers, the hero's health bars, the day and night lighting groups, and
+the hero's companions at home (the mate, the child, the two children a mission brings and the mate the
+mission controller keeps hidden).
 content/templates/HeroDeathBody.json and Footprint.json: the hero's death body and one footprint.
 The output is committed; run this again after changing the recipe. The same recipe gives the same files.
 """
@@ -274,6 +276,104 @@ def footprint():
 
 
 # ---------------------------------------------------------------------------------------------------
+# Companions
+# ---------------------------------------------------------------------------------------------------
+# A character controller rests its capsule this far above the ground (its skin width); the capsule is
+# raised by as much so the feet touch the ground.
+SKIN = 0.08
+KERB = 0.2  # the home's sidewalk (tools/city/city.py)
+
+# The companion AI moves at a set pace while the clips play at theirs: these are the paces the hero's
+# walk (a 0.76 m stance in 0.5 s) and run (0.93 m in 0.2 s) cycles cover at full size, so the feet do
+# not slide. A smaller body takes shorter steps.
+WALK_PACE, RUN_PACE = 1.5, 4.6
+
+# The home's people, dressed apart from the three heroes (black, navy, olive) and the gangs (orange,
+# green, blue, grey, purple): name, where they stand by the home's door, facing, size, body colour,
+# limb and head radius, outfit pieces (joint, shape, size, offset, rotation, colour), map colour, what
+# they do (follow: the home pop-up calls them; hidden: a mission shows them).
+COMPANIONS = [
+    # The hero's partner: rose with a white dress and brown hair tied back.
+    {"name": "Mate", "pos": (7.3, KERB, -22.6), "yaw": -70, "scale": 1.0, "color": "#E0588F",
+     "limb": 0.06, "head": 0.155, "map": "#FF7EB3", "follow": True, "hidden": False,
+     "pieces": [("Hips", "Dress", "Cone", (0.62, 0.55, 0.5), (0, -0.2, 0), (0, 0, 0), "#FFFFFF"),
+                ("Chest", "Top", "Box", (0.3, 0.32, 0.17), (0, -0.05, 0), (0, 0, 0), "#FFFFFF"),
+                ("Head", "Hair", "Sphere", (0.35, 0.33, 0.34), (0, 0.15, -0.045), (0, 0, 0), "#4A2A1A"),
+                ("Head", "Tail", "Sphere", (0.13, 0.22, 0.13), (0, 0.08, -0.2), (20, 0, 0), "#4A2A1A")]},
+    # Their child: small, sky blue, in a red cap.
+    {"name": "Child", "pos": (7.3, KERB, -29.4), "yaw": -110, "scale": 0.68, "color": "#3FB6E8",
+     "limb": 0.05, "head": 0.15, "map": "#7FD8FF", "follow": True, "hidden": False,
+     "pieces": [("Head", "Cap", "Sphere", (0.48, 0.3, 0.48), (0, 0.2, 0), (0, 0, 0), "#E23B3B"),
+                ("Head", "Peak", "Box", (0.3, 0.04, 0.22), (0, 0.16, 0.24), (0, 0, 0), "#E23B3B"),
+                ("Chest", "Shirt", "Box", (0.34, 0.34, 0.2), (0, -0.06, 0), (0, 0, 0), "#FFFFFF")]},
+    # The children a mission brings home: hidden until the hero's sleep of that mission shows one.
+    {"name": "Child1", "pos": (6.5, KERB, -28.0), "yaw": -90, "scale": 0.62, "color": "#F2C230",
+     "limb": 0.048, "head": 0.145, "map": "#FFE27A", "follow": True, "hidden": True,
+     "pieces": [("Head", "BunL", "Sphere", (0.16, 0.16, 0.16), (0.2, 0.2, -0.04), (0, 0, 0), "#6B3A1E"),
+                ("Head", "BunR", "Sphere", (0.16, 0.16, 0.16), (-0.2, 0.2, -0.04), (0, 0, 0), "#6B3A1E"),
+                ("Hips", "Skirt", "Cone", (0.5, 0.36, 0.42), (0, -0.12, 0), (0, 0, 0), "#E23B3B")]},
+    {"name": "Child2", "pos": (6.5, KERB, -24.0), "yaw": -90, "scale": 0.62, "color": "#9B7BE0",
+     "limb": 0.048, "head": 0.145, "map": "#C9B5FF", "follow": True, "hidden": True,
+     "pieces": [("Head", "Beanie", "Sphere", (0.46, 0.28, 0.46), (0, 0.22, 0), (0, 0, 0), "#53B86A"),
+                ("Chest", "Pack", "Box", (0.26, 0.3, 0.14), (0, -0.06, -0.16), (0, 0, 0), "#F2B33D")]},
+]
+# The mission controller hides its "mate" when a mission starts; the mate the home pop-up calls must
+# stay, so the controller gets its own figure: dressed as the mate, indoors until a mission shows it.
+MISSION_MATE = "MissionMate"
+
+
+def stickman(name, color, limb, head, parts, scale, components=()):
+    """A stickman body: the shared rig under a model drawn by a StickmanRenderer, outfit pieces on its
+    joints, animated by the hero's controller (idle, walk and run from "speed" and "run")."""
+    nodes = {}
+    for joint, parent, offset in JOINTS:
+        nodes[joint] = obj(joint, offset)
+        nodes[joint]["children"] = []
+    for joint, parent, _ in JOINTS:
+        if parent:
+            nodes[parent]["children"].append(nodes[joint])
+    for joint, piece, shape, size, pos, rot, c in parts:
+        nodes[joint]["children"].append(obj(piece, pos, [mesh(shape, size, c)], rot=rot))
+    for n in nodes.values():
+        if not n["children"]:
+            del n["children"]
+    comps = [{"type": "Skeleton"}, {"type": "Animator", "fields": {"controller": "hero"}},
+             {"type": "StickmanRenderer", "fields": {"color": color, "limbRadius": limb, "headRadius": head}}]
+    comps += list(components)
+    return obj(name, components=comps, children=[nodes["Hips"]], scale=(scale,) * 3 if scale != 1 else None)
+
+
+def companion(c, name=None, ai=True):
+    name = name or c["name"]
+    s = c["scale"]
+    comps = []
+    if ai:
+        comps.append({"type": "CharacterController", "fields": {"radius": r(0.3 * s), "height": r(1.75 * s),
+                                                                "center": vec(0, 0.875 * s + SKIN, 0),
+                                                                "stepOffset": r(0.35 * s + 0.05)}})
+        comps.append({"type": "AIfriendC", "fields": {
+            "master": HERO, "allowFollowing": False, "animator": name + "/Model",
+            "walkSpeed": r(WALK_PACE * s), "runSpeed": r(RUN_PACE * s),
+            # Small steps: keep closer, run sooner, and catch up sooner when left behind in the city.
+            "followDistance": r(2.2 + 1.2 * s), "stopDistance": r(1.4 + 0.8 * s), "runDistance": 5.0,
+            "teleportDistance": 35}})
+        comps.append({"type": "MinimapItem", "fields": {"color": c["map"], "size": 0.04}})
+    # The walk and run clips call drawFootprint on the model: the companion leaves its own prints.
+    prints = [{"type": "FootprintSystem", "fields": {"footprint": {"template": "Footprint"}, "players": [name]}}]
+    return obj(name, c["pos"], comps, [stickman("Model", c["color"], c["limb"], c["head"], c["pieces"], s,
+                                                prints if ai else ())],
+               rot=(0, c["yaw"], 0), layer="Ally", active=not c["hidden"])
+
+
+def companions():
+    out = [companion(c) for c in COMPANIONS]
+    # Nothing walks it, so it needs no controller.
+    mate = dict(COMPANIONS[0], pos=(12.0, KERB, -26.0), yaw=-90, hidden=True)
+    out.append(companion(mate, MISSION_MATE, ai=False))
+    return out
+
+
+# ---------------------------------------------------------------------------------------------------
 # Cameras
 # ---------------------------------------------------------------------------------------------------
 def camera_rig():
@@ -404,9 +504,10 @@ def main():
     write(os.path.join(TEMPLATES, "Footprint.json"), footprint(), "One footprint of the hero, fading after 4 s.")
     write(os.path.join(TEMPLATES, "HeroDeathBody.json"), death_body(),
           "The hero's death body, dressed like the living hero.")
-    objects = [hero(), camera_rig()] + minimap() + lighting() + [health_bars()]
+    objects = [hero(), camera_rig()] + minimap() + lighting() + [health_bars()] + companions()
     write(os.path.join(SCENES, "MainScene.characters.json"), {"objects": objects},
-          "The gameplay scene's hero, camera rig, minimap, health bars and day and night lighting.")
+          "The gameplay scene's hero, camera rig, minimap, health bars, day and night lighting and the "
+          "hero's companions.")
 
 
 if __name__ == "__main__":

@@ -214,16 +214,17 @@ def home_popup():
     """The pop-up of the hero's home: sleep, and call or leave the companions. Hidden until the hero's
     input shows it (its HomePopUp image is HomePopUpCanvas/HomePopUp)."""
     C = "HomePopUpCanvas"
-    leave = button("LeaveCall", "CALL", [0.22, 0.5, 0.92, 1], [click_sound(), call("LeaveCallMate", "HomePopUp", C)],
+    leave = button("LeaveCall", "Call", [0.22, 0.5, 0.92, 1], [click_sound(), call("LeaveCallMate", "HomePopUp", C)],
                    (0, -60), (380, 100))
-    sleep = button("SleepWakeUp", "SLEEP", [0.45, 0.35, 0.85, 1], [click_sound(), call("SleepWakeUp", "HomePopUp", C)],
+    sleep = button("SleepWakeUp", "Sleep", [0.45, 0.35, 0.85, 1], [click_sound(), call("SleepWakeUp", "HomePopUp", C)],
                    (0, 70), (380, 100))
     panel = obj("HomePopUp", [rect((1, 0.5), (1, 0.5), (-300, 60), (480, 420)), image("panel", NAVY)], [
         obj("Title", [rect((0, 1), (1, 1), (0, -55), (-40, 70)), text("HOME", 50, GOLD, bold=True)]),
         sleep, leave,
         obj("Hint", [rect((0, 0), (1, 0), (0, 45), (-40, 50)), text("Rest to pass the night", 28, HINT, shadow=False)]),
     ], active=False)
-    script = {"type": "HomePopUp", "fields": {"playerList": ["Hero"], "Mate": "Mate", "leaveCallButton": C + "/HomePopUp/LeaveCall",
+    script = {"type": "HomePopUp", "fields": {"playerList": ["Hero"], "Mate": "Mate", "Child": "Child",
+                                             "leaveCallButton": C + "/HomePopUp/LeaveCall",
                                              "sleepWakeUpButton": C + "/HomePopUp/SleepWakeUp"}}
     return obj(C, [{"type": "Canvas", "fields": {"sortingOrder": 7}}, stretch(), script], [panel])
 

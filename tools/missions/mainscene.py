@@ -354,7 +354,10 @@ def manager(extra_components):
     P = "PanelsCanvas/"
     qm = {
         "players": ["Hero"], "playerList": ["Hero"], "arrow": ["Hero/GuideArrow"],
-        "glass": "HeroGlasses", "building": "MarketStall", "mate": "Mate", "CutSceneCam": "CutsceneCamera",
+        "glass": "HeroGlasses", "building": "MarketStall", "CutSceneCam": "CutsceneCamera",
+        # The companions live in the characters part; the controller's mate is not the one at home,
+        # which it would hide at every mission start.
+        "mate": "MissionMate", "childHorse1": "Child1", "childHorse2": "Child2",
         "TargetPoint": "TargetPoint", "successTargetPoint": "SuccessTargetPoint",
         "pauseWindow": P + "PauseWindow", "infoBox": P + "InfoBox", "infoBoxOk": P + "InfoBox/Box/OK",
         "infoBoxText": P + "InfoBox/Box/Statement", "infoBoxTitle": P + "InfoBox/Box/Mission",
@@ -430,7 +433,7 @@ def manager(extra_components):
         {"name": "IntroShots", "children": shots}, cutscene,
         {"name": "MissionPoints", "children": starts + goals},
         target_point, success_point, signs, stall, roadblock,
-        {"name": "Mate", "active": False}, {"name": "HeroGlasses", "active": False},
+        {"name": "HeroGlasses", "active": False},
     ] + groups
 
 
