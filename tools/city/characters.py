@@ -288,31 +288,32 @@ KERB = 0.2  # the home's sidewalk (tools/city/city.py)
 # not slide. A smaller body takes shorter steps.
 WALK_PACE, RUN_PACE = 1.5, 4.6
 
-# The home's people, dressed apart from the three heroes (black, navy, olive) and the gangs (orange,
+# The home's people, on the sidewalk north of the door (ahead of a hero coming to it, not between it and
+# the camera), dressed apart from the three heroes (black, navy, olive) and the gangs (orange,
 # green, blue, grey, purple): name, where they stand by the home's door, facing, size, body colour,
 # limb and head radius, outfit pieces (joint, shape, size, offset, rotation, colour), map colour, what
 # they do (follow: the home pop-up calls them; hidden: a mission shows them).
 COMPANIONS = [
     # The hero's partner: rose with a white dress and brown hair tied back.
-    {"name": "Mate", "pos": (7.3, KERB, -22.6), "yaw": -70, "scale": 1.0, "color": "#E0588F",
+    {"name": "Mate", "pos": (7.4, KERB, -23.0), "yaw": -60, "scale": 1.0, "color": "#E0588F",
      "limb": 0.06, "head": 0.155, "map": "#FF7EB3", "follow": True, "hidden": False,
      "pieces": [("Hips", "Dress", "Cone", (0.62, 0.55, 0.5), (0, -0.2, 0), (0, 0, 0), "#FFFFFF"),
                 ("Chest", "Top", "Box", (0.3, 0.32, 0.17), (0, -0.05, 0), (0, 0, 0), "#FFFFFF"),
                 ("Head", "Hair", "Sphere", (0.35, 0.33, 0.34), (0, 0.15, -0.045), (0, 0, 0), "#4A2A1A"),
                 ("Head", "Tail", "Sphere", (0.13, 0.22, 0.13), (0, 0.08, -0.2), (20, 0, 0), "#4A2A1A")]},
     # Their child: small, sky blue, in a red cap.
-    {"name": "Child", "pos": (7.3, KERB, -29.4), "yaw": -110, "scale": 0.68, "color": "#3FB6E8",
+    {"name": "Child", "pos": (6.6, KERB, -21.9), "yaw": -80, "scale": 0.68, "color": "#3FB6E8",
      "limb": 0.05, "head": 0.15, "map": "#7FD8FF", "follow": True, "hidden": False,
      "pieces": [("Head", "Cap", "Sphere", (0.48, 0.3, 0.48), (0, 0.2, 0), (0, 0, 0), "#E23B3B"),
                 ("Head", "Peak", "Box", (0.3, 0.04, 0.22), (0, 0.16, 0.24), (0, 0, 0), "#E23B3B"),
                 ("Chest", "Shirt", "Box", (0.34, 0.34, 0.2), (0, -0.06, 0), (0, 0, 0), "#FFFFFF")]},
     # The children a mission brings home: hidden until the hero's sleep of that mission shows one.
-    {"name": "Child1", "pos": (6.5, KERB, -28.0), "yaw": -90, "scale": 0.62, "color": "#F2C230",
+    {"name": "Child1", "pos": (7.8, KERB, -20.9), "yaw": -110, "scale": 0.62, "color": "#F2C230",
      "limb": 0.048, "head": 0.145, "map": "#FFE27A", "follow": True, "hidden": True,
      "pieces": [("Head", "BunL", "Sphere", (0.16, 0.16, 0.16), (0.2, 0.2, -0.04), (0, 0, 0), "#6B3A1E"),
                 ("Head", "BunR", "Sphere", (0.16, 0.16, 0.16), (-0.2, 0.2, -0.04), (0, 0, 0), "#6B3A1E"),
                 ("Hips", "Skirt", "Cone", (0.5, 0.36, 0.42), (0, -0.12, 0), (0, 0, 0), "#E23B3B")]},
-    {"name": "Child2", "pos": (6.5, KERB, -24.0), "yaw": -90, "scale": 0.62, "color": "#9B7BE0",
+    {"name": "Child2", "pos": (6.7, KERB, -20.2), "yaw": -110, "scale": 0.62, "color": "#9B7BE0",
      "limb": 0.048, "head": 0.145, "map": "#C9B5FF", "follow": True, "hidden": True,
      "pieces": [("Head", "Beanie", "Sphere", (0.46, 0.28, 0.46), (0, 0.22, 0), (0, 0, 0), "#53B86A"),
                 ("Chest", "Pack", "Box", (0.26, 0.3, 0.14), (0, -0.06, -0.16), (0, 0, 0), "#F2B33D")]},

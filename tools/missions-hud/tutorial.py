@@ -215,13 +215,15 @@ def home_popup():
     input shows it (its HomePopUp image is HomePopUpCanvas/HomePopUp)."""
     C = "HomePopUpCanvas"
     leave = button("LeaveCall", "Call", [0.22, 0.5, 0.92, 1], [click_sound(), call("LeaveCallMate", "HomePopUp", C)],
-                   (0, -60), (380, 100))
+                   (0, -48), (360, 90))
     sleep = button("SleepWakeUp", "Sleep", [0.45, 0.35, 0.85, 1], [click_sound(), call("SleepWakeUp", "HomePopUp", C)],
-                   (0, 70), (380, 100))
-    panel = obj("HomePopUp", [rect((1, 0.5), (1, 0.5), (-300, 60), (480, 420)), image("panel", NAVY)], [
-        obj("Title", [rect((0, 1), (1, 1), (0, -55), (-40, 70)), text("HOME", 50, GOLD, bold=True)]),
+                   (0, 50), (360, 90))
+    # Left of the hero, between the target panel and the joystick: the right side holds the map and
+    # the action buttons.
+    panel = obj("HomePopUp", [rect((0, 0.5), (0, 0.5), (270, 130), (440, 340)), image("panel", NAVY)], [
+        obj("Title", [rect((0, 1), (1, 1), (0, -38), (-40, 56)), text("HOME", 44, GOLD, bold=True)]),
         sleep, leave,
-        obj("Hint", [rect((0, 0), (1, 0), (0, 45), (-40, 50)), text("Rest to pass the night", 28, HINT, shadow=False)]),
+        obj("Hint", [rect((0, 0), (1, 0), (0, 28), (-40, 40)), text("Rest to pass the night", 26, HINT, shadow=False)]),
     ], active=False)
     script = {"type": "HomePopUp", "fields": {"playerList": ["Hero"], "Mate": "Mate", "Child": "Child",
                                              "leaveCallButton": C + "/HomePopUp/LeaveCall",
