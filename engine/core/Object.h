@@ -1,6 +1,7 @@
 // Base of everything a handle can point at, the handle table, and weak handles Ref<T>.
 #pragma once
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -45,6 +46,12 @@ class Object {
   uint32_t handleGen() const { return gen_; }
   // Unique for the process; stable while the object lives.
   uint64_t instanceId() const { return (uint64_t(gen_) << 32) | slot_; }
+
+  // Objects and components come from large pages of their own: a district's tens of thousands of
+  // small objects, spread over ordinary pages, touch more pages each frame than the processor can map
+  // at once (see ObjectPool.cpp).
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* p, std::size_t bytes);
 
  private:
   uint32_t slot_ = 0;

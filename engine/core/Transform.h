@@ -80,16 +80,18 @@ class Transform final : public Component {
   void UpdateWorld() const;
   void DetachFromParent();
 
+  // What a pose write touches first, together in one cache line: an animated crowd writes tens of
+  // thousands of joints a second.
   Vec3 localPos_{0, 0, 0};
   Quat localRot_{1, 0, 0, 0};
+  mutable bool dirty_ = true;
+  mutable uint64_t version_ = 0;
+  std::vector<Transform*> children_;
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRot_{1, 0, 0, 0};
-  mutable bool dirty_ = true;
   uint64_t localVersion_ = 0;
-  mutable uint64_t version_ = 0;
 };
 
 }  // namespace vz
