@@ -1,4 +1,5 @@
-// Where objects and components live: one run of slabs per size, in 2 MiB blocks asking for huge pages.
+// Where objects and components live: one run of slabs per size, in 2 MiB blocks asking for huge pages;
+// the general heap, where their strings, lists and engine state go, asks for huge pages as it grows.
 //
 // A crowd of characters is some 20 objects and 30 components each. From the general heap they land on
 // 4 KiB pages among strings and vectors, and a frame that visits every character misses the address
@@ -13,6 +14,13 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace vz {
@@ -79,13 +87,51 @@ char* NewBlock() {
 #endif
 }
 
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+uintptr_t HeapStart() {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return 0;
+  char line[512];
+  uintptr_t start = 0;
+  while (std::fgets(line, sizeof line, maps))
+    if (std::strstr(line, "[heap]")) {
+      unsigned long from = 0;
+      if (std::sscanf(line, "%lx-", &from) == 1) start = from;
+      break;
+    }
+  std::fclose(maps);
+  return start;
+}
+
+// The heap grows in steps of 32 MiB, so the room past what is in use is already mapped and can be
+// marked before anything lands on it; each step is marked as the next object is made.
+void HeapOnHugePages(Pool& pool) {
+  static uintptr_t marked = [] {
+    mallopt(M_TOP_PAD, 32 << 20);
+    return HeapStart();
+  }();
+  (void)pool;
+  if (!marked) return;
+  const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (top <= marked) return;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = marked & ~(page - 1);
+  madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);  // a hint: refused, all still works
+  marked = top;
+}
+#else
+void HeapOnHugePages(Pool&) {}
+#endif
+
 }  // namespace
 
 void* Object::operator new(std::size_t bytes) {
   const size_t cls = ClassOf(bytes);
-  if (!kPooled || bytes == 0 || cls * kGrain > kLargest) return ::operator new(bytes);
+  if (!kPooled || bytes == 0) return ::operator new(bytes);
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
+  HeapOnHugePages(pool);
+  if (cls * kGrain > kLargest) return ::operator new(bytes);
   if (void* p = pool.free[cls]) {
     pool.free[cls] = *static_cast<void**>(p);
     return p;
