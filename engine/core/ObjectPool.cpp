@@ -104,23 +104,24 @@ uintptr_t HeapStart() {
 }
 
 // The heap grows in steps of 32 MiB, so the room past what is in use is already mapped and can be
-// marked before anything lands on it; each step is marked as the next object is made.
-void HeapOnHugePages(Pool& pool) {
-  static uintptr_t marked = [] {
+// marked before anything lands on it; the heap is marked again whenever its end moved (it also shrinks
+// when its top is freed, and grows back unmarked), as the next object is made, under the pool's lock.
+void HeapOnHugePages() {
+  static const uintptr_t start = [] {
     mallopt(M_TOP_PAD, 32 << 20);
     return HeapStart();
   }();
-  (void)pool;
-  if (!marked) return;
+  static uintptr_t markedTop = 0;
+  if (!start) return;
   const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0));
-  if (top <= marked) return;
+  if (top == markedTop || top <= start) return;
   const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-  const uintptr_t from = marked & ~(page - 1);
+  const uintptr_t from = start & ~(page - 1);
   madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);  // a hint: refused, all still works
-  marked = top;
+  markedTop = top;
 }
 #else
-void HeapOnHugePages(Pool&) {}
+void HeapOnHugePages() {}
 #endif
 
 }  // namespace
@@ -130,7 +131,7 @@ void* Object::operator new(std::size_t bytes) {
   if (!kPooled || bytes == 0) return ::operator new(bytes);
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  HeapOnHugePages(pool);
+  HeapOnHugePages();
   if (cls * kGrain > kLargest) return ::operator new(bytes);
   if (void* p = pool.free[cls]) {
     pool.free[cls] = *static_cast<void**>(p);
