@@ -474,7 +474,10 @@ def main():
                        "MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
                        "MainScene.enemies.json"],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
-           "objects": [{"template": "MaxSDKManager"}]}
+           "objects": [{"template": "MaxSDKManager"},
+                       # The companions walk through the hero instead of stopping it dead.
+                       {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
+                           "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}
     write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters and enemies.")
     for other in ("MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
                   "MainScene.enemies.json"):

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerCollisionRules.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -427,6 +428,43 @@ TEST_F(PhysComponentsTest, MeshCollidersAreFloorsAndBadMeshesAreLeftOut) {
   Steps(80);
   EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
   EXPECT_TRUE(logsink::Contains("MeshCollider on \"Broken\""));
+}
+
+// The companions pass through the hero while a scene's rules say so, and block it again without them.
+TEST_F(PhysComponentsTest, LayerRulesLetNamedLayersPassThroughEachOther) {
+  Ground();
+  const int player = Layers::NameToLayer("Player"), ally = Layers::NameToLayer("Ally");
+  ASSERT_GE(player, 0);
+  ASSERT_GE(ally, 0);
+  GameObject* mate = GameObject::Create("Mate");
+  mate->layer = ally;
+  mate->transform()->SetPosition(Vec3(3, 0.1f, 0));
+  mate->AddComponent<CharacterController>()->center = Vec3(0, 1, 0);
+  GameObject* hero = GameObject::Create("Hero");
+  hero->layer = player;
+  auto* cc = hero->AddComponent<CharacterController>();
+  cc->center = Vec3(0, 1, 0);
+  auto walk = [&] {
+    hero->transform()->SetPosition(Vec3(0, 0.1f, 0));
+    Steps(1);
+    for (int i = 0; i < 60; ++i) {
+      cc->Move(Vec3(0.1f, -0.05f, 0));
+      Steps(1);
+    }
+    return hero->transform()->position().x;
+  };
+  EXPECT_LT(walk(), 2.5f) << "the mate blocks the hero";
+
+  GameObject* rules = GameObject::Create("Rules");
+  auto* r = rules->AddComponent<LayerCollisionRules>();
+  r->ignore = {{"Player", "Ally"}, {"Player", "NoSuchLayer"}};
+  r->Awake();
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(player, ally));
+  EXPECT_TRUE(logsink::Contains("no layer named NoSuchLayer"));
+  EXPECT_GT(walk(), 5.5f) << "the hero walks through the mate";
+
+  DestroyImmediate(rules);
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(player, ally)) << "the rules go with their component";
 }
 
 }  // namespace
