@@ -164,7 +164,7 @@ void QuestManager::getQuest(int n) {
 }
 
 vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
-  if (Flying()) links::Call(links::On(gameObject(), "Tranformation"), "freeze", {}, "Tranformation");
+  if (Flying()) links::CallOn(gameObject(), "Tranformation", "freeze");
   SetHeroTag(ActiveHero(), "Nothing");
   SetActive(TargetPoint, false);
 
@@ -202,7 +202,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
   }
-  if (Flying()) links::Call(links::On(gameObject(), "Tranformation"), "unFreeze", {}, "Tranformation");
+  if (Flying()) links::CallOn(gameObject(), "Tranformation", "unFreeze");
   AfterCutScene();
 }
 
@@ -321,7 +321,7 @@ vz::Coroutine QuestManager::SuccessSequence() {
   HideForShot();
   float d = 5.0f;
   if (Flying()) {
-    links::Call(links::On(gameObject(), "Tranformation"), "RotCamSwitch", {}, "Tranformation");
+    links::CallOn(gameObject(), "Tranformation", "RotCamSwitch");
     d = 1.0f;
   }
   co_await vz::Wait{2.0f};
@@ -610,13 +610,13 @@ void QuestManager::CloseInfoPanel() {
 
 void QuestManager::hideGUI() {
   if (canvas) canvas->gameObject()->SetActive(false);
-  links::Call(links::On(gameObject(), "dogsactive"), "disableComponents", {}, "dogsactive");
+  links::CallOn(gameObject(), "dogsactive", "disableComponents");
   Enable(hudCanvas, false);
 }
 
 void QuestManager::showGUI() {
   if (!Flying()) Enable(hudCanvas, true);
-  links::Call(links::On(gameObject(), "dogsactive"), "enableComponents", {}, "dogsactive");
+  links::CallOn(gameObject(), "dogsactive", "enableComponents");
   if (canvas) canvas->gameObject()->SetActive(true);
 }
 
