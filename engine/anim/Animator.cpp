@@ -35,8 +35,8 @@ anim::Animator* Animator::Ready(const char* op) {
     }
   }
   if (!machine_ && op)
-    LogOnce(Str("anim.animator.nocontroller.", gameObject() ? gameObject()->name : "", ".", op), "Animator on '",
-            gameObject() ? gameObject()->name : "", "': ", op, " without a controller",
+    LogOnce(Str("anim.animator.nocontroller.", gameObject() ? gameObject()->name.str() : "", ".", op), "Animator on '",
+            gameObject() ? gameObject()->name.str() : "", "': ", op, " without a controller",
             controller.name.empty() ? "" : Str(" ('", controller.name, "' did not load)"));
   return machine_.get();
 }

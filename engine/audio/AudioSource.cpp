@@ -36,7 +36,7 @@ void AudioSource::Sync() {
 void AudioSource::Play() {
   Sync();
   if (!current_) {
-    if (!clip.name.empty()) LogOnce(Str("audio-clip-", clip.name), "AudioSource on ", gameObject() ? gameObject()->name : "?", ": no sound named ", clip.name);
+    if (!clip.name.empty()) LogOnce(Str("audio-clip-", clip.name), "AudioSource on ", gameObject() ? gameObject()->name.str() : "?", ": no sound named ", clip.name);
     return;
   }
   Src().Play();
@@ -50,7 +50,7 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
   Sync();
   if (!oneShot) {
-    LogWarning("PlayOneShot on ", gameObject() ? gameObject()->name : "?", " without a clip");
+    LogWarning("PlayOneShot on ", gameObject() ? gameObject()->name.str() : "?", " without a clip");
     return;
   }
   Src().PlayOneShot(oneShot->data(), volumeScale);

@@ -10,13 +10,34 @@ namespace vz {
 
 VZ_REFLECT(Transform) {}
 
+namespace {
+GameObject* FirstActive(std::vector<GameObject*> v, const World& w) {
+  std::erase_if(v, [](GameObject* g) { return !g->activeInHierarchy(); });
+  w.SortInHierarchyOrder(v);
+  return v.empty() ? nullptr : v.front();
+}
+}  // namespace
+
 GameObject::GameObject(World* w, std::string n, bool isTemplate)
-    : name(std::move(n)), world_(w), isTemplate_(isTemplate) {
+    : name(this, false, std::move(n)), world_(w), isTemplate_(isTemplate) {
   transform_ = new Transform();
   transform_->gameObject_ = this;
   transform_->type_ = &TypeOf<Transform>();
   transform_->awoken_ = true;
   components_.emplace_back(transform_);
+  if (world_) {
+    world_->Index(this, false);
+    world_->Index(this, true);
+  }
+}
+
+IndexedString& IndexedString::Set(std::string v) {
+  if (std::string_view(v) == std::string_view(*this)) return *this;
+  World* w = owner_->world_;
+  if (w) w->Unindex(owner_, isTag_);
+  std::string::operator=(std::move(v));
+  if (w) w->Index(owner_, isTag_);
+  return *this;
 }
 
 GameObject::~GameObject() = default;
@@ -130,7 +151,6 @@ void GameObject::BroadcastMessage(std::string_view operation, const Arg& arg) co
 GameObject* GameObject::Find(std::string_view nameOrPath) {
   World* w = World::Current();
   if (!w) return nullptr;
-  GameObject* found = nullptr;
   if (nameOrPath.find('/') != std::string_view::npos) {
     std::string_view p = nameOrPath;
     if (!p.empty() && p[0] == '/') p = p.substr(1);
@@ -143,29 +163,22 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     }
     return nullptr;
   }
-  w->ForEachObject([&](GameObject* g) {
-    if (!found && g->activeInHierarchy() && !g->destroying_ && g->name == nameOrPath) found = g;
-  });
-  return found;
+  return FirstActive(w->FindAllNamed(nameOrPath, false), *w);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
   World* w = World::Current();
   if (!w) return nullptr;
-  GameObject* found = nullptr;
-  w->ForEachObject([&](GameObject* g) {
-    if (!found && g->activeInHierarchy() && !g->destroying_ && g->tag == t) found = g;
-  });
-  return found;
+  return FirstActive(w->FindAllTagged(t, false), *w);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
   std::vector<GameObject*> out;
   World* w = World::Current();
   if (!w) return out;
-  w->ForEachObject([&](GameObject* g) {
-    if (g->activeInHierarchy() && !g->destroying_ && g->tag == t) out.push_back(g);
-  });
+  out = w->FindAllTagged(t, false);
+  std::erase_if(out, [](GameObject* g) { return !g->activeInHierarchy(); });
+  w->SortInHierarchyOrder(out);
   return out;
 }
 
@@ -187,6 +200,7 @@ void DontDestroyOnLoad(GameObject* o) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->keepOnLoad_ = true;
+    if (g->world_) g->world_->rootRankStale_ = true;
     for (Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
   }
 }

@@ -15,14 +15,48 @@ class GameObject;
 void DontDestroyOnLoad(GameObject* o);
 GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent);
 
+// An object's name or tag. It reads as a std::string; assigning one tells the object's world, which
+// keeps every name and tag indexed so that finding by either walks no scene (a district has some
+// forty thousand objects). Changing one in place would pass the index by, so those calls are gone.
+class IndexedString : public std::string {
+ public:
+  IndexedString(const IndexedString&) = delete;
+  IndexedString& operator=(const IndexedString& v) { return Set(std::string(v)); }
+  IndexedString& operator=(const std::string& v) { return Set(std::string(v)); }
+  IndexedString& operator=(std::string&& v) { return Set(std::move(v)); }
+  IndexedString& operator=(std::string_view v) { return Set(std::string(v)); }
+  IndexedString& operator=(const char* v) { return Set(std::string(v)); }
+  const std::string& str() const { return *this; }
+
+  template <class... A> void append(A&&...) = delete;
+  template <class... A> void assign(A&&...) = delete;
+  template <class... A> void insert(A&&...) = delete;
+  template <class... A> void erase(A&&...) = delete;
+  template <class... A> void replace(A&&...) = delete;
+  template <class... A> void resize(A&&...) = delete;
+  template <class A> void operator+=(A&&) = delete;
+  template <class A> void push_back(A&&) = delete;
+  void pop_back() = delete;
+  void clear() = delete;
+  void swap(std::string&) = delete;
+
+ private:
+  friend class GameObject;
+  IndexedString(GameObject* owner, bool isTag, std::string v)
+      : std::string(std::move(v)), owner_(owner), isTag_(isTag) {}
+  IndexedString& Set(std::string v);
+  GameObject* owner_;
+  bool isTag_;
+};
+
 class GameObject final : public Object {
  public:
   // Creates an object in the current world's scene, active, at the origin; the world owns it.
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
   ~GameObject() override;
 
-  std::string name;
-  std::string tag = "Untagged";
+  IndexedString name{this, false, "GameObject"};
+  IndexedString tag{this, true, "Untagged"};
   int layer = 0;
 
   Transform* transform() const { return transform_; }
@@ -74,6 +108,7 @@ class GameObject final : public Object {
   friend class Component;
   friend void DontDestroyOnLoad(GameObject*);
   friend GameObject* Instantiate(const GameObject*, const Vec3&, const Quat&, Transform*);
+  friend class IndexedString;
   GameObject(World* w, std::string name, bool isTemplate);
   void AttachComponent(Component* c);
   void UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
@@ -86,6 +121,8 @@ class GameObject final : public Object {
   bool keepOnLoad_ = false;
   bool isTemplate_ = false;
   bool destroying_ = false;
+  // Places in the world's name and tag index.
+  uint32_t nameSlot_ = 0, tagSlot_ = 0;
 };
 
 // Destroys an object (with its children) or a component at the end of the frame, or after a delay

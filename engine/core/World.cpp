@@ -56,11 +56,98 @@ void World::Adopt(GameObject* go) {
   owned_.emplace(go, std::unique_ptr<GameObject>(go));
   if (go->isTemplate_) templates_.push_back(go);
   else roots_.push_back(go);
+  rootRankStale_ = true;
 }
 
-void World::Release(GameObject* go) { owned_.erase(go); }
+void World::Release(GameObject* go) {
+  Unindex(go, false);
+  Unindex(go, true);
+  owned_.erase(go);
+}
+
+// ---- the name and tag index ----
+
+void World::Index(GameObject* go, bool isTag) {
+  ObjectIndex& index = isTag ? byTag_ : byName_;
+  const std::string& key = isTag ? go->tag.str() : go->name.str();
+  auto it = index.find(std::string_view(key));
+  if (it == index.end()) it = index.emplace(key, std::vector<GameObject*>{}).first;
+  (isTag ? go->tagSlot_ : go->nameSlot_) = uint32_t(it->second.size());
+  it->second.push_back(go);
+}
+
+void World::Unindex(GameObject* go, bool isTag) {
+  ObjectIndex& index = isTag ? byTag_ : byName_;
+  auto it = index.find(std::string_view(isTag ? go->tag.str() : go->name.str()));
+  if (it == index.end()) return;
+  std::vector<GameObject*>& list = it->second;
+  uint32_t slot = isTag ? go->tagSlot_ : go->nameSlot_;
+  if (slot >= list.size() || list[slot] != go) return;
+  GameObject* last = list.back();
+  list[slot] = last;
+  (isTag ? last->tagSlot_ : last->nameSlot_) = slot;
+  list.pop_back();
+  if (list.empty()) index.erase(it);
+}
+
+bool World::InScene(const GameObject* go) { return !go->isTemplate_; }
+
+std::vector<GameObject*> World::FromIndex(bool isTag, std::string_view key, bool ordered) const {
+  std::vector<GameObject*> out;
+  const ObjectIndex& index = isTag ? byTag_ : byName_;
+  auto it = index.find(key);
+  if (it == index.end()) return out;
+  for (GameObject* g : it->second)
+    if (!g->destroying_ && InScene(g)) out.push_back(g);
+  if (ordered) SortInHierarchyOrder(out);
+  return out;
+}
+
+std::vector<GameObject*> World::FindAllNamed(std::string_view name, bool inHierarchyOrder) const {
+  return FromIndex(false, name, inHierarchyOrder);
+}
+
+std::vector<GameObject*> World::FindAllTagged(std::string_view tag, bool inHierarchyOrder) const {
+  return FromIndex(true, tag, inHierarchyOrder);
+}
+
+void World::SortInHierarchyOrder(std::vector<GameObject*>& objects) const {
+  if (objects.size() < 2) return;
+  if (rootRankStale_) {
+    rootRank_.clear();
+    uint32_t rank = 0;
+    for (GameObject* r : RootObjects()) rootRank_[r] = rank++;
+    rootRankStale_ = false;
+  }
+  // A parent with many children is searched once for all of them.
+  std::unordered_map<const Transform*, std::unordered_map<const Transform*, uint32_t>> bigParents;
+  auto siblingIndex = [&](const Transform* parent, const Transform* child) -> uint32_t {
+    const auto& ch = parent->children();
+    if (ch.size() <= 32) return uint32_t(std::find(ch.begin(), ch.end(), child) - ch.begin());
+    auto [it, fresh] = bigParents.try_emplace(parent);
+    if (fresh)
+      for (uint32_t i = 0; i < ch.size(); ++i) it->second[ch[i]] = i;
+    return it->second[child];
+  };
+  // The visiting order is the lexicographic order of the paths of sibling places from the root.
+  std::vector<std::pair<std::vector<uint32_t>, GameObject*>> keyed;
+  keyed.reserve(objects.size());
+  for (GameObject* g : objects) {
+    std::vector<uint32_t> path;
+    const Transform* t = g->transform();
+    for (; t->parent(); t = t->parent()) path.push_back(siblingIndex(t->parent(), t));
+    auto r = rootRank_.find(t->gameObject());
+    path.push_back(r == rootRank_.end() ? UINT32_MAX : r->second);
+    std::reverse(path.begin(), path.end());
+    keyed.emplace_back(std::move(path), g);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+}
 
 void World::SetRoot(GameObject* go, bool isRoot) {
+  rootRankStale_ = true;
   auto& list = go->isTemplate_ ? templates_ : roots_;
   // From the back: an object is usually parented right after it was created as the newest root.
   auto rit = std::find(list.rbegin(), list.rend(), go);
@@ -110,19 +197,9 @@ GameObject* World::FindAny(std::string_view p) const {
     }
     return nullptr;
   }
-  GameObject* found = nullptr;
-  ForEachObject([&](GameObject* g) {
-    if (!found && !g->destroying_ && g->name == p) found = g;
-  });
-  return found;
-}
-
-std::vector<GameObject*> World::FindAllNamed(std::string_view name) const {
-  std::vector<GameObject*> out;
-  ForEachObject([&](GameObject* g) {
-    if (!g->destroying_ && g->name == name) out.push_back(g);
-  });
-  return out;
+  std::vector<GameObject*> all = FindAllNamed(p, false);
+  SortInHierarchyOrder(all);
+  return all.empty() ? nullptr : all.front();
 }
 
 size_t World::liveBehaviourCount() const {
@@ -419,6 +496,7 @@ void World::TearDown(GameObject* go) {
   const bool wasRoot = go->transform_->parent() == nullptr;
   go->transform_->DetachFromParent();
   if (wasRoot) {
+    rootRankStale_ = true;
     auto it = std::find(roots_.begin(), roots_.end(), go);
     if (it != roots_.end()) roots_.erase(it);
     auto tt = std::find(templates_.begin(), templates_.end(), go);

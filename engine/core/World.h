@@ -97,8 +97,12 @@ class World {
   size_t objectCount() const { return owned_.size(); }
   // By path from a root ("Canvas/Briefing/OK") or by a name; includes inactive objects.
   GameObject* FindAny(std::string_view nameOrPath) const;
-  // Every object (active or not) with that exact name.
-  std::vector<GameObject*> FindAllNamed(std::string_view name) const;
+  // Every object of the scene (active or not) with that exact name or tag, from the world's index:
+  // in hierarchy order, or in no particular order (cheaper) when the caller does not need one.
+  std::vector<GameObject*> FindAllNamed(std::string_view name, bool inHierarchyOrder = true) const;
+  std::vector<GameObject*> FindAllTagged(std::string_view tag, bool inHierarchyOrder = true) const;
+  // Puts scene objects in the order ForEachObject visits them.
+  void SortInHierarchyOrder(std::vector<GameObject*>& objects) const;
   // A template: an object outside the scene, never woken, only copied.
   GameObject* CreateTemplate(std::string name);
 
@@ -152,6 +156,8 @@ class World {
   friend class Component;
   friend class Transform;
   friend class Scheduler;
+  friend class IndexedString;
+  friend void DontDestroyOnLoad(GameObject*);
   friend GameObject* Instantiate(const GameObject*, const Vec3&, const Quat&, Transform*);
 
   void EndBatch();
@@ -170,6 +176,11 @@ class World {
   void TearDownComponent(Component* c);
   void DoSceneLoad(const std::string& name);
   void CallPerFrame(int list);
+  void Index(GameObject* go, bool isTag);
+  void Unindex(GameObject* go, bool isTag);
+  std::vector<GameObject*> FromIndex(bool isTag, std::string_view key, bool ordered) const;
+  // Template objects (a template's children are templates too) are in the index but not in the scene.
+  static bool InScene(const GameObject* go);
 
   static inline World* current_ = nullptr;
 
@@ -177,6 +188,15 @@ class World {
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, KeyHash, std::equal_to<>>;
+  ObjectIndex byName_, byTag_;
+  // A root's place in RootObjects(), rebuilt when the roots changed since.
+  mutable std::unordered_map<const GameObject*, uint32_t> rootRank_;
+  mutable bool rootRankStale_ = true;
   // Per-frame lists: FixedUpdate, Update, LateUpdate, OnGUI. Removed entries are nulled and
   // compacted after the pass so the order stays stable.
   std::vector<Component*> lists_[4];

@@ -128,37 +128,28 @@ void AIsetC::MoveBy(vz::Vec3 horizontal) {
 }
 
 namespace {
-// Who an enemy may go for, listed by tag a few times a second for all enemies together. The list only
-// says when the sphere query cannot find anything (no such character near): most enemies of a district
-// wait far from the hero, and skip the query then.
-struct Candidates {
-  std::vector<vz::Ref<vz::GameObject>> list;
-  float nextRefresh = -1;
-  int64_t frame = -1;
-  bool stale = true;
-};
+constexpr const char* kTargetTags[] = {"Player", "Ally", "Civilian", "Dragable"};
 
+// Who an enemy may go for, from the world's tag index once a frame for all enemies together. The list
+// only says when the sphere query cannot find anything (no such character near): most enemies of a
+// district wait far from the hero, and skip the query then.
 bool AnyCandidateNear(const vz::Vec3& centre, float radius) {
-  static Candidates c;
-  // A new world starts its frames again; a listed character gone means the list is out of date.
-  if (vz::Time::frameCount < c.frame) c.stale = true;
-  if (vz::Time::frameCount != c.frame) {
-    c.frame = vz::Time::frameCount;
-    if (vz::Time::unscaledTime >= c.nextRefresh) c.stale = true;
-    for (const vz::Ref<vz::GameObject>& ref : c.list) c.stale = c.stale || !ref;
-    if (c.stale) {
-      c.stale = false;
-      c.nextRefresh = vz::Time::unscaledTime + 1.0f;
-      c.list.clear();
-      if (vz::World* w = vz::World::Current())
-        w->ForEachObject([&](vz::GameObject* go) {
-          if (go->activeInHierarchy() && IsTargetTag(go->tag)) c.list.emplace_back(go);
-        });
-    }
+  static std::vector<vz::Ref<vz::GameObject>> list;
+  static int64_t frame = -1;
+  static const vz::World* world = nullptr;
+  vz::World* w = vz::World::Current();
+  if (!w) return false;
+  if (int64_t(vz::Time::frameCount) != frame || w != world) {
+    frame = int64_t(vz::Time::frameCount);
+    world = w;
+    list.clear();
+    for (const char* tag : kTargetTags)
+      for (vz::GameObject* go : w->FindAllTagged(tag, false))
+        if (go->activeInHierarchy()) list.emplace_back(go);
   }
   // A few metres of slack for colliders that reach out from their object.
   float r = radius + 4.0f;
-  for (const vz::Ref<vz::GameObject>& ref : c.list) {
+  for (const vz::Ref<vz::GameObject>& ref : list) {
     vz::GameObject* go = ref.get();
     if (!go || !go->activeInHierarchy()) continue;
     vz::Vec3 d = go->transform()->position() - centre;
