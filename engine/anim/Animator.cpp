@@ -126,11 +126,12 @@ void Animator::PlayState(std::string state) { Play(state); }
 void Animator::SetTriggerByName(std::string name) { SetTrigger(name); }
 void Animator::ResetTriggerByName(std::string name) { ResetTrigger(name); }
 
-void Animator::Step(float dt) {
+void Animator::Step(float dt, bool applyPose) {
   anim::Animator* m = Ready(nullptr);
   if (!m) return;
   m->speed = speed;
-  const anim::Pose& pose = m->Advance(dt);
+  const anim::Pose& pose = m->Advance(dt, applyPose);
+  if (!applyPose) return;
   if (!skeleton_) skeleton_ = GetComponent<Skeleton>();
   if (Skeleton* s = skeleton_.get()) s->ApplyPose(pose);
 }

@@ -55,7 +55,9 @@ class Animator : public Component {
 
   void Awake() override;
   void OnEnable() override;
-  void Step(float dt);
+  // `applyPose` false advances states and events only and leaves the joints as they are: for a
+  // character nobody can see.
+  void Step(float dt, bool applyPose = true);
 
  private:
   anim::Animator* Ready(const char* op);

@@ -273,7 +273,7 @@ void Animator::StepPlaying(const LayerDef& def, LayerRt& L, Playing& p, double d
   p.time = to;
 }
 
-const Pose& Animator::Advance(float dt) {
+const Pose& Animator::Advance(float dt, bool evaluate) {
   if (!std::isfinite(dt) || dt < 0) {
     LogOnce("anim.animator.dt", "Animator: ignoring a step of ", dt, " s");
     dt = 0;
@@ -311,23 +311,25 @@ const Pose& Animator::Advance(float dt) {
     }
   }
 
-  inputs_.clear();
-  mixLayers_.clear();
-  inputs_.reserve(layers_.size() * 2);  // never grows past this, so layer spans may point into it
-  for (int li = layerCount() - 1; li >= 0; --li) {
-    const LayerRt& L = layers_[size_t(li)];
-    const LayerDef& def = c.layers[size_t(li)];
-    size_t start = inputs_.size();
-    float t = L.inTransition && L.blendDuration > 0 ? std::clamp(L.blendElapsed / L.blendDuration, 0.0f, 1.0f) : 0.0f;
-    auto add = [&](const Playing& p, float w) {
-      const StateRt& st = L.states[size_t(p.state)];
-      if (st.clip && w > 0) inputs_.push_back({st.clip.get(), st.clip->LocalTime(p.time, st.wrap), st.wrap, w, def.mask});
-    };
-    add(L.cur, L.inTransition ? 1 - t : 1);
-    if (L.inTransition) add(L.next, t);
-    if (inputs_.size() > start) mixLayers_.push_back({L.weight, inputs_.data() + start, int(inputs_.size() - start)});
+  if (evaluate) {
+    inputs_.clear();
+    mixLayers_.clear();
+    inputs_.reserve(layers_.size() * 2);  // never grows past this, so layer spans may point into it
+    for (int li = layerCount() - 1; li >= 0; --li) {
+      const LayerRt& L = layers_[size_t(li)];
+      const LayerDef& def = c.layers[size_t(li)];
+      size_t start = inputs_.size();
+      float t = L.inTransition && L.blendDuration > 0 ? std::clamp(L.blendElapsed / L.blendDuration, 0.0f, 1.0f) : 0.0f;
+      auto add = [&](const Playing& p, float w) {
+        const StateRt& st = L.states[size_t(p.state)];
+        if (st.clip && w > 0) inputs_.push_back({st.clip.get(), st.clip->LocalTime(p.time, st.wrap), st.wrap, w, def.mask});
+      };
+      add(L.cur, L.inTransition ? 1 - t : 1);
+      if (L.inTransition) add(L.next, t);
+      if (inputs_.size() > start) mixLayers_.push_back({L.weight, inputs_.data() + start, int(inputs_.size() - start)});
+    }
+    mixer_.Mix(*skeleton_, mixLayers_.data(), int(mixLayers_.size()), pose_);
   }
-  mixer_.Mix(*skeleton_, mixLayers_.data(), int(mixLayers_.size()), pose_);
 
   if (handler_ && !events_.empty()) {
     std::vector<FiredEvent> fired = events_;

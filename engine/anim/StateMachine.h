@@ -73,7 +73,9 @@ class Animator {
 
   float speed = 1;  // scales every layer's playback
 
-  const Pose& Advance(float dt);
+  // Steps states, transitions and events; `evaluate` false keeps the last pose (nobody sees this
+  // character), which is most of the cost.
+  const Pose& Advance(float dt, bool evaluate = true);
   const Pose& pose() const { return pose_; }
   const std::vector<FiredEvent>& events() const { return events_; }
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }

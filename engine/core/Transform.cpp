@@ -44,6 +44,9 @@ void Transform::SetLocalPosition(const Vec3& p) {
     LogOnce("nonfinite-pos", "Refused a non-finite position for ", gameObject()->name);
     return;
   }
+  // Most writes in a crowd put back what is there (markers over standing enemies, resting bodies):
+  // those must not dirty the subtree.
+  if (p == localPos_) return;
   localPos_ = p;
   MarkDirty();
 }
@@ -53,12 +56,15 @@ void Transform::SetLocalRotation(const Quat& q) {
     LogOnce("nonfinite-rot", "Refused a non-finite rotation for ", gameObject()->name);
     return;
   }
-  localRot_ = glm::normalize(q);
+  if (q == localRot_) return;  // normalizing again may move it by a rounding step
+  Quat n = glm::normalize(q);
+  if (n == localRot_) return;
+  localRot_ = n;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
-  if (!IsFinite(s)) return;
+  if (!IsFinite(s) || s == localScale_) return;
   localScale_ = s;
   MarkDirty();
 }

@@ -74,6 +74,27 @@ Ray Camera::ScreenPointToRay(const Vec3& s) const {
   return ViewportPointToRay(Vec3((s.x - float(vp.x)) / float(vp.width), (s.y - float(vp.y)) / float(vp.height), 0));
 }
 
+bool Camera::SphereInView(const Vec3& centre, float radius) const {
+  const Transform* t = transform();
+  Vec3 d = centre - t->position();
+  Quat inv = glm::inverse(t->rotation());
+  Vec3 v = inv * d;  // x right, y up, z forward
+  if (v.z < nearClipPlane - radius || v.z > farClipPlane + radius) return false;
+  float halfH, halfW;
+  if (orthographic) {
+    halfH = orthographicSize;
+    halfW = halfH * aspect();
+    return std::fabs(v.x) <= halfW + radius && std::fabs(v.y) <= halfH + radius;
+  }
+  float tanV = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float tanH = tanV * aspect();
+  // Distance to a side plane through the eye, against the sphere's radius.
+  auto inside = [&](float across, float tanHalf) {
+    return (std::fabs(across) - v.z * tanHalf) / std::sqrt(1 + tanHalf * tanHalf) <= radius;
+  };
+  return inside(v.x, tanH) && inside(v.y, tanV);
+}
+
 Vec3 Camera::WorldToViewportPoint(const Vec3& w) const {
   Vec4 c = projectionMatrix() * worldToCameraMatrix() * Vec4(w, 1);
   float z = glm::dot(w - transform()->position(), transform()->forward());

@@ -44,6 +44,9 @@ class Camera : public RenderComponent {
   Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
   Vec3 ViewportToWorldPoint(const Vec3& viewportPoint) const;
 
+  // Whether any of a sphere can be inside the view (a conservative frustum test).
+  bool SphereInView(const Vec3& centre, float radius) const;
+
   // What the renderer takes for this camera this frame.
   gfx::CameraDesc Desc() const;
   Mat4 worldToCameraMatrix() const;

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
 #include "game/hero/BulletStatusC.h"
 #include "game/hero/StatusC.h"
 
@@ -197,6 +198,23 @@ void AIsetC::Update() {
                 !AnyCandidateNear(transform()->position(), farAnimation));
 }
 
+namespace {
+// Whether the player's camera may see a character standing here. Without a camera nothing says it is
+// hidden, so it is taken as seen.
+bool MaySee(const vz::Vec3& feet) {
+  static vz::Ref<vz::Camera> camera;
+  static int64_t frame = -1;
+  static const vz::World* world = nullptr;
+  if (int64_t(vz::Time::frameCount) != frame || vz::World::Current() != world) {
+    frame = int64_t(vz::Time::frameCount);
+    world = vz::World::Current();
+    camera = vz::Camera::main();
+  }
+  vz::Camera* c = camera.get();
+  return !c || c->SphereInView(feet + vz::Vec3(0, 1, 0), 2.5f);
+}
+}  // namespace
+
 void AIsetC::ThinAnimation(bool far) {
   vz::Animator* a = animator.get();
   if (!a) return;
@@ -215,7 +233,8 @@ void AIsetC::ThinAnimation(bool far) {
   thinTime_ += Time::deltaTime;
   if (++thinFrame_ >= 4) {
     thinFrame_ = 0;
-    a->Step(thinTime_);
+    // Out of sight the states and events still run; the joints wait until it can be seen.
+    a->Step(thinTime_, MaySee(transform()->position()));
     thinTime_ = 0;
   }
 }

@@ -22,7 +22,8 @@ class AIsetC : public vz::Component {
   float detectRange = 15;
   float lostSight = 100;
   // Idle further than this from its target, the pose is worked out every fourth frame only (a
-  // standing figure far down the street looks the same); 0 animates every frame.
+  // standing figure far down the street looks the same), and not at all while the player's camera
+  // cannot see it; 0 animates every frame.
   float farAnimation = 40;
   float speed = 4;
   bool useMecanim = true;

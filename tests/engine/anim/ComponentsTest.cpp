@@ -196,6 +196,25 @@ TEST_F(AnimComponents, CopiesAnimateTheirOwnJoints) {
   EXPECT_TRUE(legB->IsChildOf(b->transform()));
 }
 
+TEST_F(AnimComponents, AnAnimatorSteppedUnseenRunsItsStatesButLeavesTheJoints) {
+  auto* an = hero->AddComponent<Animator>();
+  an->controller = Asset<anim::Controller>("hero");
+  world.Run(1);
+  an->SetEnabled(false);  // stepped by hand from here, as a crowd's far characters are
+  an->SetBool("run", true);
+  auto* probe = hero->AddComponent<FootprintProbe>();
+  Transform* leg = Joint(hero, "UpperLeg.L");
+  ASSERT_TRUE(leg);
+  const Quat before = leg->localRotation();
+  const uint64_t version = leg->version();
+  for (int i = 0; i < 60; ++i) an->Step(1 / 30.f, false);
+  EXPECT_TRUE(an->IsInState("run")) << "transitions still happen";
+  EXPECT_FALSE(probe->calls.empty()) << "and the clips' events still fire";
+  EXPECT_EQ(leg->version(), version) << "no joint was written";
+  an->Step(1 / 30.f);
+  EXPECT_GT(AngleBetween(leg->localRotation(), before), 1.0f) << "seen again, it takes the running pose";
+}
+
 TEST_F(AnimComponents, ADestroyedJointIsMadeAgain) {
   AddAnimation("idle");
   world.Run(2);

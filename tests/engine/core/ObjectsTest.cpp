@@ -110,6 +110,27 @@ TEST_F(ObjectsTest, TransformHierarchyAndPoints) {
   EXPECT_EQ(world.FindAny("c"), c);
 }
 
+TEST_F(ObjectsTest, WritingTheSamePoseIsNoChange) {
+  // Physics and the renderer go by the version: a crowd putting back the pose it has must not look moved.
+  GameObject* p = GameObject::Create("p");
+  GameObject* c = GameObject::Create("c", p->transform());
+  p->transform()->SetLocalPosition(Vec3(1, 2, 3));
+  p->transform()->SetLocalRotation(QuatFromEuler(Vec3(0, 30, 0)));
+  p->transform()->SetLocalScale(Vec3(2));
+  (void)c->transform()->position();
+  const uint64_t pv = p->transform()->version(), cv = c->transform()->version();
+  p->transform()->SetLocalPosition(Vec3(1, 2, 3));
+  p->transform()->SetLocalRotation(p->transform()->localRotation());
+  p->transform()->SetLocalScale(Vec3(2));
+  p->transform()->SetPosition(p->transform()->position());
+  EXPECT_EQ(p->transform()->version(), pv);
+  EXPECT_EQ(c->transform()->version(), cv);
+  p->transform()->SetLocalPosition(Vec3(1, 2, 4));
+  EXPECT_NE(p->transform()->version(), pv);
+  EXPECT_NE(c->transform()->version(), cv);
+  EXPECT_NEAR(c->transform()->position().z, 4, 1e-6f);
+}
+
 TEST_F(ObjectsTest, EulerRoundTrip) {
   for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 270, 0), Vec3(350, 45, 5)}) {
     Vec3 r = EulerFromQuat(QuatFromEuler(e));

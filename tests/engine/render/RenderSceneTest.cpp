@@ -169,6 +169,36 @@ TEST_F(RenderScene, ScreenViewportAndWorldPointsRoundTrip) {
   EXPECT_NEAR(orthoCentre.y, 550, 0.5f);
 }
 
+TEST_F(RenderScene, ASphereIsInViewWhenAnyOfItCanBeOnScreen) {
+  // 60 degrees high on a 16:9 screen: the side planes are about 45.8 degrees off the view axis.
+  Camera* cam = AddCamera({0, 0, 0}, {0, 0, 1});
+  struct Case {
+    Vec3 centre;
+    float radius;
+    bool seen;
+    const char* what;
+  } cases[] = {
+      {{0, 0, 20}, 1, true, "straight ahead"},
+      {{0, 0, -5}, 1, false, "behind"},
+      {{0, 0, -0.5f}, 1, true, "behind but touching the near plane"},
+      {{30, 0, 20}, 1, false, "far out to the right"},
+      {{20, 0, 20}, 1, true, "just inside the right edge"},
+      {{22, 0, 20}, 1, false, "just outside the right edge"},
+      {{22, 0, 20}, 2, true, "outside by less than its radius"},
+      {{0, 13, 20}, 1, false, "above the top edge"},
+      {{0, 0, 1005}, 1, false, "beyond the far plane"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cam->SphereInView(c.centre, c.radius), c.seen) << c.what;
+  // Turned round, what was behind is ahead.
+  cam->transform()->SetRotation(LookRotation(Vec3(0, 0, -1)));
+  EXPECT_TRUE(cam->SphereInView({0, 0, -5}, 1));
+  EXPECT_FALSE(cam->SphereInView({0, 0, 20}, 1));
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  EXPECT_TRUE(cam->SphereInView({9, 0, -50}, 1)) << "half width 8.9 on 16:9";
+  EXPECT_FALSE(cam->SphereInView({0, 7, -50}, 1));
+}
+
 TEST_F(RenderScene, EffectGrowsFadesAndDestroysItsObject) {
   AddCamera({0, 0, -5}, {0, 0, 0});
   GameObject* go = GameObject::Create("Puff");
