@@ -25,8 +25,10 @@ void AnimationSystem::Track(Animator* a) {
 }
 
 void AnimationSystem::Update() {
-  std::erase_if(legacy_, [](const Ref<Animation>& r) { return !r; });
-  std::erase_if(machines_, [](const Ref<Animator>& r) { return !r; });
+  // Off ones leave the lists (they come back on enabling): a crowd's far characters are stepped by
+  // their own AI, and looking at each of them here every frame would cost a visit to its memory.
+  std::erase_if(legacy_, [](const Ref<Animation>& r) { return !r || !r->isActiveAndEnabled() || r->isDestroying(); });
+  std::erase_if(machines_, [](const Ref<Animator>& r) { return !r || !r->isActiveAndEnabled() || r->isDestroying(); });
   float dt = Time::deltaTime;
   // Copies: an event may enable or add animated objects while we walk.
   std::vector<Ref<Animation>> legacy = legacy_;

@@ -20,6 +20,12 @@ audio::Source& AudioSource::Src() const {
 }
 
 void AudioSource::Sync() {
+  // A crowd's sources mostly sit unchanged: compared with what was pushed last, on this object's own
+  // memory, they cost no visit to the voice.
+  const AudioClip* want = codeClip_ && clip.name == codeClip_->name() ? codeClip_.get() : clip.get();
+  const Pushed now{volume, pitch, loop, mute, ignoreListenerPause};
+  if (source_ && want == current_.get() && now == pushed_) return;
+  pushed_ = now;
   audio::Source& s = Src();
   std::shared_ptr<AudioClip> c = Resolve();
   if (c != current_) {

@@ -55,6 +55,11 @@ class AudioSource : public Component {
   audio::Source& Src() const;
   std::shared_ptr<AudioClip> Resolve();
   mutable std::unique_ptr<audio::Source> source_;
+  struct Pushed {
+    float volume = -1, pitch = -1;
+    bool loop = false, mute = false, ignoreListenerPause = false;
+    bool operator==(const Pushed&) const = default;
+  } pushed_;
   std::shared_ptr<AudioClip> current_, codeClip_;
 };
 

@@ -201,6 +201,7 @@ TEST_F(AnimComponents, AnAnimatorSteppedUnseenRunsItsStatesButLeavesTheJoints) {
   an->controller = Asset<anim::Controller>("hero");
   world.Run(1);
   an->SetEnabled(false);  // stepped by hand from here, as a crowd's far characters are
+  world.Run(1);
   an->SetBool("run", true);
   auto* probe = hero->AddComponent<FootprintProbe>();
   Transform* leg = Joint(hero, "UpperLeg.L");
@@ -213,6 +214,10 @@ TEST_F(AnimComponents, AnAnimatorSteppedUnseenRunsItsStatesButLeavesTheJoints) {
   EXPECT_EQ(leg->version(), version) << "no joint was written";
   an->Step(1 / 30.f);
   EXPECT_GT(AngleBetween(leg->localRotation(), before), 1.0f) << "seen again, it takes the running pose";
+  an->SetEnabled(true);
+  const float t0 = an->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  world.Run(6);
+  EXPECT_GT(an->GetCurrentAnimatorStateInfo(0).normalizedTime, t0) << "enabled again, the world steps it";
 }
 
 TEST_F(AnimComponents, ADestroyedJointIsMadeAgain) {
