@@ -1,13 +1,100 @@
-// The companion AI: distance bands for stand, walk and run, smooth turning, gravity and a catch-up jump.
+// The companion AI: places in its master's group, keeping pace, walking round the master, keeping clear
+// of the other companions, smooth turning, gravity and a catch-up jump.
 #include "engine/kits/AIfriendC.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
 
 namespace vz {
+
+namespace {
+
+constexpr float kSideSpacing = 1.2f;    // between neighbours in a row
+constexpr float kRowSpacing = 1.3f;     // between rows
+constexpr size_t kPerRow = 3;
+constexpr float kArrive = 0.15f;        // this near its place it may stop
+constexpr float kMasterStands = 0.3f;   // m/s: slower, the master counts as standing
+constexpr float kMasterWalks = 0.8f;    // m/s: faster, the master's way sets "behind"
+constexpr float kJump = 40;             // m/s over one frame: the master was put somewhere, it did not walk
+constexpr float kVelocityEase = 0.12f;  // s: smoothing of the master's measured velocity
+constexpr float kHeadingTurn = 240;     // degrees per second "behind" swings at most
+constexpr float kChaseGain = 3.0f;      // m/s added per metre away from its place
+constexpr float kGap = 0.9f;            // keeps this far from the other companions of its master
+constexpr float kRoundMaster = 1.0f;    // begins to curve round the master this far outside stopDistance
+
+Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+// The right of a flat heading (+X for +Z).
+Vec3 RightOf(const Vec3& h) { return Vec3(h.z, 0, -h.x); }
+
+// Turns a flat unit heading towards another by at most maxDegrees.
+Vec3 Turn(const Vec3& from, const Vec3& to, float maxDegrees) {
+  float a = std::atan2(from.x, from.z);
+  float diff = std::remainder(std::atan2(to.x, to.z) - a, 2.0f * std::numbers::pi_v<float>);
+  float limit = glm::radians(maxDegrees);
+  a += Clamp(diff, -limit, limit);
+  return Vec3(std::sin(a), 0, std::cos(a));
+}
+
+float RestDistance(const AIfriendC& c) {
+  return std::max(0.5f, c.stopDistance + std::max(0.0f, c.followDistance - c.stopDistance) * 0.5f);
+}
+
+// What one master's companions share, measured once a frame: the master's velocity and which way is
+// "behind", so they all lay out their places in the same frame and no two places can meet.
+struct Group {
+  Ref<GameObject> master;
+  int64_t frame = -1;
+  Vec3 last{0};
+  Vec3 velocity{0};
+  Vec3 heading{0, 0, 1};
+  bool fresh = true;  // no companion looked at it last frame: "behind" is taken anew
+  std::vector<Ref<AIfriendC>> places;  // the members in the order of their places
+};
+
+// Weak handles: entries from an earlier world test false and are dropped.
+std::vector<Group>& Groups() {
+  static std::vector<Group> groups;
+  return groups;
+}
+std::vector<Ref<AIfriendC>>& Live() {
+  static std::vector<Ref<AIfriendC>> live;
+  return live;
+}
+uint64_t joins = 0;  // only the order matters, so it need not restart with a world
+
+Group& GroupOf(GameObject* m) {
+  auto& groups = Groups();
+  std::erase_if(groups, [](const Group& g) { return !g.master; });
+  for (Group& g : groups)
+    if (g.master.get() == m) return g;
+  Group& g = groups.emplace_back();
+  g.master = m;
+  return g;
+}
+
+}  // namespace
+
+void AIfriendC::OnEnable() {
+  auto& live = Live();
+  std::erase_if(live, [](const Ref<AIfriendC>& r) { return !r; });
+  live.push_back(this);
+}
+
+void AIfriendC::OnDisable() {
+  std::erase_if(Live(), [this](const Ref<AIfriendC>& r) { return !r || r.get() == this; });
+  joined_ = nullptr;
+  joinOrder_ = 0;
+  rank_ = -1;
+  following_ = false;
+}
 
 void AIfriendC::Start() {
   if (!animator) animator = GetComponentInChildren<Animator>(true);
@@ -22,46 +109,236 @@ void AIfriendC::Update() {
   float dt = Time::deltaTime;
   if (dt <= 0) return;
   GameObject* go = gameObject();
-  Transform* t = transform();
-  Vec3 move(0);
-  float wantSpeed = 0;
-  if (allowFollowing && master && master->activeInHierarchy() && master.get() != go) {
-    Vec3 to = master->transform()->position() - t->position();
-    Vec3 flat(to.x, 0, to.z);
-    float d = glm::length(flat);
-    if (teleportDistance > 0 && d > teleportDistance) {
-      // Left far behind (the master drove or flew away): appear a few steps behind it.
-      Transform* m = master->transform();
-      Vec3 back = m->position() - m->forward() * (stopDistance + 0.5f);
-      t->SetPosition(back);
-      t->SetRotation(m->rotation());
-      following_ = false;
-      fall_ = 0;
-      return;
-    }
-    if (d > followDistance || (following_ && d > stopDistance)) following_ = true;
-    if (d <= stopDistance) following_ = false;
-    if (following_ && d > 1e-4f) {
-      Vec3 dir = flat / d;
-      wantSpeed = d > runDistance ? runSpeed : walkSpeed;
-      // Ease in near the stop distance so it does not bump into the master.
-      wantSpeed = std::min(wantSpeed, std::max(1.0f, (d - stopDistance) * 3.0f));
-      t->SetRotation(RotateTowards(t->rotation(), LookRotation(dir), turnSpeed * dt));
-      move = dir * wantSpeed * dt;
-    }
-  } else {
+  GameObject* m = master.get();
+  if (!allowFollowing || !m || m == go) {
+    joined_ = nullptr;
+    joinOrder_ = 0;
+    rank_ = -1;
     following_ = false;
+    Settle(dt, Vec3(0), 0, false);
+    return;
   }
-  speed_ = MoveTowards(speed_, wantSpeed, 30 * dt);
+
+  // The group, in the order its members started following. Others are judged by their fields now and
+  // those that start this frame join here, in the order they were enabled, so every member lays out
+  // the same group this frame and one that was just told to stay gives up its place at once.
+  std::vector<AIfriendC*> group;
+  for (const auto& r : Live()) {
+    AIfriendC* c = r.get();
+    if (!c || !c->allowFollowing || c->master.get() != m || c->gameObject() == m) continue;
+    if (!c->joinOrder_ || c->joined_.get() != m) {
+      c->joined_ = m;
+      c->joinOrder_ = ++joins;
+    }
+    group.push_back(c);
+  }
+  if (std::find(group.begin(), group.end(), this) == group.end()) return;  // only enabled ones are listed
+  std::sort(group.begin(), group.end(), [](const AIfriendC* a, const AIfriendC* b) { return a->joinOrder_ < b->joinOrder_; });
+  if (!m->activeInHierarchy()) {
+    following_ = false;
+    Settle(dt, Vec3(0), 0, false);
+    return;
+  }
+
+  Group& g = GroupOf(m);
+  Vec3 mp = m->transform()->position();
+  Vec3 mflat = Flat(mp);
+  if (g.frame != Time::frameCount) {
+    if (g.frame == Time::frameCount - 1) {
+      Vec3 v = (mflat - g.last) / dt;
+      if (glm::length(v) > kJump) g.velocity = Vec3(0);
+      else g.velocity += (v - g.velocity) * (1.0f - std::exp(-dt / kVelocityEase));
+    } else {
+      g.velocity = Vec3(0);
+      g.fresh = true;
+    }
+    g.last = mflat;
+    g.frame = Time::frameCount;
+    Vec3 want(0);
+    if (float vm = glm::length(g.velocity); vm > kMasterWalks) {
+      want = g.velocity / vm;
+    } else {
+      // Standing: while its companions are still on their way, behind is the side they come from, so
+      // nobody walks round the master to reach its place; once one has come near, it holds still, so
+      // those that gathered keep their spots and a latecomer walks round to its own.
+      Vec3 centre(0);
+      bool anyNear = false;
+      for (const AIfriendC* c : group) {
+        Vec3 at = Flat(c->transform()->position());
+        centre += at;
+        anyNear = anyNear || glm::length(at - mflat) <= RestDistance(*c) + 1.0f;
+      }
+      Vec3 to = mflat - centre / float(group.size());
+      Vec3 f = Flat(m->transform()->forward());
+      float l = glm::length(to), lf = glm::length(f);
+      if (l > 0.3f && (g.fresh || !anyNear)) want = to / l;
+      else if (g.fresh && lf > 1e-3f) want = f / lf;
+    }
+    if (want != Vec3(0)) {
+      g.heading = g.fresh ? want : Turn(g.heading, want, kHeadingTurn * dt);
+      g.fresh = false;
+    }
+  }
+  const Vec3 h = g.heading;
+
+  // The places are dealt again whenever a companion joins or leaves: rows of up to three, the earlier
+  // joiners in front, and within a row left to right as they stand then, so nobody crosses another's way.
+  bool same = g.places.size() == group.size();
+  for (size_t i = 0; same && i < group.size(); ++i)
+    same = std::find(g.places.begin(), g.places.end(), Ref<AIfriendC>(group[i])) != g.places.end();
+  if (!same) {
+    // Sideways to the centimetre, then by joining, so the deal is the same on every run.
+    struct Key {
+      long side;
+      uint64_t join;
+      AIfriendC* c;
+    };
+    std::vector<AIfriendC*> order = group;
+    for (size_t first = 0; first < order.size(); first += kPerRow) {
+      std::vector<Key> row;
+      for (size_t i = first; i < std::min(order.size(), first + kPerRow); ++i) {
+        float lateral = glm::dot(Flat(order[i]->transform()->position()) - mflat, RightOf(h));
+        row.push_back({std::lround(lateral * 100), order[i]->joinOrder_, order[i]});
+      }
+      std::sort(row.begin(), row.end(),
+                [](const Key& a, const Key& b) { return a.side != b.side ? a.side < b.side : a.join < b.join; });
+      for (size_t i = 0; i < row.size(); ++i) order[first + i] = row[i].c;
+    }
+    g.places.assign(order.begin(), order.end());
+  }
+
+  // Its place; a row starts behind the farthest of the row before, so rows never meet however different
+  // the companions' distances are.
+  float behind = 0, side = 0, prevRowFar = 0;
+  for (size_t first = 0; first < g.places.size(); first += kPerRow) {
+    size_t count = std::min(kPerRow, g.places.size() - first);
+    float rowFar = 0;
+    for (size_t i = first; i < first + count; ++i) {
+      const AIfriendC* c = g.places[i].get();
+      float b = RestDistance(*c);
+      if (first > 0) b = std::max(b, prevRowFar + kRowSpacing);
+      rowFar = std::max(rowFar, b);
+      if (c == this) {
+        rank_ = int(i);
+        behind = b;
+        side = (float(i - first) - float(count - 1) * 0.5f) * kSideSpacing;
+      }
+    }
+    prevRowFar = rowFar;
+  }
+  Vec3 place = mflat - h * behind + RightOf(h) * side;
+  slotPos_ = Vec3(place.x, mp.y, place.z);
+
+  Transform* t = transform();
+  Vec3 pf = Flat(t->position());
+  Vec3 toPlace = place - pf;
+  float e = glm::length(toPlace);
+  Vec3 toMaster = mflat - pf;
+  float d = glm::length(toMaster);
+  float vm = glm::length(g.velocity);
+  if (teleportDistance > 0 && d > teleportDistance) {
+    Teleport(m, slotPos_, h);
+    return;
+  }
+
+  // Room from the other companions; passing ones both step to their left, so they never stall nose
+  // to nose, and two on the very same spot part by rank.
+  Vec3 push(0);
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const AIfriendC* o : group) {
+    if (o == this) continue;
+    Vec3 away = pf - Flat(o->transform()->position());
+    float s = glm::length(away);
+    nearest = std::min(nearest, s);
+    if (s >= kGap) continue;
+    float w = (kGap - s) / kGap;
+    if (s > 1e-3f) push += (away / s + RightOf(away / s) * 0.5f) * w;
+    else push += RightOf(h) * (joinOrder_ < o->joinOrder_ ? -1.0f : 1.0f);
+  }
+  bool crowded = nearest < kGap * 0.6f;
+
+  float slack = std::max(0.3f, 0.5f * (followDistance - stopDistance));
+  if (!following_ && (e > slack || crowded)) following_ = true;
+  // It stops on its place, or short of it when something keeps it from getting closer.
+  bool arrived = e <= 0.02f || (e <= kArrive && e >= lastGap_ - 1e-4f);
+  lastGap_ = e;
+  if (following_ && arrived && vm < kMasterStands && !crowded) following_ = false;
+  if (!following_) {
+    if (d > 0.1f) t->SetRotation(RotateTowards(t->rotation(), LookRotation(toMaster / d), turnSpeed * dt));
+    Settle(dt, Vec3(0), 0, false);
+    return;
+  }
+
+  // Its own gait when the master stands; behind a faster master it keeps pace, and near its place it
+  // eases in rather than overshooting.
+  float gait = d > runDistance ? runSpeed : walkSpeed;
+  float limit = std::max(gait, std::min(vm * 1.25f, maxSpeed));
+  float want = std::max(0.0f, std::min(limit, std::max(std::min(1.0f, gait), vm + kChaseGain * e)));
+  Vec3 vel = e > 1e-4f ? toPlace / e * want : Vec3(0);
+  if (d > 1e-4f && e > 1e-4f) {
+    // When the straight way to its place cuts through the master, the inward part turns sideways.
+    Vec3 u = toMaster / d;
+    float along = Clamp01(glm::dot(toMaster, toPlace) / (e * e));
+    float closest = glm::length(pf + toPlace * along - mflat);
+    float inward = glm::dot(vel, u);
+    float k = Clamp01((stopDistance + kRoundMaster - d) / kRoundMaster);
+    if (closest < stopDistance && inward > 0 && k > 0) {
+      Vec3 tangent = vel - u * inward;
+      float tl = glm::length(tangent);
+      Vec3 aside = tl > 1e-3f ? tangent / tl : RightOf(u) * (glm::dot(RightOf(u), toPlace) >= 0 ? 1.0f : -1.0f);
+      vel += (aside - u) * inward * k;
+    }
+  }
+  vel += push * std::max(walkSpeed, 1.0f);
+  Vec3 step = vel * dt;
+  if (push == Vec3(0) && want * dt >= e) step = toPlace;
+  // Never a step closer to the master than stopDistance (nor closer than it already is, when the master
+  // came up to it).
+  Vec3 np = pf + step - mflat;
+  float nd = glm::length(np), keep = std::min(d, stopDistance);
+  if (nd < keep && nd > 1e-4f) step = mflat + np / nd * keep - pf;
+
+  float moveSpeed = glm::length(step) / dt;
+  if (moveSpeed > 0.2f) t->SetRotation(RotateTowards(t->rotation(), LookRotation(step / glm::length(step)), turnSpeed * dt));
+  Settle(dt, step, moveSpeed, moveSpeed > walkSpeed + 0.1f);
+}
+
+void AIfriendC::Settle(float dt, const Vec3& move, float moveSpeed, bool run) {
+  GameObject* go = gameObject();
+  speed_ = MoveTowards(speed_, moveSpeed, 30 * dt);
   if (!kits::HasController(go)) fall_ = 0;
   else if (kits::Grounded(go)) fall_ = 2.0f;
   else fall_ = std::min(fall_ + gravity * dt, 40.0f);
-  move.y = -fall_ * dt;
-  kits::Move(go, move);
+  kits::Move(go, Vec3(move.x, -fall_ * dt, move.z));
   if (animator) {
-    animator->SetBool("run", following_ && wantSpeed > walkSpeed + 0.1f);
+    animator->SetBool("run", run);
     animator->SetFloat("speed", speed_);
   }
+}
+
+void AIfriendC::Teleport(GameObject* m, const Vec3& place, const Vec3& heading) {
+  // Left far behind (the master drove or flew away): appear at its place, or short of the wall when one
+  // stands between the master and that place.
+  Vec3 mp = m->transform()->position();
+  const Vec3 chest(0, 1, 0);
+  Vec3 at = place;
+  Vec3 way = place - mp;
+  if (float len = glm::length(way); len > 1e-3f) {
+    for (const RaycastHit& hit : Physics::RaycastAll(mp + chest, way / len, len, Physics::kDefaultRaycastLayers,
+                                                     QueryTriggerInteraction::Ignore)) {
+      GameObject* o = hit.gameObject();
+      // The master itself and the companions are no walls.
+      if (!o || o == m || o->transform()->IsChildOf(m->transform()) || o->GetComponentInParent<AIfriendC>()) continue;
+      at = mp + way * (std::max(0.0f, hit.distance - 0.4f) / len);
+      break;
+    }
+  }
+  Transform* t = transform();
+  t->SetPosition(at);
+  t->SetRotation(LookRotation(heading));
+  following_ = false;
+  fall_ = 0;
+  speed_ = 0;
 }
 
 VZ_REFLECT(AIfriendC) {
@@ -72,6 +349,7 @@ VZ_REFLECT(AIfriendC) {
   t.Field("runDistance", &AIfriendC::runDistance);
   t.Field("walkSpeed", &AIfriendC::walkSpeed);
   t.Field("runSpeed", &AIfriendC::runSpeed);
+  t.Field("maxSpeed", &AIfriendC::maxSpeed);
   t.Field("teleportDistance", &AIfriendC::teleportDistance);
   t.Field("turnSpeed", &AIfriendC::turnSpeed);
   t.Field("gravity", &AIfriendC::gravity);
