@@ -247,6 +247,7 @@ std::string CheckCommand(const Command& c) {
   if (v == "click") return args(1, 1, "click PATH");
   if (v == "screenshot") return args(1, 1, "screenshot FILE.png");
   if (v == "log") return args(1, 1, "log \"TEXT\"");
+  if (v == "print") return args(1, 1, "print TARGET.FIELD");
   if (v == "tap") {
     std::string e = args(2, 2, "tap X Y");
     double d;
@@ -689,6 +690,20 @@ struct Runner::Impl {
 
   // ---- values and comparisons ----
 
+  // Writes a field's value to the log, for finding out what a check should expect.
+  std::string Print(const std::string& spec) {
+    Field f;
+    std::string err = ResolveField(spec, f);
+    if (!err.empty()) return err;
+    if (f.codec && f.codec->IsHandle()) {
+      GameObject* have = f.codec->Target(f.ptr);
+      Log(spec, " = ", have ? have->transform()->Path() : std::string("null"));
+    } else {
+      Log(spec, " = ", Show(Read(f)));
+    }
+    return "";
+  }
+
   Outcome CompareField(const Field& f, const std::string& what, const std::string& op, const Token& want) {
     Outcome o;
     o.expected = what + " " + op + " " + (want.quoted ? Quote(want.text) : want.text);
@@ -1113,6 +1128,7 @@ std::string Runner::Execute(const Command& c) {
     Log(w[1].text);
     return "";
   }
+  if (v == "print") return impl.Print(w[1].text);
   if (v == "screenshot") {
     auto& hook = automation::Hooks().screenshot;
     if (!hook) return "this build has no renderer to take a screenshot (run with a window, or build engine/render)";

@@ -179,12 +179,22 @@ def hit_box(name, tag_of_shooter, radius, damage, damage_max, variance, life, wh
         comp("DestroyObjectC", duration=life)], layer="Ignore Raycast"), what)
 
 
+def punch_radius(g):
+    return 0.7 if g["scale"] < 1.2 else 0.95
+
+
+def attack_reach(g):
+    """How far forward the blow's hit box sits: its far edge a little past the distance the enemy stops
+    at, so a hero who stands still is still hit (the hero's own capsule adds its radius on top)."""
+    return round(g["approach"] - punch_radius(g) + 0.05, 3)
+
+
 def damage_objects():
     # The hero's three combo steps share one hit box; it lives a few physics steps, long enough to meet
     # whoever stands in front, and goes with its first hit.
     hit_box("HeroPunch", "Player", 0.75, 8, 15, 10, 0.12, "The hit box of a combo step of the hero.")
     for name, g in GANGS.items():
-        hit_box(name + "Punch", "Enemy", 0.7 if g["scale"] < 1.2 else 0.95, g["punch"][0], g["punch"][1], 10,
+        hit_box(name + "Punch", "Enemy", punch_radius(g), g["punch"][0], g["punch"][1], 10,
                 0.12, "The hit box of a " + name + "'s blow.")
     write(TEMPLATES, "EnergyBolt", obj("EnergyBolt", [
         comp("Rigidbody", isKinematic=True, useGravity=False),
@@ -215,7 +225,7 @@ def enemy(name, g):
              stability=g["stable"], attackAnimation="thug_attack", useMecanim=True,
              attackVoice="enemy_grunt", hurtVoice="enemy_hurt"),
         audio],
-        [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], 0.75 * g["scale"]])],
+        [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], attack_reach(g)])],
         tag="Enemy", layer="Enemy")
     # "def" is the field's name; the recipe cannot use it as a Python keyword.
     doc["components"][1]["fields"]["def"] = doc["components"][1]["fields"].pop("def_")

@@ -44,6 +44,10 @@ TEST_F(ContentTest, EveryEnemyTemplateIsAFighterWithABodyAndABlow) {
     EXPECT_TRUE(ai->bulletPrefab->GetComponent<DestroyObjectC>()) << "a missed blow goes by itself";
     ASSERT_TRUE(ai->attackPoint && ai->mainModel) << name;
     EXPECT_NE(ai->attackPoint.get(), t->transform());
+    // It stops at its approach distance and hits from there: the blow must reach a hero who stands
+    // still that far away (the hero's capsule is 0.35 wide), or an idle player is never hurt.
+    float reach = ai->attackPoint->localPosition().z + ai->bulletPrefab->GetComponent<vz::SphereCollider>()->radius + 0.35f;
+    EXPECT_GT(reach, ai->approachDistance + 0.1f) << name;
   }
   // The boss is the tougher one.
   auto* boss = vz::content::Template("MafiaBoss")->GetComponent<StatusC>();
