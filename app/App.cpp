@@ -159,6 +159,8 @@ int RunScript(const Options& o) {
     InstallEngine(world, nullptr);
     ConnectAutomation(o.dt);
 #endif
+    // Scenes the game itself opens fall back as they do for a player, so a script sees what one sees.
+    world.SetSceneFallback(true);
     runner::Runner run(world, runner::RunnerOptions{o.dt});
     platform::SetAppTimeSource([] { return double(Time::unscaledTime); });
     if (!o.scene.empty()) {

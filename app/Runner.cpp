@@ -1007,7 +1007,11 @@ struct Runner::Impl {
     r.lastLoad_ = content::LoadResult{};
     r.lastLoad_.ok = false;
     r.lastLoad_.errors = {"the scene builder did not run"};
+    // The script asked for this scene: a failure is the script's, not something to cover up.
+    const bool fallback = world().sceneFallback();
+    world().SetSceneFallback(false);
     world().LoadSceneNow(target);
+    world().SetSceneFallback(fallback);
     if (!r.lastLoad_.ok) return "scene " + Quote(target) + " did not load:\n" + r.lastLoad_.Message();
     r.Advance(1);
     return "";

@@ -123,9 +123,11 @@ class World {
   // Loads now (between frames): tools, tests and the runner's `scene` command.
   bool LoadSceneNow(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
-  // When on (the game's own loop), a scene that fails to load is replaced by the first scene of the
-  // list that loads, so the player is never left in an empty world; tools and scripts keep it off.
+  // When on (the game, also while a script plays it), a scene that fails to load is replaced by the
+  // first scene of the list that loads, so the player is never left in an empty world; tools keep it
+  // off, and the script runner's own `scene` command loads without it.
   void SetSceneFallback(bool on) { sceneFallback_ = on; }
+  bool sceneFallback() const { return sceneFallback_; }
   bool loadPending() const { return !pendingScene_.empty(); }
 
   // ---- lifecycle plumbing used by GameObject and Component ----

@@ -67,6 +67,8 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
       {"an unknown key", "key Nope tap\n", 1, {"t.vzs:1: key Nope tap", "unknown key \"Nope\""}, {}},
       {"a screenshot without a renderer that draws", "screenshot shot.png\n", 1, {"t.vzs:1: screenshot shot.png", "headless"}, {}},
       {"an unknown scene", "scene Atlantis\n", 1, {"t.vzs:1: scene Atlantis", "not in the scene list"}, {}},
+      {"a listed scene without content fails as the script named it, with no stand-in", "scene MainMenu\n", 1,
+       {"t.vzs:1: scene MainMenu", "did not load"}, {"instead"}},
       {"malformed lines are all reported and nothing runs",
        "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n", 2,
        {"t.vzs:2: expected a comparison", "t.vzs:3: unknown command \"frobnicate\"", "t.vzs:4: expected a number of seconds",
