@@ -105,12 +105,22 @@ bool NormalizeRotation(Quat& q) {
 
 std::string Name(uint32_t slot) { return "body " + std::to_string(slot); }
 
+// A trigger is looked at every step even when both sides sleep: a zone or hit box must still find a
+// character that stands still in it.
+struct Dispatcher final : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if ((a->getUserIndex2() | b->getUserIndex2()) & kBitTrigger) return a->checkCollideWith(b) && b->checkCollideWith(a);
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 }  // namespace
 
 PhysicsScene::Impl::Impl() {
   for (auto& row : layerMatrix) row = kAllLayers;
   config = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<Dispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -312,7 +322,8 @@ void PhysicsScene::Impl::ApplyMassProps(Body& b) {
     rb.setMassProps(0, btVector3(0, 0, 0));
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
-    if (b.type == BodyType::Kinematic) rb.forceActivationState(DISABLE_DEACTIVATION);
+    if (b.controller) WakeController(uint32_t(&b - bodies.data()));
+    else if (b.type == BodyType::Kinematic) rb.forceActivationState(DISABLE_DEACTIVATION);
   }
   rb.updateInertiaTensor();
 }
@@ -644,6 +655,34 @@ uint64_t PhysicsScene::UserId(BodyId id) const {
 
 // --- Poses ------------------------------------------------------------------------------------------
 
+void PhysicsScene::Impl::WakeController(uint32_t slot) {
+  Body& b = bodies[slot];
+  Controller& c = *b.controller;
+  c.stillSteps = 0;
+  if (b.rb->getActivationState() != ACTIVE_TAG) b.rb->forceActivationState(ACTIVE_TAG);
+  if (!c.listedAwake) {
+    c.listedAwake = true;
+    awakeControllers.push_back({slot, b.generation});
+  }
+}
+
+void PhysicsScene::Impl::SettleControllers() {
+  // Two still steps first: Bullet has then worked its velocity out as zero.
+  size_t keep = 0;
+  for (const AwakeController& e : awakeControllers) {
+    Body& b = bodies[e.slot];
+    if (!b.alive || b.generation != e.generation || !b.controller) continue;
+    Controller& c = *b.controller;
+    if (++c.stillSteps <= 2) {
+      awakeControllers[keep++] = e;
+      continue;
+    }
+    c.listedAwake = false;
+    b.rb->forceActivationState(ISLAND_SLEEPING);
+  }
+  awakeControllers.resize(keep);
+}
+
 void PhysicsScene::Impl::RefreshAabb(Body& b) {
   if (!b.inWorld) return;
   world->updateSingleAabb(b.rb.get());
@@ -671,6 +710,7 @@ void PhysicsScene::SetPose(BodyId id, const Vec3& position, const Quat& rotation
     // Turning in place is no teleport: only a moved controller looks for overlaps first.
     if (!(t.getOrigin() - b->rb->getWorldTransform().getOrigin()).fuzzyZero()) b->controller->recover = true;
   }
+  if (b->controller) I.WakeController(id.index);
   b->rb->setWorldTransform(t);
   b->rb->setInterpolationWorldTransform(t);
   b->hasTarget = false;
@@ -971,14 +1011,14 @@ void PhysicsScene::Step(float dt) {
   }
   I.UpdateWheels(dt);
   // Trigger pairs keep no memory of contact: a body that passed right through a zone leaves Bullet's
-  // old points looking ever deeper. Cleared here, only what the narrow phase finds this step counts.
-  // Pairs that will not be looked at (both asleep or fixed) keep theirs.
+  // old points looking ever deeper. Cleared here, only what the narrow phase finds this step counts
+  // (it looks at every trigger pair, asleep or not).
   for (int i = 0, n = I.dispatcher->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = I.dispatcher->getManifoldByIndexInternal(i);
-    if (!((m->getBody0()->getUserIndex2() | m->getBody1()->getUserIndex2()) & kBitTrigger)) continue;
-    if (m->getBody0()->isActive() || m->getBody1()->isActive()) m->clearManifold();
+    if ((m->getBody0()->getUserIndex2() | m->getBody1()->getUserIndex2()) & kBitTrigger) m->clearManifold();
   }
   I.world->stepSimulation(dt, 0, dt);
+  I.SettleControllers();
   if (!I.movers.empty()) I.moverTreeStale = true;
   I.CheckMovers();
   I.GatherContacts();

@@ -63,6 +63,8 @@ struct Controller {
   bool recover = true;  // check for overlaps before the next move (after a teleport or a blocked move)
   Vec3 lastDelta{0.0f};
   std::vector<ControllerHit> hits;
+  int stillSteps = 0;        // steps since it last moved
+  bool listedAwake = false;  // in Impl::awakeControllers
 };
 
 struct Body {
@@ -201,6 +203,12 @@ struct PhysicsScene::Impl {
   std::vector<Body> bodies;
   std::vector<uint32_t> freeBodies;
   std::vector<uint32_t> movers;  // dynamic, kinematic and controller bodies in the world
+  // Controllers that moved in the last few steps. The others sleep: Bullet's per-step passes over
+  // moving bodies (kinematic velocities, bounding boxes) then skip a crowd standing about.
+  struct AwakeController {
+    uint32_t slot, generation;
+  };
+  std::vector<AwakeController> awakeControllers;
   std::vector<Wheel> wheels;
   std::vector<uint32_t> freeWheels;
   std::vector<uint32_t> chassisList;  // bodies that carry wheels
@@ -250,6 +258,8 @@ struct PhysicsScene::Impl {
   btTransform SolverFromPose(const Body& b, const Vec3& p, const Quat& q) const;
   Pose PoseFromSolver(const Body& b, const btTransform& t) const;
   void RefreshAabb(Body& b);
+  void WakeController(uint32_t slot);
+  void SettleControllers();
   bool PairAllowed(int bitsA, int bitsB) const;
   void RemovePairsNotAllowed();
 

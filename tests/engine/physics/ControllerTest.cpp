@@ -249,6 +249,46 @@ TEST_F(PhysControllerTest, LeavesAZoneItStopsJustBeyond) {
   EXPECT_EQ(exits[0].a, zone);
 }
 
+TEST_F(PhysControllerTest, ACharacterStandingStillIsStillFoundByZonesHitBoxesAndBalls) {
+  // Characters that stand about are let sleep by the solver; they must not vanish from what touches them.
+  BodyId zone = StaticBox(Vec3(0, 1, 0), Vec3(1), 11, 0, true);
+  BodyId c = Walker(Vec3(0));
+  std::vector<PhysicsEvent> events;
+  auto steps = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      scene.Step(kStep);
+      scene.TakeEvents(events);
+    }
+  };
+  steps(30);
+  ASSERT_EQ(Count(events, EventType::TriggerEnter), 1);
+  EXPECT_EQ(Count(events, EventType::TriggerExit), 0) << "standing in the zone stays in it";
+  events.clear();
+  // A blow's hit box appears beside the still character: a fixed trigger with nothing moving.
+  BodyId hit = StaticBox(Vec3(0.8f, 1, 0), Vec3(0.3f), 12, 0, true);
+  steps(2);
+  auto enters = Only(events, EventType::TriggerEnter);
+  ASSERT_EQ(enters.size(), 1u) << "the hit box finds it";
+  EXPECT_EQ(enters[0].a, hit);
+  EXPECT_EQ(enters[0].b, c);
+  scene.RemoveBody(hit);
+  events.clear();
+  // A ball rolling into it is stopped.
+  BodyId ball = Ball(Vec3(-3, 0.3f, 0), 0.3f, 1.0f, 60);
+  scene.SetLinearVelocity(ball, Vec3(4, 0, 0));
+  steps(60);
+  EXPECT_LT(scene.GetPose(ball).position.x, -0.5f - 0.3f + 0.05f);
+  // Walking out ends its stay in the zone at once.
+  events.clear();
+  for (int i = 0; i < 30; ++i) {
+    scene.Move(c, Vec3(0, -0.05f, 0.1f));
+    steps(1);
+  }
+  auto exits = Only(events, EventType::TriggerExit);
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0].a, zone);
+}
+
 TEST_F(PhysControllerTest, ControllersAndDynamicBodiesBlockAndAreReported) {
   BodyId a = Walker(Vec3(0));
   BodyId b = Walker(Vec3(3, 0, 0));
