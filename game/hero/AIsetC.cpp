@@ -115,11 +115,21 @@ void AIsetC::MoveBy(vz::Vec3 horizontal) {
   float dt = Time::deltaTime;
   vz::GameObject* go = gameObject();
   bool still = glm::dot(horizontal, horizontal) == 0;
+  // Found standing on the ground and not moved since, it still stands there: most of a crowd waits
+  // like this, and asking the controller costs a visit to several records a frame. Asked again now
+  // and then, in case the ground went.
+  if (still && restingAt_ != 0 && transform()->version() == restingAt_ &&
+      ((Time::frameCount + (reinterpret_cast<uintptr_t>(this) >> 6)) & 31) != 0)
+    return;
+  restingAt_ = 0;
   if (!vz::kits::HasController(go)) {
     fall_ = 0;
   } else if (vz::kits::Grounded(go)) {
     // Standing on the street there is nothing to sweep: most enemies wait like this, every frame.
-    if (still) return;
+    if (still) {
+      restingAt_ = transform()->version();
+      return;
+    }
     fall_ = 2.0f;
   } else {
     fall_ = std::min(fall_ + gravity * dt, 40.0f);

@@ -72,6 +72,7 @@ class AIsetC : public vz::Component {
 
  private:
   float fall_ = 0;
+  uint64_t restingAt_ = 0;  // transform version when last found standing still on the ground
   int hurtSent_ = -1;       // the "hurt" value last given to the state machine
   mutable vz::Ref<StatusC> status_;
   bool thinned_ = false;    // the animator is off and stepped here, every fourth frame

@@ -232,15 +232,17 @@ def hero():
 
 
 def guide_arrow():
-    """The mission's guidance arrow, floating over the hero's head and turned towards the goal by its
-    arrow component; hidden until the mission controller shows it. Off the map's layers, so only the
-    hero camera draws it."""
+    """The mission's guidance arrow: a long flat arrow on the ground from the hero's feet, turned towards
+    the goal by its arrow component (so it sweeps round the hero); hidden until the mission controller
+    shows it. Seen from the follow camera behind the hero it reads as an arrow wherever the goal is, and
+    reaches past the hero's body when the goal lies straight ahead (one floating over the head was seen
+    end-on then, as a ball in the middle of the screen). Off the map's layers, so only the hero camera
+    draws it."""
     look = dict(unlit=True, castShadows=False, receiveShadows=False)
-    return obj(GUIDE_ARROW, (0, 2.6, 0), [{"type": "arrow"}], [
-        # Round, so it reads as an arrow from every side the camera orbits to.
-        obj("Shaft", (0, 0, -0.2), [mesh("Cylinder", (0.2, 0.7, 0.2), "#FFD21F", emissive="#7A5A00", **look)],
-            rot=(90, 0, 0), layer="TransparentFX"),
-        obj("Head", (0, 0, 0.38), [mesh("Cone", (0.55, 0.5, 0.55), "#FFB000", emissive="#7A4A00", **look)],
+    return obj(GUIDE_ARROW, (0, 0.2, 0), [{"type": "arrow"}], [
+        obj("Shaft", (0, 0, 2.9), [mesh("Box", (0.28, 0.05, 3.4), "#FFD21F", emissive="#7A5A00", **look)],
+            layer="TransparentFX"),
+        obj("Head", (0, 0, 5.0), [mesh("Cone", (1.1, 0.9, 0.06), "#FFB000", emissive="#7A4A00", **look)],
             rot=(90, 0, 0), layer="TransparentFX"),
     ], layer="TransparentFX", active=False)
 

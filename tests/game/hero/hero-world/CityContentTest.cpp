@@ -2,6 +2,8 @@
 // of buildings, the mission points standing in the open, and the hero's rig and map wired up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "app/Engine.h"
@@ -159,11 +161,13 @@ TEST_F(CityContentTest, TheHerosRigAndMapAreWired) {
   EXPECT_TRUE(model->GetComponent<FootprintSystem>());
 }
 
-TEST_F(CityContentTest, TheGuideArrowFloatsOverTheHeroForTheHeroCameraAndHomeHasItsPopUp) {
+TEST_F(CityContentTest, TheGuideArrowLiesOnTheGroundBesideTheHeroForTheHeroCameraAndHomeHasItsPopUp) {
   vz::GameObject* guide = world->FindAny("Hero/GuideArrow");
   ASSERT_TRUE(guide);
   EXPECT_TRUE(guide->GetComponent<arrow>());
-  EXPECT_GT(guide->transform()->localPosition().y, 2.2f) << "above the head and its items";
+  // Flat near the feet and clear of the body, so the camera above and behind sees its shape whichever
+  // way the goal lies (over the head it was seen end-on whenever the goal was straight ahead).
+  EXPECT_LT(guide->transform()->localPosition().y, 0.5f);
   vz::GameObject* mapCam = vz::GameObject::FindWithTag("MinimapCamera");
   ASSERT_TRUE(mapCam);
   auto* mapView = mapCam->GetComponent<vz::Camera>();
@@ -171,6 +175,8 @@ TEST_F(CityContentTest, TheGuideArrowFloatsOverTheHeroForTheHeroCameraAndHomeHas
   auto parts = guide->GetComponentsInChildren<vz::MeshRenderer>(true);
   EXPECT_GE(parts.size(), 2u) << "a shaft and a head";
   for (auto* mr : parts) {
+    EXPECT_GT(mr->transform()->localPosition().z, 0.8f) << "clear of the hero: " << mr->gameObject()->name;
+    EXPECT_LT(std::min({mr->size.x, mr->size.y, mr->size.z}), 0.1f) << "flat: " << mr->gameObject()->name;
     EXPECT_TRUE((main->cullingMask >> mr->gameObject()->layer) & 1) << mr->gameObject()->name;
     EXPECT_FALSE((mapView->cullingMask >> mr->gameObject()->layer) & 1) << "not on the map: " << mr->gameObject()->name;
     EXPECT_FALSE(mr->castShadows);
