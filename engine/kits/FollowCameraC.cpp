@@ -53,7 +53,7 @@ void FollowCameraC::Snap() {
   Place(0, true);
 }
 
-float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length) const {
+float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length, float least) const {
   // A ball the size of the near plane swept from the pivot: a cast that starts inside something (the
   // hero's own capsule) does not report it, and only solid layers of the world stop the camera.
   LayerMask mask = LayerMask::Nothing();
@@ -63,7 +63,7 @@ float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length) co
   }
   RaycastHit hit;
   if (Physics::SphereCast(from, collisionRadius, dir, hit, length, mask, QueryTriggerInteraction::Ignore))
-    return std::clamp(hit.distance, minDistance, length);
+    return std::clamp(hit.distance, least, length);
   return length;
 }
 
@@ -71,12 +71,21 @@ void FollowCameraC::Place(float dt, bool snap) {
   if (!pivot || !cameraTransform) return;
   Vec3 from = pivot->position();
   Vec3 back = pivot->rotation() * Vec3(0, 0, -1);
-  float want = Collide(from, back, distance);
+  float want = Collide(from, back, distance, minDistance);
   // In at once so the wall never shows; out gently so the view does not jump.
   if (snap || current_ < 0 || want < current_) current_ = want;
   else current_ += (want - current_) * Ease(returnSharpness, dt);
-  cameraTransform->SetLocalPosition(Vec3(0, 0, -current_));
-  cameraTransform->SetLocalRotation(Quat(1, 0, 0, 0));
+  // Rising as it comes in: none at half the distance or more, the whole lift at the closest.
+  float half = distance * 0.5f;
+  float lift = half > minDistance ? closeLift * std::clamp((half - current_) / (half - minDistance), 0.0f, 1.0f) : 0.0f;
+  if (lift > 0) {
+    // Not into a ceiling or a balcony above.
+    Vec3 at = from + back * current_;
+    lift = std::min(lift, Collide(at, pivot->rotation() * Vec3(0, 1, 0), lift, 0.0f));
+  }
+  Vec3 local(0, lift, -current_);
+  cameraTransform->SetLocalPosition(local);
+  cameraTransform->SetLocalRotation(lift > 0 ? LookRotation(Normalized(-local)) : Quat(1, 0, 0, 0));
 }
 
 void FollowCameraC::LateUpdate() {
@@ -118,6 +127,7 @@ VZ_REFLECT(FollowCameraC) {
   t.Field("targetOffset", &FollowCameraC::targetOffset);
   t.Field("distance", &FollowCameraC::distance);
   t.Field("minDistance", &FollowCameraC::minDistance);
+  t.Field("closeLift", &FollowCameraC::closeLift);
   t.Field("collisionRadius", &FollowCameraC::collisionRadius);
   t.Field("collisionLayers", &FollowCameraC::collisionLayers);
   t.Field("followSharpness", &FollowCameraC::followSharpness);

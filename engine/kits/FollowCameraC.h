@@ -30,6 +30,9 @@ class FollowCameraC : public Component {
   float headingSharpness = 2.0f;   // per second
   float headingDelay = 1.2f;       // seconds after the last drag before the rig swings back behind
   float returnSharpness = 4.0f;    // per second: how fast a pulled-in camera moves back out
+  // Pulled in close (the hero's back to a wall), the camera rises by up to this and looks down over
+  // the hero's head instead of sitting in it.
+  float closeLift = 1.6f;
 
   // The distance the camera stands at now (after collision).
   float currentDistance() const { return current_; }
@@ -44,7 +47,8 @@ class FollowCameraC : public Component {
   float current_ = -1;
   Vec3 lastTarget_{0};
   bool started_ = false;
-  float Collide(const Vec3& from, const Vec3& dir, float length) const;
+  // How far along dir the camera may go, no nearer than `least`.
+  float Collide(const Vec3& from, const Vec3& dir, float length, float least) const;
   void Place(float dt, bool snap);
 };
 

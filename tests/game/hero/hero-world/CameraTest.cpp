@@ -109,6 +109,17 @@ TEST_F(FollowRigTest, StandsBehindTheHeroAndIsPulledInFrontOfABuilding) {
   Frames(1);
   EXPECT_LT(rig->currentDistance(), 3.0f);
   EXPECT_GT(camera->position().z, -3.0f) << "the camera stays on the hero's side of the wall";
+  const float pivotY = rig->pivot->position().y;
+  EXPECT_LT(camera->position().y - pivotY, 0.5f) << "a few metres off: hardly a rise";
+  // Backed right up to it, the camera rises over the hero's head and looks down at it.
+  vz::Destroy(world->FindAllNamed("House")[0]);
+  Wall("House", {0, 5, -5.8f}, {20, 10, 10});
+  Frames(1);
+  EXPECT_LT(rig->currentDistance(), 1.0f);
+  EXPECT_GT(camera->position().y - pivotY, 1.2f);
+  vz::Vec3 look = camera->forward();
+  EXPECT_LT(look.y, -0.5f) << "it looks down";
+  EXPECT_GT(look.z, 0.3f) << "at the hero in front of it";
   // The house gone, the camera eases back out.
   vz::Destroy(world->FindAllNamed("House")[0]);
   Seconds(2);
