@@ -252,6 +252,11 @@ void QuestManager::Update() {
   }
   bool cheat = vz::Input::GetKeyDown("L");
   if (cheat) counter = 0;
+  // The phone's back key (Escape on a keyboard) pauses a mission in play, and closes the pause window.
+  if (vz::Input::GetKeyDown(vz::KeyCode::Escape)) {
+    if (state == MissionState::Paused && showWindow) Resume();
+    else if (state == MissionState::Playing && vz::Time::timeScale > 0) PauseMenu();
+  }
   if (!startQuest) return;
 
   if (allowTimer) {
