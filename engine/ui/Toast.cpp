@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::ui {
@@ -19,7 +18,6 @@ void Toast::Show(std::string text, float seconds) {
   text_ = std::move(text);
   age_ = 0;
   duration_ = seconds;
-  Log("Toast: ", text_);
 }
 
 void Toast::Clear() {
