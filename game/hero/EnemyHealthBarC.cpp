@@ -12,7 +12,8 @@ void EnemyHealthBarC::ShowTarget(const std::string& name, int health, int maxHea
   targetName = name;
   targetHealth = std::max(health, 0);
   targetMaxHealth = maxHealth;
-  left_ = showTime;
+  // A kill is shown briefly: an empty bar that stays reads as an enemy still there.
+  left_ = targetHealth > 0 ? showTime : std::min(showTime, 1.0f);
 }
 
 void EnemyHealthBarC::Update() {

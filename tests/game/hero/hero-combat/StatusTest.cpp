@@ -318,6 +318,17 @@ TEST_F(DamageObjectTest, AHeroHitHurtsTheEnemyOnceShowsItAndMakesItFlinch) {
   EXPECT_EQ(Count("Hit(Clone)"), 0) << "spent";
 }
 
+TEST_F(DamageObjectTest, TheEnemyBarShowsAKillOnlyBriefly) {
+  BuildMission({{"Thug", 1}});
+  auto* display = hero->AddComponent<EnemyHealthBarC>();
+  display->ShowTarget("Thug", 20, 60);
+  Frames(72);
+  EXPECT_TRUE(display->showing()) << "a hurt enemy stays shown for a while";
+  display->ShowTarget("Thug", 0, 60);
+  Frames(72);
+  EXPECT_FALSE(display->showing()) << "an empty bar gone after a second";
+}
+
 TEST_F(DamageObjectTest, EnemyHitsActOnHeroesAndAlliesOnly) {
   EXPECT_TRUE(BulletStatusC::Opposes("Enemy", "Player"));
   EXPECT_TRUE(BulletStatusC::Opposes("Enemy", "Ally"));
