@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct Spec {
+struct Member {
   vz::Vec3 at;
   float stop = 2.0f, follow = 3.0f;
 };
@@ -60,7 +60,7 @@ class KitCompanionTest : public ::testing::Test {
     SetUp();
   }
 
-  vz::AIfriendC* Companion(const Spec& s) {
+  vz::AIfriendC* Companion(const Member& s) {
     vz::GameObject* go = vz::GameObject::Create("Friend" + std::to_string(ais.size()));
     go->transform()->SetPosition(s.at);
     auto* ai = go->AddComponent<vz::AIfriendC>();
@@ -119,7 +119,7 @@ class KitCompanionTest : public ::testing::Test {
 TEST_F(KitCompanionTest, CompanionsEndAtPlacesOfTheirOwnBesideAndBehindTheMaster) {
   struct Case {
     const char* name;
-    std::vector<Spec> group;
+    std::vector<Member> group;
   };
   const Case cases[] = {
       {"two from one spot", {{{0, 0, -10}}, {{0, 0, -10}}}},
@@ -130,7 +130,7 @@ TEST_F(KitCompanionTest, CompanionsEndAtPlacesOfTheirOwnBesideAndBehindTheMaster
   };
   for (const Case& c : cases) {
     Fresh();
-    for (const Spec& s : c.group) Companion(s);
+    for (const Member& s : c.group) Companion(s);
     Run(4, {0, 0, 3});  // the master walks up the street...
     Run(6);             // ...and stops
     ExpectSettled(c.name);
