@@ -142,17 +142,23 @@ def joint_paths(model_path):
     return [paths[n] for n, _, _ in JOINTS]
 
 
+def rig_nodes():
+    """The stickman rig's joint objects by name, each under its parent joint."""
+    nodes = {}
+    for joint, parent, offset in JOINTS:
+        nodes[joint] = obj(joint, offset)
+        nodes[joint]["children"] = []
+    for joint, parent, _ in JOINTS:
+        if parent:
+            nodes[parent]["children"].append(nodes[joint])
+    return nodes
+
+
 def model(model_path, components, body_components=True):
     """The animated stickman: the joint tree, the three character bodies on the chest (each drawn by a
     StickmanRenderer over the shared joints), head items on the head and gadgets in the right hand."""
     paths = joint_paths(model_path)
-    nodes = {}
-    for name, parent, offset in JOINTS:
-        nodes[name] = obj(name, offset)
-        nodes[name]["children"] = []
-    for name, parent, _ in JOINTS:
-        if parent:
-            nodes[parent]["children"].append(nodes[name])
+    nodes = rig_nodes()
     # Until the holder dresses the hero at start, the first character, head item and gadget show.
     for n, c in enumerate(CHARACTERS):
         comps = [{"type": "StickmanRenderer", "fields": {"color": c["color"], "limbRadius": c["limb"],
@@ -328,13 +334,7 @@ MISSION_MATE = "MissionMate"
 def stickman(name, color, limb, head, parts, scale, components=()):
     """A stickman body: the shared rig under a model drawn by a StickmanRenderer, outfit pieces on its
     joints, animated by the hero's controller (idle, walk and run from "speed" and "run")."""
-    nodes = {}
-    for joint, parent, offset in JOINTS:
-        nodes[joint] = obj(joint, offset)
-        nodes[joint]["children"] = []
-    for joint, parent, _ in JOINTS:
-        if parent:
-            nodes[parent]["children"].append(nodes[joint])
+    nodes = rig_nodes()
     for joint, piece, shape, size, pos, rot, c in parts:
         nodes[joint]["children"].append(obj(piece, pos, [mesh(shape, size, c)], rot=rot))
     for n in nodes.values():
