@@ -145,7 +145,8 @@ int RunScript(const Options& o) {
     InstallEngine(world, renderer.get());
     if (windowed) {
       platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
-      if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+      if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL())
+        LogError("The interface could not start drawing with OpenGL");
       EnableAdOverlayGL();
     }
     ConnectAutomation(o.dt);
@@ -212,8 +213,9 @@ int RunWindow(const Options& o) {
   if (o.demo) return RunDemo(o);
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
   if (!HasDisplay()) {
-    std::fprintf(stderr, "vadazu: no display to open a window on: playing the demo instead. Play a script headless: "
-                         "vadazu --headless --script FILE\n");
+    std::fprintf(stderr,
+                 "vadazu: no display to open a window on: playing the demo instead. Play a script headless: "
+                 "vadazu --headless --script FILE\n");
     return RunDemo(o);
   }
   StartUp(o, true);
@@ -237,11 +239,19 @@ int RunWindow(const Options& o) {
   window->SetLifecycleCallback([&window](gfx::WindowEvent e) {
     switch (e) {
       case gfx::WindowEvent::FocusLost:
-      case gfx::WindowEvent::EnteredBackground: platform::NotifyPause(true); break;
+      case gfx::WindowEvent::EnteredBackground:
+        platform::NotifyPause(true);
+        break;
       case gfx::WindowEvent::FocusGained:
-      case gfx::WindowEvent::EnteredForeground: platform::NotifyPause(false); break;
-      case gfx::WindowEvent::Resized: platform::SetScreenSize(window->PixelWidth(), window->PixelHeight()); break;
-      case gfx::WindowEvent::CloseRequested: platform::Quit(); break;
+      case gfx::WindowEvent::EnteredForeground:
+        platform::NotifyPause(false);
+        break;
+      case gfx::WindowEvent::Resized:
+        platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
+        break;
+      case gfx::WindowEvent::CloseRequested:
+        platform::Quit();
+        break;
     }
   });
   {

@@ -7,13 +7,13 @@
 namespace vz::app {
 
 struct Options {
-  std::string scene;      // the first scene ("" = the first of the scene list)
+  std::string scene;  // the first scene ("" = the first of the scene list)
   bool headless = false;
-  std::string script;     // an automation script (runs headless)
-  std::string prefs;      // the preference store ("" = the player's, or a fresh one for a script)
+  std::string script;  // an automation script (runs headless)
+  std::string prefs;   // the preference store ("" = the player's, or a fresh one for a script)
   uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
-  std::string log;        // a log file to append to
+  std::string log;                // a log file to append to
   std::vector<std::string> sets;  // key=value settings
   bool demo = false;
   std::string telemetry;  // where frame-timing telemetry goes (the setting "telemetry.file")

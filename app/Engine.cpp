@@ -93,9 +93,10 @@ void ConnectAutomation(float dt) {
   static bool commandsAdded = false;
   if (!commandsAdded) {
     commandsAdded = true;
-    clients::RegisterServiceScriptCommands([](const std::string& prefix, clients::ScriptCommandFn check, clients::ScriptCommandFn run) {
-      runner::AddCommand(prefix, std::move(check), std::move(run));
-    });
+    clients::RegisterServiceScriptCommands(
+        [](const std::string& prefix, clients::ScriptCommandFn check, clients::ScriptCommandFn run) {
+          runner::AddCommand(prefix, std::move(check), std::move(run));
+        });
   }
 #endif
 }

@@ -38,9 +38,7 @@ bool ParseInt(const std::string& s, long long& out) {
   return end == s.c_str() + s.size();
 }
 
-bool IsCompare(const std::string& op) {
-  return op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=";
-}
+bool IsCompare(const std::string& op) { return op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">="; }
 
 bool IsTextCompare(const std::string& op) { return op == "==" || op == "!=" || op == "contains"; }
 
@@ -162,9 +160,7 @@ std::string CheckCondition(const std::vector<Token>& w, size_t k) {
   size_t n = w.size() - k;
   if (n == 0) return "expected a condition after " + Quote(w[k - 1].text);
   const std::string& kind = w[k].text;
-  auto need = [&](size_t count, const char* form) -> std::string {
-    return n == count ? "" : std::string("expected ") + form;
-  };
+  auto need = [&](size_t count, const char* form) -> std::string { return n == count ? "" : std::string("expected ") + form; };
   if (kind == "pref") {
     if (n == 3 && (w[k + 2].text == "absent" || w[k + 2].text == "present")) return "";
     if (n != 4) return "expected pref KEY OP NUMBER, or pref KEY absent|present";
@@ -206,7 +202,8 @@ std::string CheckCondition(const std::vector<Token>& w, size_t k) {
     if (!ParseNumber(w[k + 2].text, v)) return "expected a number, got " + Quote(w[k + 2].text);
     return "";
   }
-  return "unknown check " + Quote(kind) + " (pref, preftext, field, count, active, exists, text, tag, log, nolog, scene, timescale)";
+  return "unknown check " + Quote(kind) +
+         " (pref, preftext, field, count, active, exists, text, tag, log, nolog, scene, timescale)";
 }
 
 // Splits "wait until COND timeout S" into the condition's end and the timeout.
@@ -256,7 +253,8 @@ std::string CheckCommand(const Command& c) {
   }
   if (v == "button" || v == "key") {
     std::string e = args(2, 2, (v + " NAME down|up|tap").c_str());
-    if (e.empty() && w[2].text != "down" && w[2].text != "up" && w[2].text != "tap") e = "expected down, up or tap, got " + Quote(w[2].text);
+    if (e.empty() && w[2].text != "down" && w[2].text != "up" && w[2].text != "tap")
+      e = "expected down, up or tap, got " + Quote(w[2].text);
     return e;
   }
   if (v == "axis") {
@@ -565,7 +563,8 @@ struct Runner::Impl {
       out.transform = static_cast<Transform*>(comp);
       out.prop = steps[0].name;
       if (!IsTransformProp(out.prop)) return "Transform has no property " + Quote(out.prop);
-      if (steps.size() > 2 || (steps.size() == 2 && (steps[1].name.size() != 1 || std::string("xyz").find(steps[1].name[0]) == std::string::npos)))
+      if (steps.size() > 2 ||
+          (steps.size() == 2 && (steps[1].name.size() != 1 || std::string("xyz").find(steps[1].name[0]) == std::string::npos)))
         return "a transform property takes .x, .y or .z after it";
       if (steps.size() == 2) out.axis = int(std::string("xyz").find(steps[1].name[0]));
       return "";
@@ -767,7 +766,8 @@ struct Runner::Impl {
     }
     if (op == "==") o.pass = NearJson(have, w);
     else if (op == "!=") o.pass = !NearJson(have, w);
-    else if (op == "contains" && have.is_array()) o.pass = std::any_of(have.begin(), have.end(), [&](const Json& e) { return NearJson(e, w); });
+    else if (op == "contains" && have.is_array())
+      o.pass = std::any_of(have.begin(), have.end(), [&](const Json& e) { return NearJson(e, w); });
     return o;
   }
 
@@ -896,7 +896,8 @@ struct Runner::Impl {
     if (kind == "log" || kind == "nolog") {
       r.CollectLog();
       const std::string& text = w[k + 1].text;
-      auto it = std::find_if(r.log_.begin(), r.log_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+      auto it =
+          std::find_if(r.log_.begin(), r.log_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
       bool seen = it != r.log_.end();
       o.expected = (kind == "log" ? "a log line containing " : "no log line containing ") + Quote(text);
       o.found = seen ? "the line " + Quote(*it) : "no such line in " + std::to_string(r.log_.size()) + " lines";
@@ -927,7 +928,9 @@ struct Runner::Impl {
 
   std::string Press(const std::string& kind, const std::string& name, const std::string& how) {
     auto& hook = kind == "button" ? automation::Hooks().button : automation::Hooks().key;
-    if (!hook) return "no input module in this build to " + (kind == "button" ? std::string("press virtual buttons") : std::string("press keys"));
+    if (!hook)
+      return "no input module in this build to " +
+             (kind == "button" ? std::string("press virtual buttons") : std::string("press keys"));
     if (how == "down" || how == "up") return hook(name, how == "down");
     std::string e = hook(name, true);
     if (!e.empty()) return e;
@@ -962,11 +965,13 @@ struct Runner::Impl {
         if (given) return t.type + "." + t.rest + " takes no argument";
         break;
       case ArgKind::Int:
-        if (!given || !ParseInt(text, x)) return t.type + "." + t.rest + " takes an integer" + (given ? ", got " + Quote(text) : "");
+        if (!given || !ParseInt(text, x))
+          return t.type + "." + t.rest + " takes an integer" + (given ? ", got " + Quote(text) : "");
         a = Arg::Int(int(x));
         break;
       case ArgKind::Float:
-        if (!given || !ParseNumber(text, d)) return t.type + "." + t.rest + " takes a number" + (given ? ", got " + Quote(text) : "");
+        if (!given || !ParseNumber(text, d))
+          return t.type + "." + t.rest + " takes a number" + (given ? ", got " + Quote(text) : "");
         a = Arg::Float(float(d));
         break;
       case ArgKind::Bool:
@@ -989,7 +994,8 @@ struct Runner::Impl {
         std::string s = text;
         if (!s.empty() && s[0] != '[') s = "[" + s + "]";
         Json j = Json::parse(s, nullptr, false);
-        if (!given || j.is_discarded() || !j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        if (!given || j.is_discarded() || !j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+            !j[2].is_number())
           return t.type + "." + t.rest + " takes a vector [x, y, z]";
         a = Arg::Vector(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
         break;

@@ -107,8 +107,8 @@ void BM_MainSceneFrameWithHud(benchmark::State& state) {
       state.SkipWithError("no mission controller in MainScene");
       return;
     }
-    const char* names[kTargets] = {"Thug", "DrugDealer", "Mafia", "CorruptCop", "MafiaBoss",
-                                   "MafiaCar", "RobbersCar", "Meat", "Thug", "Mafia"};
+    const char* names[kTargets] = {"Thug",     "DrugDealer", "Mafia", "CorruptCop", "MafiaBoss",
+                                   "MafiaCar", "RobbersCar", "Meat",  "Thug",       "Mafia"};
     AllQuests q;
     for (const char* n : names) q.targets.push_back(Kill{n, n, 1 << 30});
     quests->allQuests[0] = q;

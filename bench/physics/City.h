@@ -22,10 +22,10 @@ struct CityBox {
 };
 
 struct CityLayout {
-  std::vector<CityBox> boxes;     // 1,000 buildings and 1,000 props: 2,000 static boxes
-  std::vector<Vec3> walkers;      // feet positions on streets
-  std::vector<Vec3> walkerDirs;   // first heading of each walker
-  std::vector<Vec3> cars;         // chassis positions on streets, driving along +z
+  std::vector<CityBox> boxes;    // 1,000 buildings and 1,000 props: 2,000 static boxes
+  std::vector<Vec3> walkers;     // feet positions on streets
+  std::vector<Vec3> walkerDirs;  // first heading of each walker
+  std::vector<Vec3> cars;        // chassis positions on streets, driving along +z
 };
 
 // The middle of the street to the west of block (i, k): x lines run north-south.

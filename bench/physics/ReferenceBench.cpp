@@ -28,8 +28,8 @@ struct NotMe final : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct CountContacts final : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper* w1, int,
+                           int) override {
     seen.insert(w1->getCollisionObject());
     return 0;
   }
@@ -70,11 +70,11 @@ struct RefWorld {
     Add(shapes.back().get(), 0, btTransform::getIdentity());
     for (const CityBox& b : city.boxes) {
       shapes.push_back(std::make_unique<btBoxShape>(Bt(b.half)));
-      Add(shapes.back().get(), 0,
-          btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(b.yawDegrees)), Bt(b.centre)));
+      Add(shapes.back().get(), 0, btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(b.yawDegrees)), Bt(b.centre)));
     }
     for (size_t i = 0; i < city.walkers.size(); ++i) {
-      btRigidBody* w = Add(&walkerShape, 0, btTransform(btQuaternion::getIdentity(), Bt(city.walkers[i]) + btVector3(0, 1.0f, 0)));
+      btRigidBody* w =
+          Add(&walkerShape, 0, btTransform(btQuaternion::getIdentity(), Bt(city.walkers[i]) + btVector3(0, 1.0f, 0)));
       w->setCollisionFlags(w->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       w->setActivationState(DISABLE_DEACTIVATION);
       walkers.push_back(w);

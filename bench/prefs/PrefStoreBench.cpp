@@ -45,9 +45,9 @@ struct StoreOnDisk {
     std::string templ = (fs::temp_directory_path() / "vz-prefs-bench-XXXXXX").string();
     dir = mkdtemp(templ.data());
     vz::PrefStore::Open((dir / "prefs.db").string());
-    for (const char* k : {"Quest", "SavedQuest", "FreeMode", "Tutorial", "TotalScore", "WatchYes", "watchv",
-                          "watchtime", "PlayerTypeObjects", "HeadObjects", "WeaponsObjects", "UnlockedObjects",
-                          "PlayerCounter", "car1", "car2", "car3", "mute", "PrivacyPolicy", "ropeGenerator"})
+    for (const char* k : {"Quest", "SavedQuest", "FreeMode", "Tutorial", "TotalScore", "WatchYes", "watchv", "watchtime",
+                          "PlayerTypeObjects", "HeadObjects", "WeaponsObjects", "UnlockedObjects", "PlayerCounter", "car1",
+                          "car2", "car3", "mute", "PrivacyPolicy", "ropeGenerator"})
       vz::PrefStore::SetInt(k, 1);
     vz::PrefStore::SetString("FreeModeLock", "unlocked");
     vz::PrefStore::SetString("Firstdate", "12/24/2026 07:05:01");
@@ -93,10 +93,8 @@ void BM_CommittedWrite(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    if constexpr (kText)
-      vz::PrefStore::SetString("Firstdate", (++n & 1) ? "12/24/2026 07:05:01" : "12/25/2026 08:00:00");
-    else
-      vz::PrefStore::SetInt("TotalScore", ++n);
+    if constexpr (kText) vz::PrefStore::SetString("Firstdate", (++n & 1) ? "12/24/2026 07:05:01" : "12/25/2026 08:00:00");
+    else vz::PrefStore::SetInt("TotalScore", ++n);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(micros.begin(), micros.end());

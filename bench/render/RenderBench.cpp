@@ -35,7 +35,7 @@ struct Scene {
       Vec3 at = city.streetSpots[size_t(i) % city.streetSpots.size()] + Vec3(float(i % 3) * 1.5f, 0, float(i % 5));
       if (i < 12) at = hero + Vec3(float(i % 4) * 2.0f - 3.0f, 0, -3.0f - float(i / 4) * 2.5f);  // a fight nearby
       std::array<Vec3, stickman::kJointCount> j;
-      Vec3 (&raw)[stickman::kJointCount] = *reinterpret_cast<Vec3(*)[stickman::kJointCount]>(j.data());
+      Vec3(&raw)[stickman::kJointCount] = *reinterpret_cast<Vec3(*)[stickman::kJointCount]>(j.data());
       stickman::WalkPose(at, float(i) * 37.0f, float(i) * 0.7f, raw);
       men.push_back(j);
       menMaterial.push_back(i == 0 ? palette.hero : palette.character);
@@ -47,7 +47,7 @@ struct Scene {
     r.SetEnvironment(Environment{});
     SubmitSampleCity(r, city);
     for (size_t i = 0; i < men.size(); ++i) {
-      const Vec3 (&raw)[stickman::kJointCount] = *reinterpret_cast<const Vec3(*)[stickman::kJointCount]>(men[i].data());
+      const Vec3(&raw)[stickman::kJointCount] = *reinterpret_cast<const Vec3(*)[stickman::kJointCount]>(men[i].data());
       stickman::Submit(r, raw, {menMaterial[i], menColour[i], 0.065f, 0.16f, 1});
       r.SubmitSphere(men[i][0], 1.0f, palette.glow, palette::kGangs[0], kMapLayer);
     }
@@ -82,7 +82,8 @@ struct Scene {
     m.nearClip = 1;
     m.farClip = 200;
     int side = int(0.175f * float(w));
-    m.viewport = Viewport{int(0.825f * float(w) - 0.015f * float(h)), int(float(h) - 0.175f * float(w) - 0.13f * float(h)), side, side};
+    m.viewport =
+        Viewport{int(0.825f * float(w) - 0.015f * float(h)), int(float(h) - 0.175f * float(w) - 0.13f * float(h)), side, side};
     m.depth = 1;
     m.cullingMask = ~kEffectLayer;  // the map shows the city and markers, not the fight's sparks
     m.fog = m.shadows = m.sky = false;

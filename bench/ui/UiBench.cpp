@@ -101,11 +101,16 @@ struct Hud {
     Pic(knob, "joystick_knob");
     j->knob = knob->GetComponent<RectTransform>();
     // Lower right: action buttons with labels.
-    struct B { const char* icon; const char* name; Vec2 at; float r; };
-    const B buttons[] = {{"attack", "Fire1", {-220, 280}, 110}, {"jump", "Jump", {-420, 180}, 80},
+    struct B {
+      const char* icon;
+      const char* name;
+      Vec2 at;
+      float r;
+    };
+    const B buttons[] = {{"attack", "Fire1", {-220, 280}, 110},   {"jump", "Jump", {-420, 180}, 80},
                          {"special", "Special", {-400, 390}, 80}, {"roll", "Fire2", {-190, 500}, 70},
-                         {"rope", "Fire3", {-590, 180}, 70}, {"car", "Fire5", {-560, 330}, 64},
-                         {"shoot", "Shoot", {-600, 470}, 64}, {"robot", "Fire4", {-760, 180}, 64}};
+                         {"rope", "Fire3", {-590, 180}, 70},      {"car", "Fire5", {-560, 330}, 64},
+                         {"shoot", "Shoot", {-600, 470}, 64},     {"robot", "Fire4", {-760, 180}, 64}};
     for (const B& b : buttons) {
       GameObject* go = Element(b.name, canvas, {1, 0}, {1, 0}, b.at, {2 * b.r, 2 * b.r});
       Pic(go, "button_circle", {1, 0.4f, 0.3f, 1});
@@ -117,8 +122,8 @@ struct Hud {
     Pic(banner, "panel", {0, 0, 0, 0.5f})->type = ImageType::Sliced;
     counters.push_back(Label(Element("Text", banner, {0, 0}, {1, 1}, {0, 0}, {-40, 0}),
                              "Reach the marked roof before the gang does", 32, TextAnchor::MiddleCenter));
-    counters.push_back(Label(Element("Timer", canvas, {0.5f, 1}, {0.5f, 1}, {0, -200}, {200, 60}), "2:20", 44,
-                             TextAnchor::MiddleCenter));
+    counters.push_back(
+        Label(Element("Timer", canvas, {0.5f, 1}, {0.5f, 1}, {0, -200}, {200, 60}), "2:20", 44, TextAnchor::MiddleCenter));
     GameObject* slider = Element("Eat", canvas, {0.5f, 0}, {0.5f, 0}, {0, 140}, {500, 36});
     Pic(slider, "bar", {0, 0, 0, 0.5f})->type = ImageType::Sliced;
     auto* s = slider->AddComponent<Slider>();
@@ -127,8 +132,8 @@ struct Hud {
     s->fillRect = fill->GetComponent<RectTransform>();
     s->value = 0.6f;
     for (int i = 0; i < 6; ++i)
-      counters.push_back(Label(Element("Stat", canvas, {0, 0}, {0, 0}, {700.0f + 180 * i, 60}, {170, 40}),
-                               "HP 100", 26, TextAnchor::MiddleCenter));
+      counters.push_back(Label(Element("Stat", canvas, {0, 0}, {0, 0}, {700.0f + 180 * i, 60}, {170, 40}), "HP 100", 26,
+                               TextAnchor::MiddleCenter));
     world.Tick(1.0f / 60);
   }
 };

@@ -29,8 +29,7 @@ class Animation : public Component {
   bool Blend(std::string_view name, float targetWeight = 1.0f, float fadeTime = 0.3f);
   bool PlayQueued(std::string_view name, anim::QueueMode queue = anim::QueueMode::CompleteOthers,
                   anim::PlayMode mode = anim::PlayMode::StopSameLayer);
-  bool CrossFadeQueued(std::string_view name, float fadeTime = 0.3f,
-                       anim::QueueMode queue = anim::QueueMode::CompleteOthers,
+  bool CrossFadeQueued(std::string_view name, float fadeTime = 0.3f, anim::QueueMode queue = anim::QueueMode::CompleteOthers,
                        anim::PlayMode mode = anim::PlayMode::StopSameLayer);
   void Stop();
   void Stop(std::string_view name);

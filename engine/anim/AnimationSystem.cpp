@@ -56,16 +56,23 @@ void SendEvent(GameObject* target, const FiredEvent& e) {
   for (const auto& c : target->components())
     if (!c->isDestroying() && c->type().FindOp(e.operation)) taken = true;
   if (!taken) {
-    LogOnce(Str("anim.event.noreceiver.", target->name, ".", e.operation), "Animation event '", e.operation,
-            "' of clip '", e.clip, "' on '", target->name, "' has no receiver");
+    LogOnce(Str("anim.event.noreceiver.", target->name, ".", e.operation), "Animation event '", e.operation, "' of clip '",
+            e.clip, "' on '", target->name, "' has no receiver");
     return;
   }
   Arg a;
   switch (e.arg.kind) {
-    case EventArg::Kind::None: break;
-    case EventArg::Kind::String: a = Arg::String(e.arg.text); break;
-    case EventArg::Kind::Float: a = Arg::Float(e.arg.number); break;
-    case EventArg::Kind::Int: a = Arg::Int(e.arg.integer); break;
+    case EventArg::Kind::None:
+      break;
+    case EventArg::Kind::String:
+      a = Arg::String(e.arg.text);
+      break;
+    case EventArg::Kind::Float:
+      a = Arg::Float(e.arg.number);
+      break;
+    case EventArg::Kind::Int:
+      a = Arg::Int(e.arg.integer);
+      break;
   }
   target->SendMessage(e.operation, a);
 }

@@ -29,8 +29,8 @@ anim::Animator* Animator::Ready(const char* op) {
     machine_.reset();
     anim::RegisterAssetLoaders();
     if (auto c = controller.shared()) {
-      machine_ = std::make_unique<anim::Animator>(
-          c, [](std::string_view n) { return Resources::Load<anim::Clip>(std::string(n)); });
+      machine_ =
+          std::make_unique<anim::Animator>(c, [](std::string_view n) { return Resources::Load<anim::Clip>(std::string(n)); });
       machine_->SetEventHandler([this](const anim::FiredEvent& e) { anim::SendEvent(gameObject(), e); });
     }
   }

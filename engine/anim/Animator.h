@@ -22,8 +22,7 @@ class Animator : public Component {
   float speed = 1;
 
   bool Play(std::string_view state, int layer = -1, float normalizedTime = anim::Animator::kKeepTime);
-  bool CrossFade(std::string_view state, float seconds, int layer = -1,
-                 float normalizedTime = anim::Animator::kKeepTime);
+  bool CrossFade(std::string_view state, float seconds, int layer = -1, float normalizedTime = anim::Animator::kKeepTime);
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name);
   void SetTrigger(std::string_view name);

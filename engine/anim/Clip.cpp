@@ -12,10 +12,14 @@ namespace vz::anim {
 
 const char* WrapModeName(WrapMode m) {
   switch (m) {
-    case WrapMode::Once: return "once";
-    case WrapMode::Loop: return "loop";
-    case WrapMode::PingPong: return "pingpong";
-    case WrapMode::ClampForever: return "clampforever";
+    case WrapMode::Once:
+      return "once";
+    case WrapMode::Loop:
+      return "loop";
+    case WrapMode::PingPong:
+      return "pingpong";
+    case WrapMode::ClampForever:
+      return "clampforever";
   }
   return "?";
 }
@@ -28,7 +32,8 @@ float Clip::LocalTime(double time, WrapMode mode) const {
   double L = length;
   switch (mode) {
     case WrapMode::Once:
-    case WrapMode::ClampForever: return float(std::clamp(time, 0.0, L));
+    case WrapMode::ClampForever:
+      return float(std::clamp(time, 0.0, L));
     case WrapMode::Loop: {
       double u = std::fmod(time, L);
       if (u < 0) u += L;

@@ -69,13 +69,13 @@ class ClipParser {
       if (!(clip_->length > 0)) return Fail(Here("expected 'length <seconds>' (the poses end at time 0)"));
     }
     for (auto& e : clip_->events)
-      if (e.time > clip_->length) return Fail(text::At(source_, eventLine_[&e - clip_->events.data()],
-                                                       "event time " + Num(e.time) + " is past the clip's length " +
-                                                           Num(clip_->length)));
+      if (e.time > clip_->length)
+        return Fail(text::At(source_, eventLine_[&e - clip_->events.data()],
+                             "event time " + Num(e.time) + " is past the clip's length " + Num(clip_->length)));
     for (size_t i = 0; i < poses_.size(); ++i)
       if (poses_[i].time > clip_->length + 1e-5f)
-        return Fail(text::At(source_, poseLine_[i], "pose time " + Num(poses_[i].time) +
-                                                        " is past the clip's length " + Num(clip_->length)));
+        return Fail(text::At(source_, poseLine_[i],
+                             "pose time " + Num(poses_[i].time) + " is past the clip's length " + Num(clip_->length)));
     Build();
     return {clip_, {}};
   }
@@ -193,7 +193,8 @@ class ClipParser {
         p.interp = in;
         ++i;
       } else {
-        return Err("unexpected '" + opt + "' after the pose time (expected copy <time>, mirror <time>, smooth, linear "
+        return Err("unexpected '" + opt +
+                   "' after the pose time (expected copy <time>, mirror <time>, smooth, linear "
                    "or step)");
       }
     }

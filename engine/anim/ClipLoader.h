@@ -12,8 +12,7 @@
 namespace vz::anim {
 
 // Parses clip text; `source` names it in errors ("content/anim/walk.clip:12: ...").
-Loaded<Clip> ParseClip(std::string_view text, std::string_view source,
-                       const Skeleton& skeleton = Skeleton::Stickman());
+Loaded<Clip> ParseClip(std::string_view text, std::string_view source, const Skeleton& skeleton = Skeleton::Stickman());
 Loaded<Clip> LoadClipFile(const std::string& path, const Skeleton& skeleton = Skeleton::Stickman());
 
 // Clips by name, for tools, tests and whoever has no resource store at hand.

@@ -7,10 +7,14 @@ namespace vz::anim {
 
 const char* ParamTypeName(ParamType t) {
   switch (t) {
-    case ParamType::Bool: return "bool";
-    case ParamType::Trigger: return "trigger";
-    case ParamType::Float: return "float";
-    case ParamType::Int: return "int";
+    case ParamType::Bool:
+      return "bool";
+    case ParamType::Trigger:
+      return "trigger";
+    case ParamType::Float:
+      return "float";
+    case ParamType::Int:
+      return "int";
   }
   return "?";
 }

@@ -31,17 +31,17 @@ struct Condition {
 };
 
 struct TransitionDef {
-  int from = -1;         // state index in the layer, -1 for any state
+  int from = -1;  // state index in the layer, -1 for any state
   int to = 0;
   std::vector<Condition> conditions;  // all must hold
-  float exitTime = -1;   // normalized time of the source state it waits for; < 0 none
-  float blend = 0.25f;   // seconds
+  float exitTime = -1;                // normalized time of the source state it waits for; < 0 none
+  float blend = 0.25f;                // seconds
   int line = 0;
 };
 
 struct StateDef {
   std::string name;
-  std::string clip;      // empty: the state plays nothing
+  std::string clip;  // empty: the state plays nothing
   float speed = 1;
   std::optional<WrapMode> wrap;  // loop / once from the file, else the clip's own
 };

@@ -17,21 +17,21 @@ enum class QueueMode { CompleteOthers, PlayNow };
 
 // An event reached during the last Advance.
 struct FiredEvent {
-  std::string clip;       // name of the clip (state) that fired it
+  std::string clip;  // name of the clip (state) that fired it
   std::string operation;
   EventArg arg;
-  float time = 0;         // the event's time in the clip
+  float time = 0;  // the event's time in the clip
 };
 
 // One clip's playback state inside a player. Fields are the player's knobs: change them freely.
 class ClipState {
  public:
-  int layer = 0;      // higher layers override lower ones by their weight
-  float speed = 1;    // negative plays backwards
-  float weight = 0;   // its share of its layer; CrossFade and Blend move it
-  bool enabled = false;  // playing
+  int layer = 0;                       // higher layers override lower ones by their weight
+  float speed = 1;                     // negative plays backwards
+  float weight = 0;                    // its share of its layer; CrossFade and Blend move it
+  bool enabled = false;                // playing
   WrapMode wrapMode = WrapMode::Once;  // starts as the clip's own
-  double time = 0;    // seconds played; keeps growing over loops (normalizedTime 2.5 = half way through the third)
+  double time = 0;              // seconds played; keeps growing over loops (normalizedTime 2.5 = half way through the third)
   JointMask mask = kAllJoints;  // joints it may move
 
   const std::string& name() const { return name_; }
@@ -78,8 +78,7 @@ class LegacyPlayer {
   bool Blend(std::string_view name, float targetWeight = 1.0f, float fadeTime = 0.3f);
   // CompleteOthers waits until every other clip on the layer (or all) has ended, or for a loop, finished its
   // cycle; PlayNow starts the clip from its beginning at once.
-  bool PlayQueued(std::string_view name, QueueMode queue = QueueMode::CompleteOthers,
-                  PlayMode mode = PlayMode::StopSameLayer);
+  bool PlayQueued(std::string_view name, QueueMode queue = QueueMode::CompleteOthers, PlayMode mode = PlayMode::StopSameLayer);
   // As PlayQueued, but fades in; with CompleteOthers the fade starts fadeTime before the others end.
   bool CrossFadeQueued(std::string_view name, float fadeTime = 0.3f, QueueMode queue = QueueMode::CompleteOthers,
                        PlayMode mode = PlayMode::StopSameLayer);

@@ -40,23 +40,12 @@ const Skeleton& Skeleton::Stickman() {
   static const Skeleton rig = [] {
     // Bind offsets from the parent joint, in units (about metres). Left is +X.
     std::vector<Joint> t = {
-        {"Hips", -1, {0.0f, 1.00f, 0.0f}},
-        {"Spine", 0, {0.0f, 0.15f, 0.0f}},
-        {"Chest", 1, {0.0f, 0.23f, 0.0f}},
-        {"Neck", 2, {0.0f, 0.12f, 0.0f}},
-        {"Head", 3, {0.0f, 0.15f, 0.0f}},
-        {"UpperArm.L", 2, {0.18f, 0.08f, 0.0f}},
-        {"LowerArm.L", 5, {0.0f, -0.28f, 0.0f}},
-        {"Hand.L", 6, {0.0f, -0.26f, 0.0f}},
-        {"UpperArm.R", 2, {-0.18f, 0.08f, 0.0f}},
-        {"LowerArm.R", 8, {0.0f, -0.28f, 0.0f}},
-        {"Hand.R", 9, {0.0f, -0.26f, 0.0f}},
-        {"UpperLeg.L", 0, {0.10f, -0.05f, 0.0f}},
-        {"LowerLeg.L", 11, {0.0f, -0.45f, 0.0f}},
-        {"Foot.L", 12, {0.0f, -0.45f, 0.0f}},
-        {"UpperLeg.R", 0, {-0.10f, -0.05f, 0.0f}},
-        {"LowerLeg.R", 14, {0.0f, -0.45f, 0.0f}},
-        {"Foot.R", 15, {0.0f, -0.45f, 0.0f}},
+        {"Hips", -1, {0.0f, 1.00f, 0.0f}},        {"Spine", 0, {0.0f, 0.15f, 0.0f}},    {"Chest", 1, {0.0f, 0.23f, 0.0f}},
+        {"Neck", 2, {0.0f, 0.12f, 0.0f}},         {"Head", 3, {0.0f, 0.15f, 0.0f}},     {"UpperArm.L", 2, {0.18f, 0.08f, 0.0f}},
+        {"LowerArm.L", 5, {0.0f, -0.28f, 0.0f}},  {"Hand.L", 6, {0.0f, -0.26f, 0.0f}},  {"UpperArm.R", 2, {-0.18f, 0.08f, 0.0f}},
+        {"LowerArm.R", 8, {0.0f, -0.28f, 0.0f}},  {"Hand.R", 9, {0.0f, -0.26f, 0.0f}},  {"UpperLeg.L", 0, {0.10f, -0.05f, 0.0f}},
+        {"LowerLeg.L", 11, {0.0f, -0.45f, 0.0f}}, {"Foot.L", 12, {0.0f, -0.45f, 0.0f}}, {"UpperLeg.R", 0, {-0.10f, -0.05f, 0.0f}},
+        {"LowerLeg.R", 14, {0.0f, -0.45f, 0.0f}}, {"Foot.R", 15, {0.0f, -0.45f, 0.0f}},
     };
     Skeleton s;
     s.Build(std::move(t));

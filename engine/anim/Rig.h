@@ -17,8 +17,8 @@ inline constexpr JointMask JointBit(int j) { return JointMask(1) << j; }
 
 struct Joint {
   std::string name;
-  int parent = -1;   // index of an earlier joint, -1 for the root
-  Vec3 offset{0};    // bind position in the parent's space (the root's: in the model's space)
+  int parent = -1;  // index of an earlier joint, -1 for the root
+  Vec3 offset{0};   // bind position in the parent's space (the root's: in the model's space)
 };
 
 // A joint rotation per joint (local, relative to the parent, identity = bind) and the root offset that

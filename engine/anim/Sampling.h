@@ -21,24 +21,44 @@ inline V4 Get(const RotationKey& k) { return {k.value.x, k.value.y, k.value.z, k
 inline V4 Get(const PositionKey& k) { return {k.value.x, k.value.y, k.value.z, 0}; }
 
 // Rotations keep to the hemisphere of a reference so blending takes the short way round.
-template <class K> inline bool Opposite(V4 v, V4 ref);
-template <> inline bool Opposite<RotationKey>(V4 v, V4 ref) { return Dot(v, ref) < 0; }
-template <> inline bool Opposite<PositionKey>(V4, V4) { return false; }
-template <class K> inline V4 Align(V4 v, V4 ref) { return Opposite<K>(v, ref) ? v * -1.0f : v; }
-template <class K> inline V4 Done(V4 v);
-template <> inline V4 Done<RotationKey>(V4 v) {
+template <class K>
+inline bool Opposite(V4 v, V4 ref);
+template <>
+inline bool Opposite<RotationKey>(V4 v, V4 ref) {
+  return Dot(v, ref) < 0;
+}
+template <>
+inline bool Opposite<PositionKey>(V4, V4) {
+  return false;
+}
+template <class K>
+inline V4 Align(V4 v, V4 ref) {
+  return Opposite<K>(v, ref) ? v * -1.0f : v;
+}
+template <class K>
+inline V4 Done(V4 v);
+template <>
+inline V4 Done<RotationKey>(V4 v) {
   float l2 = Dot(v, v);
   return l2 > 1e-12f ? v * (1.0f / std::sqrt(l2)) : V4{0, 0, 0, 1};
 }
-template <> inline V4 Done<PositionKey>(V4 v) { return v; }
-template <class K> inline V4 Straight(V4 a, V4 b, float s);
-template <> inline V4 Straight<RotationKey>(V4 a, V4 b, float s) {
+template <>
+inline V4 Done<PositionKey>(V4 v) {
+  return v;
+}
+template <class K>
+inline V4 Straight(V4 a, V4 b, float s);
+template <>
+inline V4 Straight<RotationKey>(V4 a, V4 b, float s) {
   float d = std::min(1.0f, Dot(a, b));
   if (d > 0.9995f) return Done<RotationKey>(a + (b - a) * s);  // nearly equal: lerp is exact enough
   float th = std::acos(d), sn = std::sin(th);
   return a * (std::sin((1 - s) * th) / sn) + b * (std::sin(s * th) / sn);
 }
-template <> inline V4 Straight<PositionKey>(V4 a, V4 b, float s) { return a + (b - a) * s; }
+template <>
+inline V4 Straight<PositionKey>(V4 a, V4 b, float s) {
+  return a + (b - a) * s;
+}
 
 // Key k of a track (k may run past either end): a loop repeats its keys every period, otherwise the
 // ends clamp.
@@ -104,7 +124,7 @@ inline V4 SampleKeys(const std::vector<K>& keys, float t, bool wraps, float peri
   bool flip = Opposite<K>(p2, p1);  // only across a loop's wrap, Finish aligns the others
   if (flip) p2 = p2 * -1.0f;
   if (a.interp == Interp::Linear) return Straight<K>(p1, p2, s);
-  const Vec4& sa = a.slope[wraps], &sb = b.slope[wraps];
+  const Vec4 &sa = a.slope[wraps], &sb = b.slope[wraps];
   V4 m1{sa.x * h, sa.y * h, sa.z * h, sa.w * h};
   V4 m2{sb.x * h, sb.y * h, sb.z * h, sb.w * h};
   if (flip) m2 = m2 * -1.0f;

@@ -58,8 +58,8 @@ int Animator::ParamIndex(std::string_view name, ParamType want, const char* op) 
   }
   ParamType t = controller_->params[size_t(i)].type;
   if (t != want) {
-    LogOnce(Str("anim.animator.paramtype.", controller_->name, ".", name, ".", op), "Animator '", controller_->name,
-            "': ", op, ": '", name, "' is a ", ParamTypeName(t), ", not a ", ParamTypeName(want));
+    LogOnce(Str("anim.animator.paramtype.", controller_->name, ".", name, ".", op), "Animator '", controller_->name, "': ", op,
+            ": '", name, "' is a ", ParamTypeName(t), ", not a ", ParamTypeName(want));
     return -1;
   }
   return i;
@@ -180,8 +180,8 @@ int Animator::GetCurrentClipCount(int layer) const {
 int Animator::ResolveLayer(std::string_view state, int layer, const char* op) const {
   for (int i = 0; i < layerCount(); ++i)
     if ((layer < 0 || layer == i) && controller_->layers[size_t(i)].FindState(state) >= 0) return i;
-  LogOnce(Str("anim.animator.nostate.", controller_->name, ".", state, ".", layer), "Animator '", controller_->name,
-          "': ", op, ": no state '", state, "'", layer >= 0 ? Str(" in layer ", layer) : std::string());
+  LogOnce(Str("anim.animator.nostate.", controller_->name, ".", state, ".", layer), "Animator '", controller_->name, "': ", op,
+          ": no state '", state, "'", layer >= 0 ? Str(" in layer ", layer) : std::string());
   return -1;
 }
 
@@ -240,12 +240,24 @@ bool Animator::Holds(const TransitionDef& t, const LayerRt& L, double from, doub
     float x = isInt ? float(v.i) : v.f;
     bool ok = false;
     switch (c.op) {
-      case CondOp::IsTrue: ok = v.b; break;
-      case CondOp::IsFalse: ok = !v.b; break;
-      case CondOp::Greater: ok = x > c.value; break;
-      case CondOp::Less: ok = x < c.value; break;
-      case CondOp::Equal: ok = isInt ? v.i == int(std::lround(c.value)) : x == c.value; break;
-      case CondOp::NotEqual: ok = isInt ? v.i != int(std::lround(c.value)) : x != c.value; break;
+      case CondOp::IsTrue:
+        ok = v.b;
+        break;
+      case CondOp::IsFalse:
+        ok = !v.b;
+        break;
+      case CondOp::Greater:
+        ok = x > c.value;
+        break;
+      case CondOp::Less:
+        ok = x < c.value;
+        break;
+      case CondOp::Equal:
+        ok = isInt ? v.i == int(std::lround(c.value)) : x == c.value;
+        break;
+      case CondOp::NotEqual:
+        ok = isInt ? v.i != int(std::lround(c.value)) : x != c.value;
+        break;
     }
     if (!ok) return false;
   }

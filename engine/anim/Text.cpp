@@ -77,8 +77,7 @@ bool ToFloat(const std::string& s, float& out) {
   if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
   // strtod also reads hex and "inf"; content numbers are plain decimals.
   for (char c : s)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-      return false;
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
   out = float(v);
   return std::isfinite(out);
 }
@@ -93,9 +92,7 @@ bool ToInt(const std::string& s, int& out) {
   return true;
 }
 
-bool LooksLikeFloat(const std::string& s) {
-  return s.find_first_of(".eE") != std::string::npos;
-}
+bool LooksLikeFloat(const std::string& s) { return s.find_first_of(".eE") != std::string::npos; }
 
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream f(path, std::ios::binary);

@@ -33,7 +33,7 @@ bool Split(std::string_view src, std::string_view source, std::vector<Line>& out
 
 bool ToFloat(const std::string& s, float& out);  // finite numbers only
 bool ToInt(const std::string& s, int& out);
-bool LooksLikeFloat(const std::string& s);       // has a '.', 'e' or is inf/nan-free decimal
+bool LooksLikeFloat(const std::string& s);  // has a '.', 'e' or is inf/nan-free decimal
 
 // Reads a whole file; false (with error) when it cannot be read.
 bool ReadFile(const std::string& path, std::string& out, std::string& error);

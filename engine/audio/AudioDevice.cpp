@@ -167,8 +167,7 @@ struct AudioDevice::Impl {
   }
 
   bool ShouldSound(const Voice& v) const {
-    return v.alive && !v.paused && v.delay <= 0 && v.settings.pitch > 0 &&
-           !(listenerPaused && !v.settings.ignoreListenerPause);
+    return v.alive && !v.paused && v.delay <= 0 && v.settings.pitch > 0 && !(listenerPaused && !v.settings.ignoreListenerPause);
   }
 
   // Gives a voice an output source positioned where its clock is.
@@ -366,8 +365,7 @@ void AudioDevice::SetListenerVolume(float volume) {
 }
 float AudioDevice::listenerVolume() const { return impl_->listenerVolume; }
 
-VoiceId AudioDevice::Start(const Clip& clip, const VoiceSettings& settings, bool oneShot, float startTime,
-                           float delay) {
+VoiceId AudioDevice::Start(const Clip& clip, const VoiceSettings& settings, bool oneShot, float startTime, float delay) {
   Impl& m = *impl_;
   if (!clip) return {};
   m.Bind();

@@ -30,9 +30,9 @@ struct VoiceId {
 };
 
 struct DeviceOptions {
-  bool silent = false;      // never open an output
-  int maxVoices = 64;       // voices at once; see Start for who gives way
-  std::string deviceName;   // OpenAL device name; "" = the default one
+  bool silent = false;     // never open an output
+  int maxVoices = 64;      // voices at once; see Start for who gives way
+  std::string deviceName;  // OpenAL device name; "" = the default one
 };
 
 struct VoiceSettings {
@@ -78,8 +78,7 @@ class AudioDevice {
   // one-shot is a fire-and-forget voice; when all voices are taken the oldest one-shot gives way,
   // then the oldest voice that does not loop; if every voice loops, the request is refused (an
   // empty id, and a warning once). An empty clip gives an empty id.
-  VoiceId Start(const Clip& clip, const VoiceSettings& settings, bool oneShot = false, float startTime = 0,
-                float delay = 0);
+  VoiceId Start(const Clip& clip, const VoiceSettings& settings, bool oneShot = false, float startTime = 0, float delay = 0);
   // Started and not yet ended or stopped (paused voices are alive).
   bool IsAlive(VoiceId id) const;
   bool IsPaused(VoiceId id) const;

@@ -42,7 +42,9 @@ void AudioSource::Sync() {
 void AudioSource::Play() {
   Sync();
   if (!current_) {
-    if (!clip.name.empty()) LogOnce(Str("audio-clip-", clip.name), "AudioSource on ", gameObject() ? gameObject()->name.str() : "?", ": no sound named ", clip.name);
+    if (!clip.name.empty())
+      LogOnce(Str("audio-clip-", clip.name), "AudioSource on ", gameObject() ? gameObject()->name.str() : "?",
+              ": no sound named ", clip.name);
     return;
   }
   Src().Play();
@@ -63,7 +65,9 @@ void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
 }
 
 void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale) { PlayOneShot(oneShot.get(), volumeScale); }
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) { PlayOneShot(oneShot.get(), volumeScale); }
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  PlayOneShot(oneShot.get(), volumeScale);
+}
 void AudioSource::PlayOneShotNamed(const std::string& name) { PlayOneShot(Resources::Load<AudioClip>(name), 1.0f); }
 
 void AudioSource::Pause() { Src().Pause(); }

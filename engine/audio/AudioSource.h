@@ -15,9 +15,9 @@ namespace vz {
 class AudioSource : public Component {
  public:
   Asset<AudioClip> clip;
-  bool playOnAwake = true;   // plays `clip` whenever the source becomes enabled
+  bool playOnAwake = true;  // plays `clip` whenever the source becomes enabled
   bool loop = false;
-  float volume = 1;          // 0..1
+  float volume = 1;  // 0..1
   float pitch = 1;
   bool mute = false;
   bool ignoreListenerPause = false;

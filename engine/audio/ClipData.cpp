@@ -13,7 +13,9 @@ namespace vz::audio {
 namespace {
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 ClipResult Fail(std::string_view name, std::string_view why) {
   ClipResult r;
@@ -35,8 +37,7 @@ int16_t ToS16(float v) {
 ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
   const auto* p = static_cast<const uint8_t*>(bytes);
   if (size < 12) return Fail(name, size == 0 ? "empty file" : "too short to be a WAV file");
-  if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
-    return Fail(name, "not a RIFF/WAVE file");
+  if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return Fail(name, "not a RIFF/WAVE file");
 
   uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
   uint32_t rate = 0;
@@ -97,9 +98,15 @@ ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = data + i * bytesPer;
     switch (bits) {
-      case 8: out[i] = int16_t((int(s[0]) - 128) << 8); break;
-      case 16: out[i] = int16_t(U16(s)); break;
-      case 24: out[i] = int16_t(U16(s + 1)); break;
+      case 8:
+        out[i] = int16_t((int(s[0]) - 128) << 8);
+        break;
+      case 16:
+        out[i] = int16_t(U16(s));
+        break;
+      case 24:
+        out[i] = int16_t(U16(s + 1));
+        break;
       case 32:
         if (format == kFormatFloat) {
           float f;
@@ -152,8 +159,14 @@ Clip MakeSilentClip(std::string name, float seconds, int sampleRate) {
 }
 
 bool WriteWav(const std::string& path, const ClipData& clip) {
-  auto put16 = [](std::string& s, uint16_t v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); };
-  auto put32 = [&](std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)); put16(s, uint16_t(v >> 16)); };
+  auto put16 = [](std::string& s, uint16_t v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8));
+  };
+  auto put32 = [&](std::string& s, uint32_t v) {
+    put16(s, uint16_t(v & 0xFFFF));
+    put16(s, uint16_t(v >> 16));
+  };
   uint32_t dataBytes = uint32_t(clip.samples.size() * 2);
   std::string h = "RIFF";
   put32(h, 36 + dataBytes);

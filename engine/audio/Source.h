@@ -45,7 +45,7 @@ class Source {
   float volume() const { return volume_; }
   void SetVolume(float volume);  // 0..1
   float pitch() const { return pitch_; }
-  void SetPitch(float pitch);    // 1 = normal speed; 0 holds the sound
+  void SetPitch(float pitch);  // 1 = normal speed; 0 holds the sound
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   bool mute() const { return mute_; }

@@ -10,52 +10,80 @@ namespace vz::ads {
 
 const char* AdFormatName(AdFormat f) {
   switch (f) {
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::Banner: return "banner";
-    case AdFormat::MRec: return "mrec";
-    case AdFormat::AppOpen: return "appopen";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::MRec:
+      return "mrec";
+    case AdFormat::AppOpen:
+      return "appopen";
   }
   return "?";
 }
 
 const char* AdEventKindName(AdEventKind k) {
   switch (k) {
-    case AdEventKind::Loaded: return "loaded";
-    case AdEventKind::LoadFailed: return "load failed";
-    case AdEventKind::Displayed: return "displayed";
-    case AdEventKind::DisplayFailed: return "display failed";
-    case AdEventKind::Clicked: return "clicked";
-    case AdEventKind::Hidden: return "hidden";
-    case AdEventKind::ReceivedReward: return "received reward";
-    case AdEventKind::RevenuePaid: return "revenue paid";
+    case AdEventKind::Loaded:
+      return "loaded";
+    case AdEventKind::LoadFailed:
+      return "load failed";
+    case AdEventKind::Displayed:
+      return "displayed";
+    case AdEventKind::DisplayFailed:
+      return "display failed";
+    case AdEventKind::Clicked:
+      return "clicked";
+    case AdEventKind::Hidden:
+      return "hidden";
+    case AdEventKind::ReceivedReward:
+      return "received reward";
+    case AdEventKind::RevenuePaid:
+      return "revenue paid";
   }
   return "?";
 }
 
 const char* ErrorCodeName(ErrorCode c) {
   switch (c) {
-    case ErrorCode::None: return "NONE";
-    case ErrorCode::NoFill: return "NO_FILL";
-    case ErrorCode::NoNetwork: return "NO_NETWORK";
-    case ErrorCode::NotInitialized: return "NOT_INITIALIZED";
-    case ErrorCode::AdNotReady: return "AD_NOT_READY";
-    case ErrorCode::InvalidAdUnit: return "INVALID_AD_UNIT";
-    case ErrorCode::AlreadyShowing: return "ALREADY_SHOWING";
-    case ErrorCode::Internal: return "INTERNAL_ERROR";
+    case ErrorCode::None:
+      return "NONE";
+    case ErrorCode::NoFill:
+      return "NO_FILL";
+    case ErrorCode::NoNetwork:
+      return "NO_NETWORK";
+    case ErrorCode::NotInitialized:
+      return "NOT_INITIALIZED";
+    case ErrorCode::AdNotReady:
+      return "AD_NOT_READY";
+    case ErrorCode::InvalidAdUnit:
+      return "INVALID_AD_UNIT";
+    case ErrorCode::AlreadyShowing:
+      return "ALREADY_SHOWING";
+    case ErrorCode::Internal:
+      return "INTERNAL_ERROR";
   }
   return "?";
 }
 
 const char* BannerPositionName(BannerPosition p) {
   switch (p) {
-    case BannerPosition::TopLeft: return "top-left";
-    case BannerPosition::TopCenter: return "top-center";
-    case BannerPosition::TopRight: return "top-right";
-    case BannerPosition::Centered: return "centered";
-    case BannerPosition::BottomLeft: return "bottom-left";
-    case BannerPosition::BottomCenter: return "bottom-center";
-    case BannerPosition::BottomRight: return "bottom-right";
+    case BannerPosition::TopLeft:
+      return "top-left";
+    case BannerPosition::TopCenter:
+      return "top-center";
+    case BannerPosition::TopRight:
+      return "top-right";
+    case BannerPosition::Centered:
+      return "centered";
+    case BannerPosition::BottomLeft:
+      return "bottom-left";
+    case BannerPosition::BottomCenter:
+      return "bottom-center";
+    case BannerPosition::BottomRight:
+      return "bottom-right";
   }
   return "?";
 }

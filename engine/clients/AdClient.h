@@ -41,8 +41,8 @@ const char* BannerPositionName(BannerPosition p);
 struct AdInfo {
   std::string adUnitId;
   std::string networkName;
-  std::string creative;   // what was shown
-  double revenue = 0;     // in the account's currency
+  std::string creative;  // what was shown
+  double revenue = 0;    // in the account's currency
 };
 
 struct Reward {
@@ -127,8 +127,7 @@ class Client {
                                const std::string& customData = "");
   static void LoadRewardedAd(const std::string& adUnitId);
   static bool IsRewardedAdReady(const std::string& adUnitId);
-  static void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "",
-                             const std::string& customData = "");
+  static void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "", const std::string& customData = "");
   static void LoadAppOpenAd(const std::string& adUnitId);
   static bool IsAppOpenAdReady(const std::string& adUnitId);
   static void ShowAppOpenAd(const std::string& adUnitId);

@@ -86,8 +86,7 @@ std::string IsoTime(const platform::DateTime& t) {
 
 std::string NewSession() {
   std::random_device rd;
-  uint64_t r = (uint64_t(rd()) << 32) ^ rd() ^
-               uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  uint64_t r = (uint64_t(rd()) << 32) ^ rd() ^ uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   char buf[20];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(r));
   return buf;
@@ -222,8 +221,7 @@ class Uploader {
       auto now = Clock::now();
       bool due = pending_ > 0 && now >= retryAt &&
                  (flushNow_ || pending_ >= int64_t(cfg_.batch) ||
-                  (dirtySince_ && now - *dirtySince_ >= std::chrono::duration<double>(cfg_.flushSeconds)) ||
-                  failing_);
+                  (dirtySince_ && now - *dirtySince_ >= std::chrono::duration<double>(cfg_.flushSeconds)) || failing_);
       if (!due) {
         auto wake = now + std::chrono::milliseconds(250);
         if (pending_ > 0 && retryAt > now) wake = std::min(wake, retryAt);
@@ -292,7 +290,7 @@ struct PendingTask {
 
 struct State {
   std::string pathOverride;
-  std::string path;       // the store in use; "" = memory only
+  std::string path;  // the store in use; "" = memory only
   bool opened = false;
   bool initialized = false;
   FILE* file = nullptr;
@@ -444,8 +442,7 @@ void Client::RecordEvent(std::string_view name, const Params& params) {
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0)
       LogOnce("analytics-write", "Analytics: writing ", s.path, " failed; events may be missing from it");
-    else if (s.uploader)
-      s.uploader->Recorded();
+    else if (s.uploader) s.uploader->Recorded();
   }
   s.thisRun.push_back(std::move(e));
 }

@@ -27,10 +27,10 @@ using Params = std::map<std::string, Value>;
 std::string ValueText(const Value& v);
 
 struct Event {
-  uint64_t seq = 0;        // 1, 2, ... across runs
-  std::string session;     // one per app start
-  std::string time;        // local "YYYY-MM-DDTHH:MM:SS"
-  double appTime = 0;      // unscaled seconds since the app started
+  uint64_t seq = 0;     // 1, 2, ... across runs
+  std::string session;  // one per app start
+  std::string time;     // local "YYYY-MM-DDTHH:MM:SS"
+  double appTime = 0;   // unscaled seconds since the app started
   std::string name;
   Params params;
 };

@@ -140,9 +140,8 @@ HttpResult HttpPost(const HttpUrl& u, std::string_view contentType, std::string_
   int fd = Connect(u, deadline, r.error);
   if (fd < 0) return r;
   std::string hostHeader = u.host.find(':') != std::string::npos ? "[" + u.host + "]" : u.host;
-  std::string req = Str("POST ", u.path, " HTTP/1.1\r\nHost: ", hostHeader, ":", u.port,
-                        "\r\nContent-Type: ", contentType, "\r\nContent-Length: ", body.size(),
-                        "\r\nConnection: close\r\nUser-Agent: vadazu\r\n\r\n");
+  std::string req = Str("POST ", u.path, " HTTP/1.1\r\nHost: ", hostHeader, ":", u.port, "\r\nContent-Type: ", contentType,
+                        "\r\nContent-Length: ", body.size(), "\r\nConnection: close\r\nUser-Agent: vadazu\r\n\r\n");
   if (!SendAll(fd, req, deadline) || !SendAll(fd, body, deadline)) {
     r.error = "the connection failed while sending";
     close(fd);
@@ -173,9 +172,7 @@ HttpResult HttpPost(const HttpUrl& u, std::string_view contentType, std::string_
         if (cl != std::string::npos) contentLength = std::strtol(head.c_str() + cl + 16, nullptr, 10);
       }
     }
-    if (headerEnd != std::string::npos && contentLength >= 0 &&
-        in.size() >= headerEnd + 4 + size_t(contentLength))
-      break;
+    if (headerEnd != std::string::npos && contentLength >= 0 && in.size() >= headerEnd + 4 + size_t(contentLength)) break;
   }
   close(fd);
   if (in.rfind("HTTP/1.", 0) != 0 || in.size() < 12) {

@@ -17,15 +17,14 @@ struct HttpUrl {
 std::optional<HttpUrl> ParseHttpUrl(std::string_view url, std::string* error = nullptr);
 
 struct HttpResult {
-  bool ok = false;      // a 2xx answer
-  int status = 0;       // 0 when no answer came
-  std::string error;    // why not, for the log
+  bool ok = false;    // a 2xx answer
+  int status = 0;     // 0 when no answer came
+  std::string error;  // why not, for the log
   std::string body;
 };
 
 // One POST with Connection: close. Connecting, sending and reading are each bounded by the timeout.
 // Only "http" URLs; never follows redirects.
-HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body,
-                    double timeoutSeconds = 3.0);
+HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body, double timeoutSeconds = 3.0);
 
 }  // namespace vz::net

@@ -49,8 +49,10 @@ FillPolicy FillPolicy::Always() { return FillPolicy{}; }
 
 bool FillPolicy::Next(AdFormat format) {
   switch (mode_) {
-    case Mode::Always: return true;
-    case Mode::Never: return false;
+    case Mode::Always:
+      return true;
+    case Mode::Never:
+      return false;
     case Mode::Sequence: {
       size_t& c = cursor_[format];
       if (c >= sequence_.size()) return true;
@@ -352,9 +354,7 @@ void LocalAdNetwork::Tick(double dt) {
 
 // ---- layout ----
 
-bool LocalAdNetwork::PixelRect::Contains(float px, float py) const {
-  return px >= x && py >= y && px < x + w && py < y + h;
-}
+bool LocalAdNetwork::PixelRect::Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 
 LocalAdNetwork::PixelRect LocalAdNetwork::ViewRect(const AdView& v, int w, int h) {
   float unit = float(h) / 360.0f;
@@ -362,15 +362,32 @@ LocalAdNetwork::PixelRect LocalAdNetwork::ViewRect(const AdView& v, int w, int h
   float bw = kBannerW * unit, bh = kBannerH * unit;
   float x = 0, y = 0;
   switch (v.position) {
-    case BannerPosition::TopLeft: case BannerPosition::BottomLeft: x = 0; break;
-    case BannerPosition::TopCenter: case BannerPosition::BottomCenter: case BannerPosition::Centered:
-      x = (float(w) - bw) * 0.5f; break;
-    case BannerPosition::TopRight: case BannerPosition::BottomRight: x = float(w) - bw; break;
+    case BannerPosition::TopLeft:
+    case BannerPosition::BottomLeft:
+      x = 0;
+      break;
+    case BannerPosition::TopCenter:
+    case BannerPosition::BottomCenter:
+    case BannerPosition::Centered:
+      x = (float(w) - bw) * 0.5f;
+      break;
+    case BannerPosition::TopRight:
+    case BannerPosition::BottomRight:
+      x = float(w) - bw;
+      break;
   }
   switch (v.position) {
-    case BannerPosition::TopLeft: case BannerPosition::TopCenter: case BannerPosition::TopRight: y = 0; break;
-    case BannerPosition::Centered: y = (float(h) - bh) * 0.5f; break;
-    default: y = float(h) - bh; break;
+    case BannerPosition::TopLeft:
+    case BannerPosition::TopCenter:
+    case BannerPosition::TopRight:
+      y = 0;
+      break;
+    case BannerPosition::Centered:
+      y = (float(h) - bh) * 0.5f;
+      break;
+    default:
+      y = float(h) - bh;
+      break;
   }
   return {x, y, bw, bh};
 }
@@ -498,8 +515,7 @@ void DrawPage(ui::Draw2D& d, const AdPage& page) {
   info.anchor = ui::TextAnchor::MiddleLeft;
   info.wrap = false;
   if (page.format == AdFormat::Rewarded) {
-    std::string s = page.rewardPaid ? "Reward earned!"
-                                    : Str("Reward in ", int(std::ceil(page.countdown())), " s");
+    std::string s = page.rewardPaid ? "Reward earned!" : Str("Reward in ", int(std::ceil(page.countdown())), " s");
     d.Text({130 * k, 36 * k, 700 * k, 50 * k}, s, info);
     if (!page.rewardPaid) {
       ui::TextStyle small = info;

@@ -42,10 +42,10 @@ class FillPolicy {
 
 // One house ad: what a page or banner advertises.
 struct Creative {
-  std::string id;        // "gadget-hammer", "hero-robot", "free-mode"...
+  std::string id;  // "gadget-hammer", "hero-robot", "free-mode"...
   std::string title;
   std::string line;
-  std::string picture;   // a sprite of the interface atlas
+  std::string picture;  // a sprite of the interface atlas
 };
 const std::vector<Creative>& HouseAds();
 
@@ -54,7 +54,7 @@ struct AdPage {
   AdFormat format = AdFormat::Interstitial;
   std::string adUnitId;
   Creative creative;
-  double age = 0;          // seconds on screen
+  double age = 0;  // seconds on screen
   bool rewardPaid = false;
   bool closable() const;
   // Seconds left of the rewarded countdown (0 once paid or for other formats).
@@ -65,7 +65,7 @@ struct AdView {
   AdFormat format = AdFormat::Banner;
   std::string adUnitId;
   BannerPosition position = BannerPosition::BottomLeft;
-  float x = 0, y = 0;      // medium rectangle, screen units
+  float x = 0, y = 0;  // medium rectangle, screen units
   bool loaded = false, loading = false, visible = false;
   double loadLeft = 0;
   Creative creative;
@@ -89,8 +89,7 @@ class LocalAdNetwork : public Backend {
   SdkConfiguration Configuration() const override;
   void Load(AdFormat format, const std::string& adUnitId) override;
   bool IsReady(AdFormat format, const std::string& adUnitId) const override;
-  void Show(AdFormat format, const std::string& adUnitId, const std::string& placement,
-            const std::string& customData) override;
+  void Show(AdFormat format, const std::string& adUnitId, const std::string& placement, const std::string& customData) override;
   void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
   void CreateMRec(const std::string& adUnitId, float x, float y) override;
   void ShowView(AdFormat format, const std::string& adUnitId) override;
@@ -120,7 +119,10 @@ class LocalAdNetwork : public Backend {
   // takes every tap, so nothing behind it reacts).
   bool Tap(float x, float y, int screenW, int screenH);
   // Screen-unit rectangle of a view, in window pixels for a screen of w x h.
-  struct PixelRect { float x = 0, y = 0, w = 0, h = 0; bool Contains(float px, float py) const; };
+  struct PixelRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(float px, float py) const;
+  };
   static PixelRect ViewRect(const AdView& v, int w, int h);
   // The page's buttons, in window pixels for a screen of w x h.
   static PixelRect CloseRect(int w, int h);
@@ -143,8 +145,7 @@ class LocalAdNetwork : public Backend {
   std::optional<AdPage> page_;
   size_t nextCreative_ = 0;
 
-  void Post(AdFormat f, AdEventKind k, const std::string& unit, ErrorCode err = ErrorCode::None,
-            std::string msg = {});
+  void Post(AdFormat f, AdEventKind k, const std::string& unit, ErrorCode err = ErrorCode::None, std::string msg = {});
   AdInfo Info(const std::string& unit, const Creative& c) const;
   Creative NextCreative();
   AdView* FindView(AdFormat f, const std::string& unit);

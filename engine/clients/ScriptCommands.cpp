@@ -70,9 +70,9 @@ bool Matches(const analytics::Event& e, const ScriptWords& w) {
 
 std::string ExpectNoEvent(const ScriptWords& w) {
   for (const auto& e : analytics::Client::RecordedThisRun())
-    if (Matches(e, w)) return "expected no analytics event " + Quote(w[2]) +
-                              (w.size() == 6 ? " with " + w[3] + " == " + w[5] : std::string()) +
-                              " since the run began; found " + Describe(e);
+    if (Matches(e, w))
+      return "expected no analytics event " + Quote(w[2]) + (w.size() == 6 ? " with " + w[3] + " == " + w[5] : std::string()) +
+             " since the run began; found " + Describe(e);
   return "";
 }
 
@@ -88,8 +88,7 @@ std::string ExpectEventsInOrder(const ScriptWords& w) {
   std::string want;
   for (size_t i = 4; i < w.size(); ++i) want += (i > 4 ? ", " : "") + Quote(w[i]);
   return "expected the analytics events " + want + " in this order; " +
-         (next > 4 ? "found up to " + Quote(w[next - 1]) + " but no " + Quote(w[next]) + " after it"
-                   : "no " + Quote(w[4])) +
+         (next > 4 ? "found up to " + Quote(w[next - 1]) + " but no " + Quote(w[next]) + " after it" : "no " + Quote(w[4])) +
          " (recorded: " + (seen.empty() ? "none" : seen) + ")";
 }
 
@@ -125,8 +124,7 @@ std::string Ad(const ScriptWords& w) {
 bool IsServiceScriptCommand(const ScriptWords& w) {
   if (w.empty()) return false;
   if (w[0] == "ad") return true;
-  return w[0] == "expect" && w.size() >= 2 &&
-         (w[1] == "event" || w[1] == "noevent" || w[1] == "events" || w[1] == "toast");
+  return w[0] == "expect" && w.size() >= 2 && (w[1] == "event" || w[1] == "noevent" || w[1] == "events" || w[1] == "toast");
 }
 
 std::string CheckServiceScriptCommand(const ScriptWords& w) {
@@ -134,8 +132,7 @@ std::string CheckServiceScriptCommand(const ScriptWords& w) {
   if (w[0] == "ad") {
     if (w.size() < 2) return "expected ad reachable|fill|finish|close";
     const std::string& sub = w[1];
-    if (sub == "reachable")
-      return w.size() == 3 && (w[2] == "true" || w[2] == "false") ? "" : "expected ad reachable true|false";
+    if (sub == "reachable") return w.size() == 3 && (w[2] == "true" || w[2] == "false") ? "" : "expected ad reachable true|false";
     if (sub == "fill") {
       if (w.size() != 3) return "expected ad fill always|never|SEQUENCE (e.g. fail,fail,ok)";
       return ads::FillPolicy::Parse(w[2]) ? "" : "expected always, never or a sequence of ok and fail, got " + Quote(w[2]);
@@ -163,8 +160,7 @@ std::string RunServiceScriptCommand(const ScriptWords& w) {
   return ExpectToast(w);
 }
 
-void RegisterServiceScriptCommands(
-    const std::function<void(const std::string&, ScriptCommandFn, ScriptCommandFn)>& add) {
+void RegisterServiceScriptCommands(const std::function<void(const std::string&, ScriptCommandFn, ScriptCommandFn)>& add) {
   for (const char* prefix : {"ad", "expect event", "expect noevent", "expect events", "expect toast"})
     add(prefix, CheckServiceScriptCommand, RunServiceScriptCommand);
 }

@@ -22,10 +22,14 @@ namespace fs = std::filesystem;
 
 const char* StartStatusName(StartStatus s) {
   switch (s) {
-    case StartStatus::Success: return "Success";
-    case StartStatus::AlreadyStarted: return "AlreadyStarted";
-    case StartStatus::NoFile: return "NoFile";
-    case StartStatus::CannotWrite: return "CannotWrite";
+    case StartStatus::Success:
+      return "Success";
+    case StartStatus::AlreadyStarted:
+      return "AlreadyStarted";
+    case StartStatus::NoFile:
+      return "NoFile";
+    case StartStatus::CannotWrite:
+      return "CannotWrite";
   }
   return "?";
 }

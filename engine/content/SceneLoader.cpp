@@ -100,9 +100,7 @@ std::string ListKeys(const std::vector<std::string>& keys) {
   return s;
 }
 
-std::string Normalize(const std::string& p) {
-  return std::filesystem::path(p).lexically_normal().generic_string();
-}
+std::string Normalize(const std::string& p) { return std::filesystem::path(p).lexically_normal().generic_string(); }
 
 // ---- the template cache of a world ----
 
@@ -117,7 +115,7 @@ struct LoadSession {
   std::unordered_map<std::string, std::shared_ptr<Json>> templateDocs;
   std::unordered_map<std::string, std::string> templateDocErrors;
   std::unordered_set<std::string> badTemplates;  // already reported once
-  std::vector<std::string> builtTemplates;        // template objects first built by this load
+  std::vector<std::string> builtTemplates;       // template objects first built by this load
 };
 
 // ---- the builder ----
@@ -220,11 +218,13 @@ class Builder final : public ReadContext {
   std::string CheckAsset(const std::string& kind, const std::string& name) override {
     if (name.empty()) return "expected the name of a " + kind + ", got an empty text";
     if (kind == "template") {
-      if (Resources::FindFile("templates/" + name + ".json").empty()) return "no template " + Quote(name) + " (templates/" + name + ".json)";
+      if (Resources::FindFile("templates/" + name + ".json").empty())
+        return "no template " + Quote(name) + " (templates/" + name + ".json)";
       return "";
     }
     if (kind == "scene") {
-      if (Resources::FindFile("scenes/" + name + ".json").empty()) return "no scene " + Quote(name) + " (scenes/" + name + ".json)";
+      if (Resources::FindFile("scenes/" + name + ".json").empty())
+        return "no scene " + Quote(name) + " (scenes/" + name + ".json)";
       return "";
     }
     if (Resources::HasLoader(kind) && !Resources::Exists(kind, name)) return "no " + kind + " named " + Quote(name);
@@ -260,7 +260,8 @@ class Builder final : public ReadContext {
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-      Error(Join(at, it.key()), "unknown key in " + std::string(what) + Suggest(it.key(), allowed) + "; expected one of " + ListKeys(allowed));
+      Error(Join(at, it.key()),
+            "unknown key in " + std::string(what) + Suggest(it.key(), allowed) + "; expected one of " + ListKeys(allowed));
       ok = false;
     }
     return ok;
@@ -379,7 +380,8 @@ class Builder final : public ReadContext {
     ApplyProperties(*root, j, at);
     if (auto c = j.find("components"); c != j.end()) ApplyComponents(*root, *c, Join(at, "components"), true);
     if (auto o = j.find("overrides"); o != j.end()) {
-      if (!o->is_object()) Error(Join(at, "overrides"), "expected an object of child paths to overrides, got " + JsonTypeName(*o));
+      if (!o->is_object())
+        Error(Join(at, "overrides"), "expected an object of child paths to overrides, got " + JsonTypeName(*o));
       else
         for (auto it = o->begin(); it != o->end(); ++it) {
           std::string oat = Join(at, "overrides[" + Quote(it.key()) + "]");
@@ -483,7 +485,8 @@ class Builder final : public ReadContext {
       CheckKeys(c, cat, {"type", "enabled", "fields"}, "a component");
       auto tn = c.find("type");
       if (tn == c.end() || !tn->is_string()) {
-        Error(Join(cat, "type"), tn == c.end() ? "missing: every component names its type" : "expected a component type name, got " + JsonTypeName(*tn));
+        Error(Join(cat, "type"), tn == c.end() ? "missing: every component names its type"
+                                               : "expected a component type name, got " + JsonTypeName(*tn));
         continue;
       }
       const std::string typeName = tn->get<std::string>();
@@ -643,7 +646,8 @@ class Builder final : public ReadContext {
       } else {
         auto it = byName.find(text);
         if (it == byName.end()) {
-          err = s.root ? "no object " + Quote(text) + " in the template (a template refers only to its own objects; set the reference on the instance)"
+          err = s.root ? "no object " + Quote(text) +
+                             " in the template (a template refers only to its own objects; set the reference on the instance)"
                        : "no object " + Quote(text) + " in the scene";
         } else if (it->second.size() > 1) {
           err = std::to_string(it->second.size()) + " objects are named " + Quote(text) + "; give a path";
@@ -734,8 +738,9 @@ void Builder::ResolveTemplateRefs() {
   for (auto& p : refs) {
     auto t = p.ref.find("template");
     if (p.ref.size() != 1 || t == p.ref.end() || !t->is_string() || t->get<std::string>().empty()) {
-      ErrorIn(p.file, p.at, "expected an object reference (a path or name) or {\"template\": NAME}, got " +
-                                p.ref.dump(-1, ' ', false, Json::error_handler_t::replace));
+      ErrorIn(p.file, p.at,
+              "expected an object reference (a path or name) or {\"template\": NAME}, got " +
+                  p.ref.dump(-1, ' ', false, Json::error_handler_t::replace));
       continue;
     }
     std::string name = t->get<std::string>();
@@ -859,7 +864,8 @@ bool ParseJson(std::string_view text, const std::string& label, Json& out, std::
     }
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> "syntax error ..."
-    if (size_t p = what.find(": "); p != std::string::npos && what.find("parse error") != std::string::npos) what = what.substr(p + 2);
+    if (size_t p = what.find(": "); p != std::string::npos && what.find("parse error") != std::string::npos)
+      what = what.substr(p + 2);
     error = label + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON: " + what;
   } catch (const std::exception& e) {
     error = label + ": malformed JSON: " + e.what();
@@ -867,9 +873,7 @@ bool ParseJson(std::string_view text, const std::string& label, Json& out, std::
   return false;
 }
 
-LoadResult LoadScene(World& world, const std::string& name) {
-  return Run(world, name + ".json", nullptr, name + ".json");
-}
+LoadResult LoadScene(World& world, const std::string& name) { return Run(world, name + ".json", nullptr, name + ".json"); }
 
 LoadResult LoadSceneFile(World& world, const std::string& path, const std::string& label) {
   std::string text, err;

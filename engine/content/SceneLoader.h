@@ -32,8 +32,7 @@ LoadResult LoadScene(World& world, const std::string& name);
 // The same from a file path, or from JSON text; `label` names the file in errors, and includes are
 // found relative to `includeBase` under scenes/.
 LoadResult LoadSceneFile(World& world, const std::string& path, const std::string& label);
-LoadResult LoadSceneText(World& world, std::string_view text, const std::string& label,
-                         const std::string& includeBase = "");
+LoadResult LoadSceneText(World& world, std::string_view text, const std::string& label, const std::string& includeBase = "");
 
 // The template object of that name (content/templates/NAME.json) in the current world, built once per
 // world and never woken: copy it with Instantiate. nullptr when missing or bad (logged, or in *error).

@@ -52,7 +52,9 @@ Json Vec(const Vec3& v) {
   return a;
 }
 
-bool Near(const Vec3& a, const Vec3& b) { return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f && std::fabs(a.z - b.z) < 1e-6f; }
+bool Near(const Vec3& a, const Vec3& b) {
+  return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f && std::fabs(a.z - b.z) < 1e-6f;
+}
 
 Json Write(const GameObject& go, Defaults& defaults) {
   Json o = Json::object();

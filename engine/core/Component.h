@@ -36,9 +36,12 @@ class Component : public Object {
   // The owning object's name, tag and a shortcut to its components.
   const std::string& name() const;
   bool CompareTag(std::string_view tag) const;
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   // Lifecycle. Awake when the object first becomes active; OnEnable/OnDisable on each change;
   // Start once before the first Update of an enabled component.
@@ -91,7 +94,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;         // OnEnable ran without a matching OnDisable
+  bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool startQueued_ = false;
   bool destroying_ = false;
   int coroutines_ = 0;

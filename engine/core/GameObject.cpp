@@ -131,8 +131,8 @@ void GameObject::SendMessage(std::string_view operation, const Arg& arg) const {
     if (!op) continue;
     Arg a;
     if (!arg.ConvertTo(op->arg, a)) {
-      LogOnce(Str("msgarg:", c->type_->name, ".", operation), "Message ", operation, " to ", c->type_->name,
-              " expects ", ArgKindName(op->arg), ", got ", ArgKindName(arg.kind));
+      LogOnce(Str("msgarg:", c->type_->name, ".", operation), "Message ", operation, " to ", c->type_->name, " expects ",
+              ArgKindName(op->arg), ", got ", ArgKindName(arg.kind));
       continue;
     }
     op->call(c, a);

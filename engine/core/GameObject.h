@@ -28,22 +28,29 @@ class IndexedString : public std::string {
   IndexedString& operator=(const char* v) { return Set(std::string(v)); }
   const std::string& str() const { return *this; }
 
-  template <class... A> void append(A&&...) = delete;
-  template <class... A> void assign(A&&...) = delete;
-  template <class... A> void insert(A&&...) = delete;
-  template <class... A> void erase(A&&...) = delete;
-  template <class... A> void replace(A&&...) = delete;
-  template <class... A> void resize(A&&...) = delete;
-  template <class A> void operator+=(A&&) = delete;
-  template <class A> void push_back(A&&) = delete;
+  template <class... A>
+  void append(A&&...) = delete;
+  template <class... A>
+  void assign(A&&...) = delete;
+  template <class... A>
+  void insert(A&&...) = delete;
+  template <class... A>
+  void erase(A&&...) = delete;
+  template <class... A>
+  void replace(A&&...) = delete;
+  template <class... A>
+  void resize(A&&...) = delete;
+  template <class A>
+  void operator+=(A&&) = delete;
+  template <class A>
+  void push_back(A&&) = delete;
   void pop_back() = delete;
   void clear() = delete;
   void swap(std::string&) = delete;
 
  private:
   friend class GameObject;
-  IndexedString(GameObject* owner, bool isTag, std::string v)
-      : std::string(std::move(v)), owner_(owner), isTag_(isTag) {}
+  IndexedString(GameObject* owner, bool isTag, std::string v) : std::string(std::move(v)), owner_(owner), isTag_(isTag) {}
   IndexedString& Set(std::string v);
   GameObject* owner_;
   bool isTag_;
@@ -130,7 +137,9 @@ class GameObject final : public Object {
 void Destroy(Object* o);
 void Destroy(Object* o, float delaySeconds);
 template <class T>
-void Destroy(const Ref<T>& r) { Destroy(r.get()); }
+void Destroy(const Ref<T>& r) {
+  Destroy(r.get());
+}
 // At once; for tools and tests, never from a component's own callbacks.
 void DestroyImmediate(Object* o);
 // Marks an object (and its children) to survive scene loads; moves it to the root.
@@ -138,8 +147,7 @@ void DontDestroyOnLoad(GameObject* o);
 // Copies an object and its children, their components and field values; handles inside the copied
 // tree point at the copies. The copy is named "<name>(Clone)".
 GameObject* Instantiate(const GameObject* original);
-GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation,
-                        Transform* parent);
+GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent);
 inline GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation) {
   return Instantiate(original, position, rotation, nullptr);
 }
@@ -204,9 +212,18 @@ T* GameObject::GetComponentInParent() const {
   return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+  return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 namespace detail {
 template <class P>

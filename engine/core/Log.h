@@ -19,9 +19,18 @@ std::string Str(const A&... a) {
 
 void LogLine(LogLevel level, std::string_view line);
 
-template <class... A> void Log(const A&... a) { LogLine(LogLevel::Info, Str(a...)); }
-template <class... A> void LogWarning(const A&... a) { LogLine(LogLevel::Warning, Str(a...)); }
-template <class... A> void LogError(const A&... a) { LogLine(LogLevel::Error, Str(a...)); }
+template <class... A>
+void Log(const A&... a) {
+  LogLine(LogLevel::Info, Str(a...));
+}
+template <class... A>
+void LogWarning(const A&... a) {
+  LogLine(LogLevel::Warning, Str(a...));
+}
+template <class... A>
+void LogError(const A&... a) {
+  LogLine(LogLevel::Error, Str(a...));
+}
 
 // Logs a line only the first time this key is seen in the process (reset with the log capture).
 template <class... A>

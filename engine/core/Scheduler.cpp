@@ -11,8 +11,7 @@ namespace vz {
 
 // ---- coroutine plumbing ----
 
-std::coroutine_handle<> Coroutine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Coroutine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
   CoTask* t = p.task;
   if (p.continuation && !(t && t->stopped)) {
@@ -58,12 +57,8 @@ void WaitRealtime::await_suspend(std::coroutine_handle<Coroutine::promise_type> 
   Suspend(h, WaitKind::Realtime);
   if (CoTask* t = TaskOf(h)) t->until = Time::unscaledTime + seconds;
 }
-void NextFrame::await_suspend(std::coroutine_handle<Coroutine::promise_type> h) noexcept {
-  Suspend(h, WaitKind::NextFrame);
-}
-void EndOfFrame::await_suspend(std::coroutine_handle<Coroutine::promise_type> h) noexcept {
-  Suspend(h, WaitKind::EndOfFrame);
-}
+void NextFrame::await_suspend(std::coroutine_handle<Coroutine::promise_type> h) noexcept { Suspend(h, WaitKind::NextFrame); }
+void EndOfFrame::await_suspend(std::coroutine_handle<Coroutine::promise_type> h) noexcept { Suspend(h, WaitKind::EndOfFrame); }
 void Until::await_suspend(std::coroutine_handle<Coroutine::promise_type> h) noexcept {
   Suspend(h, WaitKind::Until);
   if (CoTask* t = TaskOf(h)) t->pred = std::move(pred);
@@ -172,11 +167,20 @@ void Scheduler::ResumeDue() {
     if (t->stopped || t->running || t->frame >= frame) continue;
     bool due = false;
     switch (t->wait) {
-      case WaitKind::Scaled: due = Time::time >= t->until; break;
-      case WaitKind::Realtime: due = Time::unscaledTime >= t->until; break;
-      case WaitKind::NextFrame: due = true; break;
-      case WaitKind::Until: due = !t->pred || t->pred(); break;
-      default: break;
+      case WaitKind::Scaled:
+        due = Time::time >= t->until;
+        break;
+      case WaitKind::Realtime:
+        due = Time::unscaledTime >= t->until;
+        break;
+      case WaitKind::NextFrame:
+        due = true;
+        break;
+      case WaitKind::Until:
+        due = !t->pred || t->pred();
+        break;
+      default:
+        break;
     }
     if (due && !t->stopped) {
       t->pred = nullptr;
@@ -273,8 +277,8 @@ void Scheduler::FireDueInvokes() {
     if (!live) continue;
     const OpInfo* op = c->type().FindOp(call.op);
     if (!op) {
-      LogOnce(Str("invoke:", c->type().name, ".", call.op), "Trying to Invoke method: ", c->type().name, ".",
-              call.op, " couldn't be called.");
+      LogOnce(Str("invoke:", c->type().name, ".", call.op), "Trying to Invoke method: ", c->type().name, ".", call.op,
+              " couldn't be called.");
       continue;
     }
     Arg a;

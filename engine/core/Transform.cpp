@@ -108,15 +108,11 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
-}
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f)); }
 
 Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
 
-void Transform::Translate(const Vec3& d, Space space) {
-  SetPosition(position() + (space == Space::Self ? rotation() * d : d));
-}
+void Transform::Translate(const Vec3& d, Space space) { SetPosition(position() + (space == Space::Self ? rotation() * d : d)); }
 
 void Transform::Rotate(const Vec3& euler, Space space) {
   Quat r = QuatFromEuler(euler);

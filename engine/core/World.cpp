@@ -141,8 +141,7 @@ void World::SortInHierarchyOrder(std::vector<GameObject*>& objects) const {
     std::reverse(path.begin(), path.end());
     keyed.emplace_back(std::move(path), g);
   }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
 }
 
@@ -311,10 +310,18 @@ void World::CallPerFrame(int l) {
     Component* c = list[i];
     if (!c || !c->started_) continue;
     switch (l) {
-      case kFixed: c->FixedUpdate(); break;
-      case kUpdate: c->Update(); break;
-      case kLate: c->LateUpdate(); break;
-      default: c->OnGUI(); break;
+      case kFixed:
+        c->FixedUpdate();
+        break;
+      case kUpdate:
+        c->Update();
+        break;
+      case kLate:
+        c->LateUpdate();
+        break;
+      default:
+        c->OnGUI();
+        break;
     }
   }
   if (listDirty_[l]) {
@@ -526,8 +533,7 @@ std::string World::CanonicalSceneName(std::string_view name) const {
 bool World::LoadScene(std::string_view name) {
   std::string c = CanonicalSceneName(name);
   if (c.empty()) {
-    LogError("Scene '", name, "' couldn't be loaded because it is not in the scene list; staying in '",
-             activeScene_, "'");
+    LogError("Scene '", name, "' couldn't be loaded because it is not in the scene list; staying in '", activeScene_, "'");
     return false;
   }
   pendingScene_ = c;
@@ -538,8 +544,7 @@ AsyncOperation World::LoadSceneAsync(std::string_view name) {
   AsyncOperation op;
   std::string c = CanonicalSceneName(name);
   if (c.empty()) {
-    LogError("Scene '", name, "' couldn't be loaded because it is not in the scene list; staying in '",
-             activeScene_, "'");
+    LogError("Scene '", name, "' couldn't be loaded because it is not in the scene list; staying in '", activeScene_, "'");
     return op;
   }
   op.state_ = std::make_shared<AsyncOperationState>();

@@ -148,6 +148,7 @@ class World {
     ~Batch() { w_.EndBatch(); }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
+
    private:
     World& w_;
   };
@@ -164,17 +165,17 @@ class World {
 
   void EndBatch();
   void NoteForWake(GameObject* go);
-  void Adopt(GameObject* go);           // takes ownership, as a scene root
-  void Release(GameObject* go);         // drops ownership (object already torn down)
+  void Adopt(GameObject* go);    // takes ownership, as a scene root
+  void Release(GameObject* go);  // drops ownership (object already torn down)
   void SetRoot(GameObject* go, bool isRoot);
-  void Activate(GameObject* go);        // Awake/OnEnable of components after becoming active
-  void Deactivate(GameObject* go);      // OnDisable, sequences stopped
+  void Activate(GameObject* go);    // Awake/OnEnable of components after becoming active
+  void Deactivate(GameObject* go);  // OnDisable, sequences stopped
   void ComponentBecameLive(Component* c);
   void ComponentLeftLive(Component* c);
   void QueueStart(Component* c);
   void FlushStarts();
   void RunEndOfFrame();
-  void TearDown(GameObject* go);        // OnDisable/OnDestroy down the tree, then delete
+  void TearDown(GameObject* go);  // OnDisable/OnDestroy down the tree, then delete
   void TearDownComponent(Component* c);
   void DoSceneLoad(const std::string& name);
   void CallPerFrame(int list);

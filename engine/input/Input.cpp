@@ -249,7 +249,9 @@ void Apply(const Event& e) {
       else a.screen = v;
       break;
     }
-    case Kind::Key: ApplyKey(e.key, e.down, e.source); break;
+    case Kind::Key:
+      ApplyKey(e.key, e.down, e.source);
+      break;
     case Kind::MouseButton: {
       s.mouse = e.pos;
       ApplyKey(KeyCode(int(KeyCode::Mouse0) + e.id), e.down, InputSource::Mouse);
@@ -261,10 +263,18 @@ void Apply(const Event& e) {
       s.pointerDelta += e.delta;
       if (s.mouseAsTouch) ApplyTouch(kMouseTouch, TouchPhase::Moved, e.pos);
       break;
-    case Kind::Wheel: s.scroll += e.delta; break;
-    case Kind::TouchEvent: ApplyTouch(e.touchId, e.phase, e.pos); break;
-    case Kind::Stick: s.sticks[e.id & 1] = e.pos; break;
-    case Kind::Controller: s.controllers = std::max(0, s.controllers + (e.down ? 1 : -1)); break;
+    case Kind::Wheel:
+      s.scroll += e.delta;
+      break;
+    case Kind::TouchEvent:
+      ApplyTouch(e.touchId, e.phase, e.pos);
+      break;
+    case Kind::Stick:
+      s.sticks[e.id & 1] = e.pos;
+      break;
+    case Kind::Controller:
+      s.controllers = std::max(0, s.controllers + (e.down ? 1 : -1));
+      break;
     case Kind::Release:
       for (auto& [name, b] : s.buttons) b.ReleaseSource(e.source);
       for (auto& k : s.keys) k.ReleaseSource(e.source);
@@ -304,12 +314,14 @@ void Push(Event e) { S().queue.push_back(std::move(e)); }
 
 void Input::BeginFrame(float unscaledDt) {
   auto& s = S();
-  float dt = unscaledDt >= 0 && std::isfinite(unscaledDt) ? unscaledDt : (Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60);
+  float dt = unscaledDt >= 0 && std::isfinite(unscaledDt) ? unscaledDt
+                                                          : (Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60);
   dt = std::min(dt, 0.25f);
   ++s.frame;
   for (auto& [name, e] : s.buttons) e.NewFrame();
   for (auto& e : s.keys) e.NewFrame();
-  std::erase_if(s.touchRecs, [](const TouchRec& r) { return r.t.phase == TouchPhase::Ended || r.t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touchRecs,
+                [](const TouchRec& r) { return r.t.phase == TouchPhase::Ended || r.t.phase == TouchPhase::Canceled; });
   for (auto& r : s.touchRecs) {
     r.prev = r.t.position;
     if (r.pendingEnd) {
@@ -600,15 +612,17 @@ void Input::BindKey(KeyCode key, std::string_view button) {
   b.emplace_back(key, std::string(button));
 }
 
-void Input::UnbindKey(KeyCode key) { std::erase_if(S().bindings, [&](const auto& p) { return p.first == key; }); }
+void Input::UnbindKey(KeyCode key) {
+  std::erase_if(S().bindings, [&](const auto& p) { return p.first == key; });
+}
 void Input::ClearBindings() { S().bindings.clear(); }
 
 void Input::UseDefaultBindings() {
   ClearBindings();
   const std::pair<KeyCode, const char*> defaults[] = {
-      {KeyCode::Space, "Jump"},  {KeyCode::Mouse0, "Fire1"}, {KeyCode::J, "Fire1"},   {KeyCode::K, "Fire2"},
-      {KeyCode::Mouse1, "Fire2"}, {KeyCode::Q, "Fire3"},     {KeyCode::F, "Fire5"},   {KeyCode::R, "Shoot"},
-      {KeyCode::G, "Special"},   {KeyCode::B, "Brake"},
+      {KeyCode::Space, "Jump"},   {KeyCode::Mouse0, "Fire1"}, {KeyCode::J, "Fire1"}, {KeyCode::K, "Fire2"},
+      {KeyCode::Mouse1, "Fire2"}, {KeyCode::Q, "Fire3"},      {KeyCode::F, "Fire5"}, {KeyCode::R, "Shoot"},
+      {KeyCode::G, "Special"},    {KeyCode::B, "Brake"},
   };
   for (const auto& [k, name] : defaults) BindKey(k, name);
 }

@@ -43,12 +43,12 @@ namespace vz {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int fingerId = 0;             // small number, lowest free one when the touch began
+  int fingerId = 0;  // small number, lowest free one when the touch began
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0, 0};
-  Vec2 deltaPosition{0, 0};     // movement since last frame
-  Vec2 startPosition{0, 0};     // where it began
-  bool fromMouse = false;       // the mouse standing in for a finger
+  Vec2 deltaPosition{0, 0};  // movement since last frame
+  Vec2 startPosition{0, 0};  // where it began
+  bool fromMouse = false;    // the mouse standing in for a finger
 };
 
 struct ScreenRect {

@@ -24,13 +24,20 @@ std::map<SDL_JoystickID, Pad>& Pads() {
 
 const char* ButtonName(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return "Jump";
-    case SDL_CONTROLLER_BUTTON_X: return "Fire1";
-    case SDL_CONTROLLER_BUTTON_B: return "Fire2";
-    case SDL_CONTROLLER_BUTTON_Y: return "Fire3";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "Shoot";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Special";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Jump";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "Fire1";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "Fire2";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "Fire3";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "Shoot";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "Special";
+    default:
+      return nullptr;
   }
 }
 
@@ -61,36 +68,64 @@ KeyCode KeyFromSdlScancode(int scancode) {
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return KeyCode(int(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return KeyCode(int(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
   switch (sc) {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_0:
+      return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_KP_ENTER:
+      return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // Android's back button
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-    case SDL_SCANCODE_HOME: return KeyCode::Home;
-    case SDL_SCANCODE_END: return KeyCode::End;
-    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_AC_BACK:
+      return KeyCode::Escape;  // Android's back button
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+      return KeyCode::Tab;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    case SDL_SCANCODE_INSERT:
+      return KeyCode::Insert;
+    case SDL_SCANCODE_HOME:
+      return KeyCode::Home;
+    case SDL_SCANCODE_END:
+      return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP:
+      return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDL_SCANCODE_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+      return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return KeyCode::RightAlt;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_SCANCODE_MINUS:
+      return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS:
+      return KeyCode::Equals;
+    case SDL_SCANCODE_COMMA:
+      return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD:
+      return KeyCode::Period;
+    case SDL_SCANCODE_SLASH:
+      return KeyCode::Slash;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -106,7 +141,10 @@ void FeedSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;  // SDL's mouse copy of a finger: fingers come on their own
-      int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+              : e.button.button == SDL_BUTTON_RIGHT  ? 1
+              : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                     : -1;
       if (b >= 0) Input::QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, Vec2(float(e.button.x), float(e.button.y)));
       return;
     }
@@ -123,7 +161,9 @@ void FeedSdlEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                  : TouchPhase::Moved;
       // Finger ids repeat across touch devices; fold the device in.
       int64_t id = int64_t(e.tfinger.fingerId) * 31 + int64_t(e.tfinger.touchId);
       Input::QueueTouch(id, phase, FingerPixels(e.tfinger));
@@ -174,13 +214,30 @@ void FeedSdlEvent(const SDL_Event& e) {
       static Vec2 sticks[2];
       float v = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: sticks[0].x = v; Input::QueueControllerStick(0, sticks[0]); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: sticks[0].y = v; Input::QueueControllerStick(0, sticks[0]); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: sticks[1].x = v; Input::QueueControllerStick(1, sticks[1]); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: sticks[1].y = v; Input::QueueControllerStick(1, sticks[1]); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Trigger(pad.leftTrigger, e.caxis.value, "Brake", SDL_CONTROLLER_BUTTON_MAX); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Trigger(pad.rightTrigger, e.caxis.value, "Fire5", SDL_CONTROLLER_BUTTON_MAX + 1); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          sticks[0].x = v;
+          Input::QueueControllerStick(0, sticks[0]);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          sticks[0].y = v;
+          Input::QueueControllerStick(0, sticks[0]);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          sticks[1].x = v;
+          Input::QueueControllerStick(1, sticks[1]);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          sticks[1].y = v;
+          Input::QueueControllerStick(1, sticks[1]);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          Trigger(pad.leftTrigger, e.caxis.value, "Brake", SDL_CONTROLLER_BUTTON_MAX);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          Trigger(pad.rightTrigger, e.caxis.value, "Fire5", SDL_CONTROLLER_BUTTON_MAX + 1);
+          break;
+        default:
+          break;
       }
       return;
     }
@@ -192,7 +249,8 @@ void FeedSdlEvent(const SDL_Event& e) {
         Input::QueueRelease(InputSource::Mouse);
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -17,8 +17,8 @@ namespace vz {
 
 namespace {
 
-constexpr float kSideSpacing = 1.2f;    // between neighbours in a row
-constexpr float kRowSpacing = 1.3f;     // between rows
+constexpr float kSideSpacing = 1.2f;  // between neighbours in a row
+constexpr float kRowSpacing = 1.3f;   // between rows
 constexpr size_t kPerRow = 3;
 constexpr float kArrive = 0.15f;        // this near its place it may stop
 constexpr float kMasterStands = 0.3f;   // m/s: slower, the master counts as standing
@@ -55,7 +55,7 @@ struct Group {
   Vec3 last{0};
   Vec3 velocity{0};
   Vec3 heading{0, 0, 1};
-  bool fresh = true;  // no companion looked at it last frame: "behind" is taken anew
+  bool fresh = true;                   // no companion looked at it last frame: "behind" is taken anew
   std::vector<Ref<AIfriendC>> places;  // the members in the order of their places
 };
 
@@ -324,8 +324,8 @@ void AIfriendC::Teleport(GameObject* m, const Vec3& place, const Vec3& heading) 
   Vec3 at = place;
   Vec3 way = place - mp;
   if (float len = glm::length(way); len > 1e-3f) {
-    for (const RaycastHit& hit : Physics::RaycastAll(mp + chest, way / len, len, Physics::kDefaultRaycastLayers,
-                                                     QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(mp + chest, way / len, len, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
       GameObject* o = hit.gameObject();
       // The master itself and the companions are no walls.
       if (!o || o == m || o->transform()->IsChildOf(m->transform()) || o->GetComponentInParent<AIfriendC>()) continue;

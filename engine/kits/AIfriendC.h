@@ -24,15 +24,15 @@ class AIfriendC : public Component {
   // and it never steps closer to the master than stopDistance: it walks round it instead.
   float followDistance = 3.0f;
   float stopDistance = 2.0f;
-  float runDistance = 8.0f;    // runs when farther than this from the master, walks when nearer
+  float runDistance = 8.0f;  // runs when farther than this from the master, walks when nearer
   float walkSpeed = 3.0f;
   float runSpeed = 7.5f;
   // Behind a master that moves faster than its own gait it keeps pace, up to this (0: never above runSpeed).
   float maxSpeed = 10.0f;
-  float teleportDistance = 60; // beyond this it appears at its place behind the master (0: never)
-  float turnSpeed = 540;       // degrees per second
+  float teleportDistance = 60;  // beyond this it appears at its place behind the master (0: never)
+  float turnSpeed = 540;        // degrees per second
   float gravity = 24;
-  Ref<Animator> animator;      // "run" and "speed" are set when it has them; found below when unset
+  Ref<Animator> animator;  // "run" and "speed" are set when it has them; found below when unset
 
   // Moving to its place (false once it stands there, and while not allowed to follow).
   bool following() const { return following_; }
@@ -59,10 +59,10 @@ class AIfriendC : public Component {
   bool following_ = false;
   float speed_ = 0;
   float fall_ = 0;
-  Ref<GameObject> joined_;    // the master whose group it is in
-  uint64_t joinOrder_ = 0;    // 0: in no group
+  Ref<GameObject> joined_;  // the master whose group it is in
+  uint64_t joinOrder_ = 0;  // 0: in no group
   int rank_ = -1;
-  float lastGap_ = 0;         // distance from its place last frame
+  float lastGap_ = 0;  // distance from its place last frame
   Vec3 slotPos_{0};
 };
 

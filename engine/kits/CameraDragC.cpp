@@ -84,8 +84,8 @@ void CameraDragC::Write(float yaw, float pitch) {
     break;
   }
   if (!found)
-    LogOnce("CameraDragC.noReceiver." + receiver->name, "CameraDragC: ", receiver->name, " has no component with ",
-            yawField, " and ", pitchField);
+    LogOnce("CameraDragC.noReceiver." + receiver->name, "CameraDragC: ", receiver->name, " has no component with ", yawField,
+            " and ", pitchField);
 }
 
 void CameraDragC::OnDisable() {

@@ -12,12 +12,12 @@ namespace vz {
 
 class CameraDragC : public Component {
  public:
-  Ref<GameObject> receiver;            // the object whose component has the two fields
+  Ref<GameObject> receiver;  // the object whose component has the two fields
   std::string yawField = "RotLeftRight";
   std::string pitchField = "RotUpDown";
-  float degreesPerPixel = 0.14f;       // at a 1080-pixel-high screen; scaled with the height
+  float degreesPerPixel = 0.14f;  // at a 1080-pixel-high screen; scaled with the height
   bool invertY = false;
-  float screenShare = 0.5f;            // the right part of the screen where drags may start
+  float screenShare = 0.5f;  // the right part of the screen where drags may start
 
   // This frame's increments (degrees), also written to the receiver.
   float yawDelta = 0, pitchDelta = 0;
@@ -29,7 +29,7 @@ class CameraDragC : public Component {
 
  private:
   bool active_ = false;
-  int finger_ = -2;   // the touch followed; -1 the mouse
+  int finger_ = -2;  // the touch followed; -1 the mouse
   Vec2 mouseLast_{0, 0};
   float lastDrag_ = -100;
   bool StartsHere(Vec2 p, int pointerId) const;

@@ -125,8 +125,7 @@ void CharacterMotorC::LateUpdate() {
   // Standing still on an edge: whatever the capsule's round bottom did sideways is undone.
   if (nowGrounded && grounded && SqrMagnitude(wish) < 1e-6f) {
     Vec3 p = go->transform()->position();
-    if (std::abs(p.x - before.x) + std::abs(p.z - before.z) > 0)
-      kits::Move(go, Vec3(before.x - p.x, 0, before.z - p.z));
+    if (std::abs(p.x - before.x) + std::abs(p.z - before.z) > 0) kits::Move(go, Vec3(before.x - p.x, 0, before.z - p.z));
   }
   grounded = nowGrounded;
 }

@@ -16,16 +16,16 @@ class CharacterMotorC : public Component {
   Vec3 inputMoveDirection{0, 0, 0};
   bool inputJump = false;
 
-  float walkSpeed = 3.2f;     // m/s at a half-pushed stick, scaled with the deflection below running
-  float runSpeed = 7.5f;      // m/s when running
-  float runThreshold = 0.85f; // deflection from which the character runs
-  bool allowRun = true;       // cleared by whoever limits running (stamina)
+  float walkSpeed = 3.2f;                  // m/s at a half-pushed stick, scaled with the deflection below running
+  float runSpeed = 7.5f;                   // m/s when running
+  float runThreshold = 0.85f;              // deflection from which the character runs
+  bool allowRun = true;                    // cleared by whoever limits running (stamina)
   KeyCode walkKey = KeyCode::LeftControl;  // held on a keyboard: walk instead of running
-  float acceleration = 40;    // m/s² towards the wanted ground velocity
-  float airControl = 0.35f;   // share of that acceleration in the air
-  float turnSpeed = 720;      // degrees per second towards the walking direction
-  float gravity = 24;         // m/s²
-  float jumpHeight = 1.3f;    // metres
+  float acceleration = 40;                 // m/s² towards the wanted ground velocity
+  float airControl = 0.35f;                // share of that acceleration in the air
+  float turnSpeed = 720;                   // degrees per second towards the walking direction
+  float gravity = 24;                      // m/s²
+  float jumpHeight = 1.3f;                 // metres
   float maxFallSpeed = 40;
   bool canJump = true;
   Ref<Transform> cameraTransform;  // the joystick's frame; the main camera when unset
@@ -37,7 +37,7 @@ class CharacterMotorC : public Component {
   int jumps = 0;         // take-offs so far
   bool moving() const { return speed() > 0.15f; }
   bool running() const { return running_; }
-  float speed() const;   // horizontal m/s
+  float speed() const;  // horizontal m/s
   float deflection() const { return deflection_; }
 
   void Jump();

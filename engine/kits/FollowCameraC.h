@@ -25,11 +25,11 @@ class FollowCameraC : public Component {
   float minDistance = 0.8f;
   float collisionRadius = 0.3f;
   std::vector<std::string> collisionLayers = {"Building", "Ground", "Vehicle"};
-  float followSharpness = 14;      // per second: how fast the rig catches up with the target
+  float followSharpness = 14;  // per second: how fast the rig catches up with the target
   bool followHeading = true;
-  float headingSharpness = 2.0f;   // per second
-  float headingDelay = 1.2f;       // seconds after the last drag before the rig swings back behind
-  float returnSharpness = 4.0f;    // per second: how fast a pulled-in camera moves back out
+  float headingSharpness = 2.0f;  // per second
+  float headingDelay = 1.2f;      // seconds after the last drag before the rig swings back behind
+  float returnSharpness = 4.0f;   // per second: how fast a pulled-in camera moves back out
   // Pulled in close (the hero's back to a wall), the camera rises by up to this and looks down over
   // the hero's head instead of sitting in it.
   float closeLift = 1.6f;

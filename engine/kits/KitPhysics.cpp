@@ -10,9 +10,7 @@ namespace vz::kits {
 
 GameObject* ObjectOf(Collider& c) { return c.gameObject(); }
 GameObject* ObjectOf(const Collision& c) { return c.collider ? c.collider->gameObject() : c.gameObject; }
-GameObject* ObjectOf(const ControllerColliderHit& hit) {
-  return hit.collider ? hit.collider->gameObject() : hit.gameObject;
-}
+GameObject* ObjectOf(const ControllerColliderHit& hit) { return hit.collider ? hit.collider->gameObject() : hit.gameObject; }
 
 namespace {
 CharacterController* ControllerOf(const GameObject* go) {
@@ -49,8 +47,8 @@ void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& o
 }
 
 bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3* point, GameObject* ignore) {
-  for (const RaycastHit& h : Physics::RaycastAll(origin, direction, maxDistance, Physics::kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction::Ignore)) {
+  for (const RaycastHit& h :
+       Physics::RaycastAll(origin, direction, maxDistance, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
     GameObject* go = h.gameObject();
     if (ignore && go && (go == ignore || go->transform()->IsChildOf(ignore->transform()))) continue;
     if (point) *point = h.point;

@@ -80,8 +80,7 @@ void MinimapItem::Unregister() {
   if (!registered_) return;
   registered_ = false;
   auto& live = Live();
-  live.erase(std::remove_if(live.begin(), live.end(),
-                            [this](const Ref<MinimapItem>& r) { return !r || r.get() == this; }),
+  live.erase(std::remove_if(live.begin(), live.end(), [this](const Ref<MinimapItem>& r) { return !r || r.get() == this; }),
              live.end());
 }
 

@@ -16,12 +16,12 @@ namespace vz {
 
 class MinimapItem : public Component {
  public:
-  Ref<GameObject> target;       // the marked object; unset: its own object (when markSelf)
+  Ref<GameObject> target;  // the marked object; unset: its own object (when markSelf)
   bool markSelf = true;
   Color color{0.92f, 0.2f, 0.2f, 1};
   std::string shape = "Cylinder";  // a flat disc; "Cone" makes a pointer, "Box" a square
-  float size = 0.07f;           // share of the map's height, so an icon reads the same at every zoom
-  float height = 8;             // metres above the object, under the map camera (10 above the hero)
+  float size = 0.07f;              // share of the map's height, so an icon reads the same at every zoom
+  float height = 8;                // metres above the object, under the map camera (10 above the hero)
   bool rotateWithTarget = false;
   std::string mapLayer = "Minimap";
 

@@ -12,15 +12,15 @@ namespace vz {
 
 class PlayerAnimationC : public Component {
  public:
-  Ref<Animator> animator;        // the state machine; found on the object or below it when unset
-  Ref<Animation> legacy;         // legacy clips, used when there is no state machine
-  Ref<CharacterMotorC> motor;    // the object's motor when unset
+  Ref<Animator> animator;      // the state machine; found on the object or below it when unset
+  Ref<Animation> legacy;       // legacy clips, used when there is no state machine
+  Ref<CharacterMotorC> motor;  // the object's motor when unset
   std::string runParameter = "run";
   std::string speedParameter = "speed";
   std::string jumpTrigger = "jump";
   std::string idleClip = "idle", walkClip = "walk", runClip = "run", jumpClip = "jump";
-  bool jumping = false;          // a jump animation plays; an attack animation clears it
-  bool drive = true;             // while false, locomotion parameters are left alone
+  bool jumping = false;  // a jump animation plays; an attack animation clears it
+  bool drive = true;     // while false, locomotion parameters are left alone
 
   // Plays a move by its state (or clip) name at once.
   void AttackAnimation(std::string name);

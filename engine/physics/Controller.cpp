@@ -54,8 +54,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     return (mask >> ((bits >> kLayerShift) & 31)) & 1u;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n =
+        normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Sliding along a surface or moving away from it is not blocked by it.
     if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
     if (r.m_hitFraction < m_closestHitFraction) {
@@ -86,8 +86,8 @@ struct RecoverCallback final : btCollisionWorld::ContactResultCallback {
     if (bits & (kBitTrigger | kBitGhost)) return false;
     return (mask >> ((bits >> kLayerShift) & 31)) & 1u;
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                           int, int) override {
     float depth = -cp.getDistance();
     if (depth <= kRecoverTolerance || depth <= deepest) return 0;
     // The normal points from the second object towards the first.
@@ -115,8 +115,8 @@ class ControllerCapsule final : public btCapsuleShape {
   void getAabb(const btTransform& t, btVector3& mn, btVector3& mx) const override {
     btVector3 a, b;
     btCapsuleShape::getAabb(t, a, b);
-    if (!valid_ || a.x() < min_.x() || a.y() < min_.y() || a.z() < min_.z() || b.x() > max_.x() ||
-        b.y() > max_.y() || b.z() > max_.z()) {
+    if (!valid_ || a.x() < min_.x() || a.y() < min_.y() || a.z() < min_.z() || b.x() > max_.x() || b.y() > max_.y() ||
+        b.z() > max_.z()) {
       btVector3 slack(kSlack, kSlack, kSlack);
       min_ = a - slack;
       max_ = b + slack;
@@ -307,8 +307,7 @@ uint32_t PhysicsScene::Move(BodyId id, const Vec3& displacement) {
     return kCollisionNone;
   }
   if (!b->inWorld) {
-    LogOnce("physics-move-disabled", "physics: Move called on a disabled character controller (body ", id.index,
-            ")");
+    LogOnce("physics-move-disabled", "physics: Move called on a disabled character controller (body ", id.index, ")");
     return kCollisionNone;
   }
   return I.Move(id.index, displacement);
@@ -460,8 +459,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
       const btVector3& n = h.normal;
       last = n;
       float above = h.point.y() - (at.y() - footOffset);
-      bool climb = sidePass && pass != Pass::Walls && walkable(n) &&
-                   (above <= stepReach || surfaceWalkable(h, at));
+      bool climb = sidePass && pass != Pass::Walls && walkable(n) && (above <= stepReach || surfaceWalkable(h, at));
       if (sidePass) {
         flags |= climb ? kCollisionBelow : (n.y() < -0.7f ? kCollisionAbove : kCollisionSides);
         if (pass == Pass::Flat && !climb && canStep && h.point.y() - footStart <= stepReach) {

@@ -81,13 +81,12 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
   return true;
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryMask mask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryMask mask, QueryTriggerInteraction triggers) {
   return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            QueryMask mask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, QueryMask mask,
+                                            QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
   PhysicsSystem* s = Ready();
   if (!s) return out;
@@ -102,8 +101,7 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, QueryMask mask, Query
   return Linecast(start, end, hit, mask, triggers);
 }
 
-bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, QueryMask mask,
-                       QueryTriggerInteraction triggers) {
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, QueryMask mask, QueryTriggerInteraction triggers) {
   Vec3 d = end - start;
   float len = glm::length(d);
   if (!(len > 0.0f)) return false;
@@ -149,8 +147,8 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
   return true;
 }
 
-bool Physics::CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction, RaycastHit& hit,
-                          float maxDistance, QueryMask mask, QueryTriggerInteraction triggers) {
+bool Physics::CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                          QueryMask mask, QueryTriggerInteraction triggers) {
   PhysicsSystem* s = Ready();
   phys::RaycastHit h;
   if (!s || !s->scene().CapsuleCast(p1, p2, radius, direction, maxDistance, &h, FilterOf(mask, triggers))) {

@@ -44,7 +44,7 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 // The layers a query looks at: a LayerMask (LayerMask::GetMask({"Ground", "Building"})) or its bits.
 struct QueryMask {
   uint32_t value;
-  QueryMask(uint32_t v) : value(v) {}       // NOLINT: bits or a LayerMask, as callers have them
+  QueryMask(uint32_t v) : value(v) {}         // NOLINT: bits or a LayerMask, as callers have them
   QueryMask(LayerMask m) : value(m.value) {}  // NOLINT
 };
 
@@ -116,8 +116,7 @@ class Physics {
   static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                       QueryMask layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-                      QueryMask layerMask = kDefaultRaycastLayers,
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, QueryMask layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Every collider on the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
@@ -138,11 +137,11 @@ class Physics {
   static bool CheckSphere(const Vec3& centre, float radius, QueryMask layerMask = kDefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Sweeps; colliders already overlapping the start are not reported.
-  static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                         float maxDistance = kInfinity, QueryMask layerMask = kDefaultRaycastLayers,
+  static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                         QueryMask layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
-                          RaycastHit& hit, float maxDistance = kInfinity, QueryMask layerMask = kDefaultRaycastLayers,
+  static bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction, RaycastHit& hit,
+                          float maxDistance = kInfinity, QueryMask layerMask = kDefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 

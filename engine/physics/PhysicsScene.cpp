@@ -166,8 +166,8 @@ bool PhysicsScene::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; 
 
 // --- Shapes -----------------------------------------------------------------------------------------
 
-bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const Vec3& com, BodyType type,
-                                     ShapeSet& out, std::string& error) {
+bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const Vec3& com, BodyType type, ShapeSet& out,
+                                     std::string& error) {
   if (descs.empty()) {
     if (type == BodyType::Static) {
       error = "no shapes";
@@ -198,8 +198,7 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
           return false;
         }
         // A flat box (a floor tile) still needs some thickness for the solver.
-        btVector3 h(std::max(d.halfExtents.x, 5e-4f), std::max(d.halfExtents.y, 5e-4f),
-                    std::max(d.halfExtents.z, 5e-4f));
+        btVector3 h(std::max(d.halfExtents.x, 5e-4f), std::max(d.halfExtents.y, 5e-4f), std::max(d.halfExtents.z, 5e-4f));
         s = std::make_unique<btBoxShape>(h);
         break;
       }
@@ -260,9 +259,9 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
           mesh->vertices.push_back(v.z);
         }
         mesh->indices.assign(d.indices.begin(), d.indices.end());
-        mesh->array = std::make_unique<btTriangleIndexVertexArray>(
-            int(mesh->indices.size() / 3), mesh->indices.data(), int(3 * sizeof(int)), int(d.vertices.size()),
-            mesh->vertices.data(), int(3 * sizeof(btScalar)));
+        mesh->array = std::make_unique<btTriangleIndexVertexArray>(int(mesh->indices.size() / 3), mesh->indices.data(),
+                                                                   int(3 * sizeof(int)), int(d.vertices.size()),
+                                                                   mesh->vertices.data(), int(3 * sizeof(btScalar)));
         auto tri = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true, true);
         // Triangles have no thickness of their own; a small margin keeps fast bodies from slipping through.
         tri->setMargin(0.01f);
@@ -301,9 +300,8 @@ void PhysicsScene::Impl::UpdateObjectBits(Body& b) {
   if (b.shapes.ghost) bits |= kBitGhost;
   bits |= (b.layer & 31) << kLayerShift;
   b.rb->setUserIndex2(bits);
-  int flags = b.rb->getCollisionFlags() &
-              ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT |
-                btCollisionObject::CF_STATIC_OBJECT);
+  int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                            btCollisionObject::CF_STATIC_OBJECT);
   if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -723,8 +721,7 @@ void PhysicsScene::MovePosition(BodyId id, const Vec3& position) {
   Body* b = I.Get(id);
   if (!b) return;
   if (!Finite(position)) {
-    LogOnce("physics-moveposition-nonfinite", "physics: MovePosition refused a non-finite position for ",
-            Name(id.index));
+    LogOnce("physics-moveposition-nonfinite", "physics: MovePosition refused a non-finite position for ", Name(id.index));
     return;
   }
   if (b->type != BodyType::Kinematic || b->controller) {
@@ -742,8 +739,7 @@ void PhysicsScene::MoveRotation(BodyId id, const Quat& rotation) {
   if (!b) return;
   Quat rot = rotation;
   if (!NormalizeRotation(rot)) {
-    LogOnce("physics-moverotation-nonfinite", "physics: MoveRotation refused a non-finite rotation for ",
-            Name(id.index));
+    LogOnce("physics-moverotation-nonfinite", "physics: MoveRotation refused a non-finite rotation for ", Name(id.index));
     return;
   }
   if (b->type != BodyType::Kinematic || b->controller) {
@@ -773,8 +769,7 @@ void PhysicsScene::SetLinearVelocity(BodyId id, const Vec3& v) {
   Body* b = impl_->Get(id);
   if (!b || b->type != BodyType::Dynamic) return;
   if (!Finite(v)) {
-    LogOnce("physics-velocity-nonfinite", "physics: SetLinearVelocity refused a non-finite velocity for ",
-            Name(id.index));
+    LogOnce("physics-velocity-nonfinite", "physics: SetLinearVelocity refused a non-finite velocity for ", Name(id.index));
     return;
   }
   b->rb->setLinearVelocity(ToBt(v) * b->rb->getLinearFactor());
@@ -785,8 +780,7 @@ void PhysicsScene::SetAngularVelocity(BodyId id, const Vec3& w) {
   Body* b = impl_->Get(id);
   if (!b || b->type != BodyType::Dynamic) return;
   if (!Finite(w)) {
-    LogOnce("physics-angular-nonfinite", "physics: SetAngularVelocity refused a non-finite velocity for ",
-            Name(id.index));
+    LogOnce("physics-angular-nonfinite", "physics: SetAngularVelocity refused a non-finite velocity for ", Name(id.index));
     return;
   }
   b->rb->setAngularVelocity(ToBt(w) * b->rb->getAngularFactor());
@@ -809,10 +803,18 @@ void PhysicsScene::AddForce(BodyId id, const Vec3& force, ForceMode mode) {
   btRigidBody& rb = *b->rb;
   btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(f); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(f * b->mass); break;
-    case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+    case ForceMode::Force:
+      rb.applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyCentralForce(f * b->mass);
+      break;
+    case ForceMode::Impulse:
+      rb.applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor());
+      break;
   }
   rb.activate(true);
 }
@@ -821,18 +823,25 @@ void PhysicsScene::AddForceAtPosition(BodyId id, const Vec3& force, const Vec3& 
   Body* b = impl_->Get(id);
   if (!b || b->type != BodyType::Dynamic || !b->inWorld) return;
   if (!Finite(force) || !Finite(worldPoint)) {
-    LogOnce("physics-forceat-nonfinite", "physics: AddForceAtPosition refused a non-finite value for ",
-            Name(id.index));
+    LogOnce("physics-forceat-nonfinite", "physics: AddForceAtPosition refused a non-finite value for ", Name(id.index));
     return;
   }
   btRigidBody& rb = *b->rb;
   btVector3 f = ToBt(force);
   btVector3 rel = ToBt(worldPoint) - rb.getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: rb.applyForce(f, rel); break;
-    case ForceMode::Acceleration: rb.applyForce(f * b->mass, rel); break;
-    case ForceMode::Impulse: rb.applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: rb.applyImpulse(f * b->mass, rel); break;
+    case ForceMode::Force:
+      rb.applyForce(f, rel);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyForce(f * b->mass, rel);
+      break;
+    case ForceMode::Impulse:
+      rb.applyImpulse(f, rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb.applyImpulse(f * b->mass, rel);
+      break;
   }
   rb.activate(true);
 }
@@ -855,10 +864,18 @@ void PhysicsScene::AddTorque(BodyId id, const Vec3& torque, ForceMode mode) {
     return R * (local * I);
   };
   switch (mode) {
-    case ForceMode::Force: rb.applyTorque(t); break;
-    case ForceMode::Acceleration: rb.applyTorque(inertiaTimes(t)); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor()); break;
+    case ForceMode::Force:
+      rb.applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyTorque(inertiaTimes(t));
+      break;
+    case ForceMode::Impulse:
+      rb.applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor());
+      break;
   }
   rb.activate(true);
 }
@@ -1319,9 +1336,15 @@ DebugStats PhysicsScene::Stats() const {
     s.bodies++;
     if (b.controller) s.controllers++;
     switch (b.type) {
-      case BodyType::Static: s.staticBodies++; break;
-      case BodyType::Dynamic: s.dynamicBodies++; break;
-      case BodyType::Kinematic: s.kinematicBodies++; break;
+      case BodyType::Static:
+        s.staticBodies++;
+        break;
+      case BodyType::Dynamic:
+        s.dynamicBodies++;
+        break;
+      case BodyType::Kinematic:
+        s.kinematicBodies++;
+        break;
     }
   }
   for (const Wheel& w : I.wheels) s.wheels += w.alive ? 1 : 0;

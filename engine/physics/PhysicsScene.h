@@ -117,15 +117,14 @@ class PhysicsScene {
   int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out,
                  const QueryFilter& filter = {}) const;
   // Bodies whose shapes come within radius of centre (a surface exactly at radius counts).
-  int SphereOverlap(const Vec3& centre, float radius, std::vector<OverlapHit>& out,
-                    const QueryFilter& filter = {}) const;
+  int SphereOverlap(const Vec3& centre, float radius, std::vector<OverlapHit>& out, const QueryFilter& filter = {}) const;
   bool CheckSphere(const Vec3& centre, float radius, const QueryFilter& filter = {}) const;
   // Sweeps a sphere / a capsule (p1, p2: the centres of its end caps) and reports the first thing hit.
   // Shapes already overlapping at the start are not reported.
   bool SphereCast(const Vec3& centre, float radius, const Vec3& direction, float maxDistance, RaycastHit* hit,
                   const QueryFilter& filter = {}) const;
-  bool CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction, float maxDistance,
-                   RaycastHit* hit, const QueryFilter& filter = {}) const;
+  bool CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction, float maxDistance, RaycastHit* hit,
+                   const QueryFilter& filter = {}) const;
   // The nearest point of the body's shapes to p (p itself when inside a solid shape), and its distance.
   bool ClosestPoint(BodyId id, const Vec3& p, Vec3* closest, float* distance) const;
 

@@ -69,7 +69,7 @@ struct PhysicsSystem::Record {
   std::vector<Member> members;
   uint64_t version = 0;  // the owner's transform version when last synced or written
   bool dirty = true;
-  bool moved = false;     // a static that was moved: its body follows it now
+  bool moved = false;  // a static that was moved: its body follows it now
   bool kinematicMoved = false;
   int layer = 0;
   // Rigidbody fields as last applied.
@@ -113,9 +113,7 @@ PhysicsSystem::Record* PhysicsSystem::Rec(int index) {
   Record* r = records_[size_t(index)].get();
   return r->alive ? r : nullptr;
 }
-const PhysicsSystem::Record* PhysicsSystem::Rec(int index) const {
-  return const_cast<PhysicsSystem*>(this)->Rec(index);
-}
+const PhysicsSystem::Record* PhysicsSystem::Rec(int index) const { return const_cast<PhysicsSystem*>(this)->Rec(index); }
 
 int PhysicsSystem::NewRecord() {
   int index;
@@ -145,9 +143,7 @@ void PhysicsSystem::FreeRecord(int index) {
   freeRecords_.push_back(index);
 }
 
-uint64_t PhysicsSystem::UserIdOf(int index) const {
-  return (uint64_t(records_[size_t(index)]->gen) << 32) | uint32_t(index);
-}
+uint64_t PhysicsSystem::UserIdOf(int index) const { return (uint64_t(records_[size_t(index)]->gen) << 32) | uint32_t(index); }
 
 int PhysicsSystem::IndexOfUser(uint64_t userId) const {
   int index = int(userId & 0xFFFFFFFFu);
@@ -213,9 +209,7 @@ void PhysicsSystem::RigidbodyDisabled(Rigidbody* rb) {
 
 namespace {
 
-bool Active(const Component* c) {
-  return c && c->isActiveAndEnabled() && !c->isDestroying() && !c->gameObject()->isDestroying();
-}
+bool Active(const Component* c) { return c && c->isActiveAndEnabled() && !c->isDestroying() && !c->gameObject()->isDestroying(); }
 
 Rigidbody* RigidbodyAbove(const Collider* c) {
   for (const Transform* t = c->transform(); t; t = t->parent()) {
@@ -273,13 +267,11 @@ void PhysicsSystem::Rehome(Collider* c) {
   }
   auto* cc = dynamic_cast<CharacterController*>(c);
   Rigidbody* rb = cc ? nullptr : RigidbodyAbove(c);
-  RecKind want = cc ? RecKind::Controller
-                    : rb ? (c->isTrigger ? RecKind::Follower : RecKind::Rigid)
-                         : (UnderController(c) ? RecKind::Follower : RecKind::Static);
+  RecKind want = cc   ? RecKind::Controller
+                 : rb ? (c->isTrigger ? RecKind::Follower : RecKind::Rigid)
+                      : (UnderController(c) ? RecKind::Follower : RecKind::Static);
   if (Record* cur = Rec(c->physicsRecord)) {
-    bool same = cur->kind == want && (want != RecKind::Rigid && want != RecKind::Follower
-                                          ? true
-                                          : cur->rigidbody.get() == rb);
+    bool same = cur->kind == want && (want != RecKind::Rigid && want != RecKind::Follower ? true : cur->rigidbody.get() == rb);
     if (same) {
       MarkDirty(c->physicsRecord);
       return;
@@ -311,9 +303,8 @@ void PhysicsSystem::Leave(Collider* c) {
   Record* r = Rec(index);
   if (!r) return;
   if (r->kind == RecKind::Rigid) {
-    bool last = std::none_of(r->members.begin(), r->members.end(), [c](const Record::Member& m) {
-      return m.collider && m.collider.get() != c;
-    });
+    bool last = std::none_of(r->members.begin(), r->members.end(),
+                             [c](const Record::Member& m) { return m.collider && m.collider.get() != c; });
     if (last && r->body && scene_.IsEnabled(r->body)) {
       // The body's contacts end with its last collider, and this one still answers for them.
       scene_.SetEnabled(r->body, false);
@@ -389,8 +380,8 @@ Key KeyOf(const Collider* c, MemberKind kind) {
   k[7] = float(c->shapeVersion());
   if (kind == MemberKind::Controller) {
     auto* cc = static_cast<const CharacterController*>(c);
-    float v[] = {cc->radius, cc->height, cc->center.x, cc->center.y, cc->center.z, cc->slopeLimit,
-                 cc->stepOffset, cc->skinWidth, cc->minMoveDistance};
+    float v[] = {cc->radius,     cc->height,     cc->center.x,  cc->center.y,       cc->center.z,
+                 cc->slopeLimit, cc->stepOffset, cc->skinWidth, cc->minMoveDistance};
     std::copy(std::begin(v), std::end(v), k.begin() + 8);
   } else if (kind == MemberKind::Mesh) {
     auto* mc = static_cast<const MeshCollider*>(c);
@@ -399,8 +390,8 @@ Key KeyOf(const Collider* c, MemberKind kind) {
   } else {
     phys::ShapeDesc d;
     if (c->MakeShape(d, s)) {
-      float v[] = {float(int(d.type)), d.halfExtents.x, d.halfExtents.y, d.halfExtents.z, d.radius, d.height,
-                   d.offset.x, d.offset.y, d.offset.z, d.rotation.x, d.rotation.y, d.rotation.z};
+      float v[] = {float(int(d.type)), d.halfExtents.x, d.halfExtents.y, d.halfExtents.z, d.radius,     d.height,
+                   d.offset.x,         d.offset.y,      d.offset.z,      d.rotation.x,    d.rotation.y, d.rotation.z};
       std::copy(std::begin(v), std::end(v), k.begin() + 8);
     }
   }
@@ -805,25 +796,21 @@ void PhysicsSystem::Dispatch(const std::vector<phys::PhysicsEvent>& events) {
           Collision forA = CollisionFor(*this, ca, cb, b.rigidbody, e, true);
           Collision forB = CollisionFor(*this, cb, ca, a.rigidbody, e, false);
           bool enter = e.type == phys::EventType::CollisionEnter;
-          Deliver(a.object, a.bodyObject, [&](Component* c) {
-            enter ? c->OnCollisionEnter(forA) : c->OnCollisionExit(forA);
-          });
-          Deliver(b.object, b.bodyObject, [&](Component* c) {
-            enter ? c->OnCollisionEnter(forB) : c->OnCollisionExit(forB);
-          });
+          Deliver(a.object, a.bodyObject, [&](Component* c) { enter ? c->OnCollisionEnter(forA) : c->OnCollisionExit(forA); });
+          Deliver(b.object, b.bodyObject, [&](Component* c) { enter ? c->OnCollisionEnter(forB) : c->OnCollisionExit(forB); });
         }
         break;
       }
       case phys::EventType::FellBelowKillHeight: {
         Side a = Resolve(e.userA, 0);
         GameObject* go = a.bodyObject ? a.bodyObject : a.object;
-        LogWarning("physics: \"", go ? go->name : std::string("?"), "\" fell below the kill height (",
-                   scene_.KillHeight(), ") and stops falling");
+        LogWarning("physics: \"", go ? go->name : std::string("?"), "\" fell below the kill height (", scene_.KillHeight(),
+                   ") and stops falling");
         scene_.SetEnabled(e.a, false);
         DispatchPending();
         break;
       }
-      case phys::EventType::ControllerHit:    // delivered by the Move that made them
+      case phys::EventType::ControllerHit:      // delivered by the Move that made them
       case phys::EventType::BodyRemovedBroken:  // logged by the scene
         break;
     }
@@ -836,8 +823,8 @@ uint32_t PhysicsSystem::MoveController(CharacterController* cc, const Vec3& moti
   ProcessPending();
   Record* r = Rec(cc->physicsRecord);
   if (!r || r->kind != RecKind::Controller || !r->body) {
-    LogOnce("physics-move-inactive", "physics: Move on the inactive character controller of \"",
-            cc->gameObject()->name, "\" does nothing");
+    LogOnce("physics-move-inactive", "physics: Move on the inactive character controller of \"", cc->gameObject()->name,
+            "\" does nothing");
     return CollisionFlags::None;
   }
   SyncRecord(cc->physicsRecord, true);

@@ -65,8 +65,7 @@ struct ShapeDesc {
 
   static ShapeDesc Box(const Vec3& halfExtents, const Vec3& offset = Vec3(0), const Quat& rotation = kIdentity);
   static ShapeDesc Sphere(float radius, const Vec3& offset = Vec3(0));
-  static ShapeDesc Capsule(float radius, float height, const Vec3& offset = Vec3(0),
-                           const Quat& rotation = kIdentity);
+  static ShapeDesc Capsule(float radius, float height, const Vec3& offset = Vec3(0), const Quat& rotation = kIdentity);
   static ShapeDesc Plane(const Vec3& normal = Vec3(0, 1, 0), float planeOffset = 0.0f);
   static ShapeDesc Mesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
 };
@@ -107,7 +106,7 @@ struct BodyDesc {
   bool continuous = false;  // swept collision for fast small bodies (projectiles)
   float friction = 0.6f;
   float restitution = 0.0f;
-  float drag = 0.0f;          // linear, 1/s as a fixed-step game engine defines it
+  float drag = 0.0f;  // linear, 1/s as a fixed-step game engine defines it
   float angularDrag = 0.05f;
   uint32_t constraints = kConstraintNone;
 };
@@ -201,18 +200,18 @@ struct WheelState {
   float forwardSlip = 0.0f;       // m/s of the contact along the wheel
   float sidewaysSlip = 0.0f;      // m/s across
   float rpm = 0.0f;
-  Vec3 forward{0.0f, 0.0f, 1.0f}; // rolling direction on the ground, world
+  Vec3 forward{0.0f, 0.0f, 1.0f};  // rolling direction on the ground, world
   Vec3 sideways{1.0f, 0.0f, 0.0f};
-  Vec3 center{0.0f};              // wheel centre, world
-  Quat rotation = kIdentity;      // wheel pose, world: steer and spin
+  Vec3 center{0.0f};          // wheel centre, world
+  Quat rotation = kIdentity;  // wheel pose, world: steer and spin
 };
 
 enum class EventType : uint8_t {
-  TriggerEnter,   // a = the trigger zone, b = the other body
+  TriggerEnter,  // a = the trigger zone, b = the other body
   TriggerExit,
-  CollisionEnter, // a, b: two solid bodies, at least one dynamic; normal points from b towards a
+  CollisionEnter,  // a, b: two solid bodies, at least one dynamic; normal points from b towards a
   CollisionExit,
-  ControllerHit,  // a = the controller, b = what it touched
+  ControllerHit,        // a = the controller, b = what it touched
   FellBelowKillHeight,  // a = the body
   BodyRemovedBroken,    // a = a body whose state became non-finite; it was disabled
 };

@@ -69,8 +69,7 @@ bool RayBox(const btVector3& h, const btVector3& o, const btVector3& d, float tM
   return true;
 }
 
-bool RaySphere(const btVector3& c, float r, const btVector3& o, const btVector3& d, float tMax, float& t,
-               btVector3& n) {
+bool RaySphere(const btVector3& c, float r, const btVector3& o, const btVector3& d, float tMax, float& t, btVector3& n) {
   btVector3 oc = o - c;
   float cc = oc.length2() - r * r;
   if (cc < 0.0f) return false;  // starts inside
@@ -118,8 +117,7 @@ bool RayCapsule(float r, float hh, const btVector3& o, const btVector3& d, float
 }
 
 struct MeshRayCallback final : btTriangleRaycastCallback {
-  MeshRayCallback(const btVector3& from, const btVector3& to)
-      : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+  MeshRayCallback(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
   btScalar reportHit(const btVector3& normal, btScalar fraction, int, int) override {
     if (fraction < best) {
       best = fraction;
@@ -132,8 +130,7 @@ struct MeshRayCallback final : btTriangleRaycastCallback {
 };
 
 // `child` receives the index of a compound's child that was hit (untouched otherwise).
-bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d, float tMax, float& t,
-              btVector3& n, int& child) {
+bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d, float tMax, float& t, btVector3& n, int& child) {
   switch (s->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
       return RayBox(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(), o, d, tMax, t, n);
@@ -191,8 +188,8 @@ bool RayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d,
   }
 }
 
-bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3& d, float tMax, float& t,
-               btVector3& n, int& shape) {
+bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3& d, float tMax, float& t, btVector3& n,
+               int& shape) {
   const btTransform& tr = obj->getWorldTransform();
   btVector3 lo = tr.invXform(o);
   btVector3 ld = d * tr.getBasis();
@@ -206,8 +203,8 @@ bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3
 // Walks a query tree along a ray, nearer child first; leaf(slot) may lower best to prune the rest.
 // Node boxes are widened by a swept shape's own box (lo, hi relative to its origin); zero for rays.
 template <class LeafFn>
-void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector3& inv, const btVector3& lo,
-             const btVector3& hi, const float& best, LeafFn&& leaf) {
+void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector3& inv, const btVector3& lo, const btVector3& hi,
+             const float& best, LeafFn&& leaf) {
   if (tree.nodes.empty()) return;
   auto enter = [&](int i, float& t) {
     const QueryTree::Node& nd = tree.nodes[size_t(i)];
@@ -259,8 +256,8 @@ void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector
 
 // The whole tree and its loose bodies along a ray.
 template <class LeafFn>
-void WalkRayAll(const QueryTree& tree, const btVector3& o, const btVector3& inv, const btVector3& lo,
-                const btVector3& hi, const float& best, LeafFn&& leaf) {
+void WalkRayAll(const QueryTree& tree, const btVector3& o, const btVector3& inv, const btVector3& lo, const btVector3& hi,
+                const float& best, LeafFn&& leaf) {
   for (const QueryTree::Node& nd : tree.loose) {
     btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
     btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
@@ -440,8 +437,8 @@ struct CastCallback final : btCollisionWorld::ClosestConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     // Touching or overlapping at the start does not count, as for rays that start inside.
     if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n =
+        normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) >= 0.0f) return m_closestHitFraction;
     if (r.m_hitFraction < m_closestHitFraction) shape = ShapeIndex(r);
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -594,9 +591,7 @@ void PhysicsScene::Impl::EnsureTrees() const {
   }
 }
 
-void PhysicsScene::Impl::TreeChanged(const Body& b) {
-  (b.type == BodyType::Static ? staticTree : moverTree).dirty = true;
-}
+void PhysicsScene::Impl::TreeChanged(const Body& b) { (b.type == BodyType::Static ? staticTree : moverTree).dirty = true; }
 
 void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
   const Body& b = bodies[slot];
@@ -614,8 +609,8 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
   btVector3 mn, mx;
   b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
   const QueryTree::Node& node = moverTree.nodes[size_t(leaf)];
-  if (node.mn[0] == mn.x() && node.mn[1] == mn.y() && node.mn[2] == mn.z() && node.mx[0] == mx.x() &&
-      node.mx[1] == mx.y() && node.mx[2] == mx.z()) {
+  if (node.mn[0] == mn.x() && node.mn[1] == mn.y() && node.mn[2] == mn.z() && node.mx[0] == mx.x() && node.mx[1] == mx.y() &&
+      node.mx[2] == mx.z()) {
     return;  // a controller still inside the room its box leaves it
   }
   moverTree.Refit(leaf, mn, mx);
@@ -705,8 +700,7 @@ float PhysicsScene::Impl::DistanceToBody(const btCollisionObject& o, const btVec
   return d;
 }
 
-int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& f,
-                                std::vector<OverlapHit>* out) const {
+int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& f, std::vector<OverlapHit>* out) const {
   EnsureTrees();
   // A surface exactly at the radius counts; allow for rounding in the pose.
   const float limit = r + 1e-4f * std::max(1.0f, r);
@@ -768,16 +762,15 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
   auto leaf = [&](uint32_t slot) {
     btCollisionObject* obj = bodies[slot].rb.get();
     if (!cb.needsCollision(obj->getBroadphaseHandle())) return;
-    btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb,
-                                        0.0f);
+    btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb, 0.0f);
     best = cb.m_closestHitFraction * len;
   };
   WalkRayAll(staticTree, o, inv, lo, hi, best, leaf);
   WalkRayAll(moverTree, o, inv, lo, hi, best, leaf);
 }
 
-bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir,
-                                    float maxDistance, const QueryFilter& f, RaycastHit* hit) const {
+bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir, float maxDistance,
+                                    const QueryFilter& f, RaycastHit* hit) const {
   float len = std::min(maxDistance, kMaxSweep);
   btTransform to(from.getBasis(), from.getOrigin() + dir * len);
   CastCallback cb(this, f, from.getOrigin(), to.getOrigin());
@@ -804,8 +797,8 @@ bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   return impl_->RayClosest(ToBt(origin), d, maxDistance, filter, hit);
 }
 
-int PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                             std::vector<RaycastHit>& out, const QueryFilter& filter) const {
+int PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out,
+                             const QueryFilter& filter) const {
   btVector3 d;
   if (!ValidRay("RaycastAll", origin, direction, maxDistance, d)) return 0;
   size_t first = out.size();
@@ -816,8 +809,7 @@ int PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
   return int(out.size() - first);
 }
 
-int PhysicsScene::SphereOverlap(const Vec3& centre, float radius, std::vector<OverlapHit>& out,
-                                const QueryFilter& filter) const {
+int PhysicsScene::SphereOverlap(const Vec3& centre, float radius, std::vector<OverlapHit>& out, const QueryFilter& filter) const {
   if (!Finite(centre) || !Finite(radius)) {
     LogOnce("physics-query-SphereOverlap", "physics: SphereOverlap refused a non-finite argument");
     return 0;
@@ -831,18 +823,17 @@ bool PhysicsScene::CheckSphere(const Vec3& centre, float radius, const QueryFilt
   return impl_->Overlap(ToBt(centre), radius, filter, nullptr) > 0;
 }
 
-bool PhysicsScene::SphereCast(const Vec3& centre, float radius, const Vec3& direction, float maxDistance,
-                              RaycastHit* hit, const QueryFilter& filter) const {
+bool PhysicsScene::SphereCast(const Vec3& centre, float radius, const Vec3& direction, float maxDistance, RaycastHit* hit,
+                              const QueryFilter& filter) const {
   btVector3 d;
   if (!ValidRay("SphereCast", centre, direction, maxDistance, d)) return false;
   if (!Finite(radius) || radius <= 0) return false;
   btSphereShape sphere(radius);
-  return impl_->ConvexCast(sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), d, maxDistance, filter,
-                           hit);
+  return impl_->ConvexCast(sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), d, maxDistance, filter, hit);
 }
 
-bool PhysicsScene::CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,
-                               float maxDistance, RaycastHit* hit, const QueryFilter& filter) const {
+bool PhysicsScene::CapsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction, float maxDistance,
+                               RaycastHit* hit, const QueryFilter& filter) const {
   btVector3 d;
   if (!ValidRay("CapsuleCast", p1, direction, maxDistance, d)) return false;
   if (!Finite(p2) || !Finite(radius) || radius <= 0) return false;

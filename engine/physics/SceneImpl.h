@@ -178,7 +178,7 @@ struct PairRecord {
   uint32_t a = 0, b = 0;
   bool trigger = false;
   float minDistance = 0.0f;
-  int shapeA = 0, shapeB = 0;  // the shapes that touched when the pair began
+  int shapeA = 0, shapeB = 0;                      // the shapes that touched when the pair began
   const btPersistentManifold* manifold = nullptr;  // only valid while gathering
 };
 
@@ -228,7 +228,7 @@ struct PhysicsScene::Impl {
   mutable QueryTree moverTree;
   mutable bool moverTreeStale = false;  // the movers moved: refit before the next query
   mutable int moverRefits = 0;          // refits since the last rebuild
-  mutable std::vector<int> treeLeaf;  // per body slot: its leaf in whichever tree holds it, or -1
+  mutable std::vector<int> treeLeaf;    // per body slot: its leaf in whichever tree holds it, or -1
   static const std::vector<ControllerHit> kNoHits;
 
   // --- Lookup -------------------------------------------------------------------------------------
@@ -246,8 +246,7 @@ struct PhysicsScene::Impl {
   // stay, so what still touches after the next step carries on without a new enter.
   void Detach(uint32_t slot);
   void Reattach(uint32_t slot);
-  bool BuildShapes(const std::vector<ShapeDesc>& descs, const Vec3& com, BodyType type, ShapeSet& out,
-                   std::string& error);
+  bool BuildShapes(const std::vector<ShapeDesc>& descs, const Vec3& com, BodyType type, ShapeSet& out, std::string& error);
   void AddToWorld(uint32_t slot);
   void RemoveFromWorld(uint32_t slot);  // ends the body's pairs with exit events
   void EndPairsOf(uint32_t slot);
@@ -283,8 +282,7 @@ struct PhysicsScene::Impl {
   void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
              btCollisionWorld::ConvexResultCallback& cb) const;
   bool RayClosest(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f, RaycastHit* hit) const;
-  void RayAll(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f,
-              std::vector<RaycastHit>& out) const;
+  void RayAll(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f, std::vector<RaycastHit>& out) const;
   int Overlap(const btVector3& c, float r, const QueryFilter& f, std::vector<OverlapHit>* out) const;
   bool ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir, float maxDistance,
                   const QueryFilter& f, RaycastHit* hit) const;

@@ -25,11 +25,10 @@ constexpr float kAirSpinDecay = 0.99f;
 constexpr float kTwoPi = 6.2831853f;
 
 bool ValidWheel(const WheelDesc& d) {
-  return Finite(d.mountPoint) && Finite(d.radius) && d.radius > 0 && Finite(d.targetPosition) &&
-         Finite(d.suspensionRestLength) &&
+  return Finite(d.mountPoint) && Finite(d.radius) && d.radius > 0 && Finite(d.targetPosition) && Finite(d.suspensionRestLength) &&
          d.suspensionRestLength >= 0 && Finite(d.spring) && d.spring >= 0 && Finite(d.damper) && d.damper >= 0 &&
-         Finite(d.forwardGrip) && d.forwardGrip >= 0 && Finite(d.sidewaysGrip) && d.sidewaysGrip >= 0 &&
-         Finite(d.mass) && d.mass > 0;
+         Finite(d.forwardGrip) && d.forwardGrip >= 0 && Finite(d.sidewaysGrip) && d.sidewaysGrip >= 0 && Finite(d.mass) &&
+         d.mass > 0;
 }
 
 }  // namespace
@@ -43,8 +42,9 @@ WheelId PhysicsScene::AddWheel(BodyId chassis, const WheelDesc& desc) {
     return {};
   }
   if (!ValidWheel(desc)) {
-    LogError("physics: wheel refused: radius and mass must be positive, lengths, spring, damper and grip "
-             "finite and not negative");
+    LogError(
+        "physics: wheel refused: radius and mass must be positive, lengths, spring, damper and grip "
+        "finite and not negative");
     return {};
   }
   uint32_t slot;
@@ -289,12 +289,10 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
         w.omega *= kAirSpinDecay;
       }
       w.spin = std::fmod(w.spin + w.omega * dt, kTwoPi);
-      w.state.compression = d.suspensionRestLength > 0
-                                ? (d.suspensionRestLength - w.state.suspensionLength) / d.suspensionRestLength
-                                : 0.0f;
+      w.state.compression =
+          d.suspensionRestLength > 0 ? (d.suspensionRestLength - w.state.suspensionLength) / d.suspensionRestLength : 0.0f;
       w.state.rpm = w.omega * 60.0f / kTwoPi;
-      btQuaternion pose = T.getRotation() * btQuaternion(btVector3(0, 1, 0), steerRad) *
-                          btQuaternion(btVector3(1, 0, 0), w.spin);
+      btQuaternion pose = T.getRotation() * btQuaternion(btVector3(0, 1, 0), steerRad) * btQuaternion(btVector3(1, 0, 0), w.spin);
       w.state.rotation = ToVz(pose);
     }
   }

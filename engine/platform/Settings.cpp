@@ -219,8 +219,7 @@ int Settings::GetInt(std::string_view key, int defaultValue) {
   int n = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return n;
-  LogOnce(Str("settings.int.", key), "Setting ", key, " = ", Shown(key, *v), " is not a whole number; using ",
-          defaultValue);
+  LogOnce(Str("settings.int.", key), "Setting ", key, " = ", Shown(key, *v), " is not a whole number; using ", defaultValue);
   return defaultValue;
 }
 
@@ -242,14 +241,11 @@ float Settings::GetFloat(std::string_view key, float defaultValue) {
   float f = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return f;
-  LogOnce(Str("settings.float.", key), "Setting ", key, " = ", Shown(key, *v), " is not a number; using ",
-          defaultValue);
+  LogOnce(Str("settings.float.", key), "Setting ", key, " = ", Shown(key, *v), " is not a number; using ", defaultValue);
   return defaultValue;
 }
 
-void Settings::Set(std::string_view key, std::string_view value) {
-  S().layers[kCode][std::string(key)] = std::string(value);
-}
+void Settings::Set(std::string_view key, std::string_view value) { S().layers[kCode][std::string(key)] = std::string(value); }
 
 void Settings::MarkSecret(std::string_view pattern) {
   if (pattern.empty()) return;

@@ -70,9 +70,7 @@ Store& S() {
 
 int Primary(int rc) { return rc & 0xff; }
 
-bool IsDamage(int rc) {
-  return Primary(rc) == SQLITE_NOTADB || Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_FORMAT;
-}
+bool IsDamage(int rc) { return Primary(rc) == SQLITE_NOTADB || Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_FORMAT; }
 
 std::string DirOf(const std::string& path) {
   fs::path p = fs::path(path).parent_path();
@@ -129,13 +127,10 @@ std::string OneLine(std::string text) {
 // to be a healthy store of ours, so a damaged file is moved aside exactly as it was found.
 Attempt TryOpen(Store& s, const std::string& path) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](Attempt a) {
-    if (s.db)
-      s.CloseDb();
-    else if (db)
-      sqlite3_close_v2(db);
+    if (s.db) s.CloseDb();
+    else if (db) sqlite3_close_v2(db);
     s.values.clear();
     return a;
   };
@@ -165,8 +160,7 @@ Attempt TryOpen(Store& s, const std::string& path) {
     hasTables = sqlite3_column_int(t.st, 0) > 0;
   }
   if (version > kSchemaVersion) return fail({Outcome::Newer, Str("schema version ", version)});
-  if (version < 0 || (version == 0 && hasTables))
-    return fail({Outcome::Damaged, "it holds other data than saved progress"});
+  if (version < 0 || (version == 0 && hasTables)) return fail({Outcome::Damaged, "it holds other data than saved progress"});
   if (version == 0) {
     rc = sqlite3_exec(db,
                       "BEGIN IMMEDIATE;"
@@ -182,13 +176,11 @@ Attempt TryOpen(Store& s, const std::string& path) {
 
   s.db = db;
   // The statements double as the schema check: a table without these columns or key fails here.
-  const char* upsertSql =
-      "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+  const char* upsertSql = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
   rc = sqlite3_prepare_v3(db, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.del, nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &s.delAll, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &s.delAll, nullptr);
   if (rc != SQLITE_OK) {
     Attempt a = Classify(rc, db, path);
     if (Primary(rc) == SQLITE_ERROR) a = {Outcome::Damaged, "wrong schema: " + a.reason};
@@ -199,8 +191,7 @@ Attempt TryOpen(Store& s, const std::string& path) {
     Statement rows(db, "SELECT key, value FROM prefs");
     if (rows.rc != SQLITE_OK) return fail({Outcome::Damaged, Str("wrong schema: ", sqlite3_errmsg(db))});
     while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
-      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0)),
-                      size_t(sqlite3_column_bytes(rows.st, 0)));
+      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0)), size_t(sqlite3_column_bytes(rows.st, 0)));
       Value v;
       switch (sqlite3_column_type(rows.st, 1)) {
         case SQLITE_INTEGER: {
@@ -214,8 +205,7 @@ Attempt TryOpen(Store& s, const std::string& path) {
         }
         case SQLITE_TEXT:
           v.isInt = false;
-          v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 1)),
-                     size_t(sqlite3_column_bytes(rows.st, 1)));
+          v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 1)), size_t(sqlite3_column_bytes(rows.st, 1)));
           break;
         default:
           LogWarning("Saved progress: key ", Quoted(key), " holds neither an integer nor a text; it reads as absent");
@@ -342,10 +332,8 @@ bool WriteKey(Store& s, std::string_view key, int& rc) {
   sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
   if (it != s.values.end()) {
     const Value& v = it->second;
-    if (v.isInt)
-      sqlite3_bind_int(st, 2, v.i);
-    else
-      sqlite3_bind_text(st, 2, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+    if (v.isInt) sqlite3_bind_int(st, 2, v.i);
+    else sqlite3_bind_text(st, 2, v.s.data(), int(v.s.size()), SQLITE_STATIC);
   }
   return StepWrite(st, rc);
 }
@@ -406,8 +394,8 @@ bool PrefStore::Open(const std::string& path) {
   if (!dir.empty() && !fs::is_directory(dir, ec)) {
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-      LogError("Saved progress: cannot create the folder ", dir.string(), " (", ec ? ec.message() : "not a folder",
-               "); ", kMemoryOnly);
+      LogError("Saved progress: cannot create the folder ", dir.string(), " (", ec ? ec.message() : "not a folder", "); ",
+               kMemoryOnly);
       return false;
     }
   }
@@ -421,12 +409,10 @@ bool PrefStore::Open(const std::string& path) {
     std::string error;
     std::string aside = MoveAside(path, error);
     if (aside.empty()) {
-      LogError("Saved progress: ", path, " is damaged (", a.reason, ") and cannot be moved aside (", error, "); ",
-               kMemoryOnly);
+      LogError("Saved progress: ", path, " is damaged (", a.reason, ") and cannot be moved aside (", error, "); ", kMemoryOnly);
       return false;
     }
-    LogWarning("Saved progress: ", path, " is damaged (", a.reason, "); moved it to ", aside,
-               " and started a fresh store");
+    LogWarning("Saved progress: ", path, " is damaged (", a.reason, "); moved it to ", aside, " and started a fresh store");
     a = TryOpen(s, path);
   }
   switch (a.outcome) {
@@ -454,8 +440,8 @@ void PrefStore::OpenInMemory() { Close(); }
 void PrefStore::Close() {
   Store& s = S();
   if (s.db && (!s.pending.empty() || s.pendingWipe) && !FlushPending(s))
-    LogError("Saved progress: ", s.pending.size() + (s.pendingWipe ? 1 : 0), " changes could not be written to ",
-             s.path, " and are lost");
+    LogError("Saved progress: ", s.pending.size() + (s.pendingWipe ? 1 : 0), " changes could not be written to ", s.path,
+             " and are lost");
   s.CloseDb();
   s.values.clear();
   s.pending.clear();

@@ -7,15 +7,22 @@ namespace vz {
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "\"" + j.get<std::string>() + "\"";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+      return "\"" + j.get<std::string>() + "\"";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + j.dump();
-    case Json::value_t::array: return "an array of " + std::to_string(j.size());
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_float:
+      return "the number " + j.dump();
+    case Json::value_t::array:
+      return "an array of " + std::to_string(j.size());
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -60,17 +67,41 @@ Json QuatCodec::Write(const void* f) const {
 
 int EnumCodec::Get(const void* f) const {
   switch (size_) {
-    case 1: { int8_t v; std::memcpy(&v, f, 1); return v; }
-    case 2: { int16_t v; std::memcpy(&v, f, 2); return v; }
-    default: { int32_t v; std::memcpy(&v, f, 4); return v; }
+    case 1: {
+      int8_t v;
+      std::memcpy(&v, f, 1);
+      return v;
+    }
+    case 2: {
+      int16_t v;
+      std::memcpy(&v, f, 2);
+      return v;
+    }
+    default: {
+      int32_t v;
+      std::memcpy(&v, f, 4);
+      return v;
+    }
   }
 }
 
 void EnumCodec::Set(void* f, int v) const {
   switch (size_) {
-    case 1: { int8_t x = int8_t(v); std::memcpy(f, &x, 1); break; }
-    case 2: { int16_t x = int16_t(v); std::memcpy(f, &x, 2); break; }
-    default: { int32_t x = v; std::memcpy(f, &x, 4); break; }
+    case 1: {
+      int8_t x = int8_t(v);
+      std::memcpy(f, &x, 1);
+      break;
+    }
+    case 2: {
+      int16_t x = int16_t(v);
+      std::memcpy(f, &x, 2);
+      break;
+    }
+    default: {
+      int32_t x = v;
+      std::memcpy(f, &x, 4);
+      break;
+    }
   }
 }
 

@@ -101,7 +101,8 @@ class Vector final : public Codec {
     if (!j.is_array() || int(j.size()) != N) return "expected " + Expected() + ", got " + JsonTypeName(j);
     V& v = *static_cast<V*>(f);
     for (int i = 0; i < N; ++i) {
-      if (!j[size_t(i)].is_number()) return "expected " + Expected() + ", got " + JsonTypeName(j[size_t(i)]) + " at [" + std::to_string(i) + "]";
+      if (!j[size_t(i)].is_number())
+        return "expected " + Expected() + ", got " + JsonTypeName(j[size_t(i)]) + " at [" + std::to_string(i) + "]";
       v[i] = j[size_t(i)].template get<float>();
     }
     return "";
@@ -120,7 +121,9 @@ class ColorCodec final : public Codec {
   std::string Expected() const override { return "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)])"; }
   std::string Read(void* f, const Json& j, ReadContext&) const override;
   Json Write(const void* f) const override;
-  void Copy(void* d, const void* s, const CopyContext&) const override { *static_cast<Color*>(d) = *static_cast<const Color*>(s); }
+  void Copy(void* d, const void* s, const CopyContext&) const override {
+    *static_cast<Color*>(d) = *static_cast<const Color*>(s);
+  }
 };
 
 // A rotation in content is Euler degrees [x, y, z].
@@ -302,12 +305,24 @@ class Record final : public Codec {
   }
 };
 
-template <class T> struct IsVector : std::false_type {};
-template <class E> struct IsVector<std::vector<E>> : std::true_type { using Elem = E; };
-template <class T> struct IsRef : std::false_type {};
-template <class E> struct IsRef<Ref<E>> : std::true_type { using Elem = E; };
-template <class T> struct IsAsset : std::false_type {};
-template <class E> struct IsAsset<Asset<E>> : std::true_type { using Elem = E; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {
+  using Elem = E;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class E>
+struct IsRef<Ref<E>> : std::true_type {
+  using Elem = E;
+};
+template <class T>
+struct IsAsset : std::false_type {};
+template <class E>
+struct IsAsset<Asset<E>> : std::true_type {
+  using Elem = E;
+};
 
 }  // namespace codec
 

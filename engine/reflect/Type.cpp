@@ -14,13 +14,20 @@ namespace vz {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::String: return "a string";
-    case ArgKind::Bool: return "true or false";
-    case ArgKind::Object: return "an object";
-    case ArgKind::Vec3: return "a vector";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an integer";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Bool:
+      return "true or false";
+    case ArgKind::Object:
+      return "an object";
+    case ArgKind::Vec3:
+      return "a vector";
   }
   return "?";
 }
@@ -30,28 +37,59 @@ bool Arg::ConvertTo(ArgKind want, Arg& out) const {
   out.kind = want;
   if (want == kind) return true;
   switch (want) {
-    case ArgKind::None: return true;
+    case ArgKind::None:
+      return true;
     case ArgKind::Int:
-      if (kind == ArgKind::Float) { out.i = int(f); return true; }
-      if (kind == ArgKind::Bool) { out.i = b ? 1 : 0; return true; }
-      if (kind == ArgKind::None) { out.i = 0; return true; }
+      if (kind == ArgKind::Float) {
+        out.i = int(f);
+        return true;
+      }
+      if (kind == ArgKind::Bool) {
+        out.i = b ? 1 : 0;
+        return true;
+      }
+      if (kind == ArgKind::None) {
+        out.i = 0;
+        return true;
+      }
       return false;
     case ArgKind::Float:
-      if (kind == ArgKind::Int) { out.f = float(i); return true; }
-      if (kind == ArgKind::None) { out.f = 0; return true; }
+      if (kind == ArgKind::Int) {
+        out.f = float(i);
+        return true;
+      }
+      if (kind == ArgKind::None) {
+        out.f = 0;
+        return true;
+      }
       return false;
     case ArgKind::Bool:
-      if (kind == ArgKind::Int) { out.b = i != 0; return true; }
-      if (kind == ArgKind::None) { out.b = false; return true; }
+      if (kind == ArgKind::Int) {
+        out.b = i != 0;
+        return true;
+      }
+      if (kind == ArgKind::None) {
+        out.b = false;
+        return true;
+      }
       return false;
     case ArgKind::String:
-      if (kind == ArgKind::None) { out.s.clear(); return true; }
+      if (kind == ArgKind::None) {
+        out.s.clear();
+        return true;
+      }
       return false;
     case ArgKind::Object:
-      if (kind == ArgKind::None) { out.obj = nullptr; return true; }
+      if (kind == ArgKind::None) {
+        out.obj = nullptr;
+        return true;
+      }
       return false;
     case ArgKind::Vec3:
-      if (kind == ArgKind::None) { out.v = Vec3(0); return true; }
+      if (kind == ArgKind::None) {
+        out.v = Vec3(0);
+        return true;
+      }
       return false;
   }
   return false;
@@ -140,9 +178,7 @@ std::string Demangle(const char* mangled) {
   return out;
 }
 
-void StartOwnedCoroutine(Component* self, Coroutine co, const std::string& name) {
-  self->StartCoroutine(std::move(co), name);
-}
+void StartOwnedCoroutine(Component* self, Coroutine co, const std::string& name) { self->StartCoroutine(std::move(co), name); }
 }  // namespace detail
 
 }  // namespace vz

@@ -42,12 +42,45 @@ struct Arg {
   Vec3 v{0, 0, 0};
 
   static Arg None() { return {}; }
-  static Arg Int(int x) { Arg a; a.kind = ArgKind::Int; a.i = x; a.f = float(x); return a; }
-  static Arg Float(float x) { Arg a; a.kind = ArgKind::Float; a.f = x; a.i = int(x); return a; }
-  static Arg Bool(bool x) { Arg a; a.kind = ArgKind::Bool; a.b = x; a.i = x; return a; }
-  static Arg String(std::string x) { Arg a; a.kind = ArgKind::String; a.s = std::move(x); return a; }
-  static Arg Object(GameObject* o) { Arg a; a.kind = ArgKind::Object; a.obj = o; return a; }
-  static Arg Vector(Vec3 x) { Arg a; a.kind = ArgKind::Vec3; a.v = x; return a; }
+  static Arg Int(int x) {
+    Arg a;
+    a.kind = ArgKind::Int;
+    a.i = x;
+    a.f = float(x);
+    return a;
+  }
+  static Arg Float(float x) {
+    Arg a;
+    a.kind = ArgKind::Float;
+    a.f = x;
+    a.i = int(x);
+    return a;
+  }
+  static Arg Bool(bool x) {
+    Arg a;
+    a.kind = ArgKind::Bool;
+    a.b = x;
+    a.i = x;
+    return a;
+  }
+  static Arg String(std::string x) {
+    Arg a;
+    a.kind = ArgKind::String;
+    a.s = std::move(x);
+    return a;
+  }
+  static Arg Object(GameObject* o) {
+    Arg a;
+    a.kind = ArgKind::Object;
+    a.obj = o;
+    return a;
+  }
+  static Arg Vector(Vec3 x) {
+    Arg a;
+    a.kind = ArgKind::Vec3;
+    a.v = x;
+    return a;
+  }
   // Converts to what an operation takes; false when it cannot (a string to an int, say).
   bool ConvertTo(ArgKind want, Arg& out) const;
 };
@@ -80,11 +113,11 @@ struct TypeInfo {
   bool registered = false;
   const TypeInfo* base = nullptr;
   uint32_t callbacks = 0;
-  std::function<Component*()> create;          // components that can be added by name
+  std::function<Component*()> create;                // components that can be added by name
   std::function<bool(const Component*)> isInstance;  // dynamic type test (this type or derived)
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
-  std::vector<FieldInfo> statics;              // class-wide fields; access(nullptr)
+  std::vector<FieldInfo> statics;  // class-wide fields; access(nullptr)
 
   // Searches this type, then its bases.
   const FieldInfo* FindField(std::string_view n) const;
@@ -129,8 +162,7 @@ constexpr ArgKind ArgKindOf() {
   else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
   else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
   else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ||
-                     std::is_same_v<D, const char*>)
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> || std::is_same_v<D, const char*>)
     return ArgKind::String;
   else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vec3;
   else if constexpr (std::is_pointer_v<D>) return ArgKind::Object;
@@ -158,8 +190,7 @@ class TypeBuilder {
     f.codec = &CodecFor<F>();
     if constexpr (std::is_base_of_v<Component, T>)
       f.access = [member](void* self) -> void* { return &(static_cast<T*>(static_cast<Component*>(self))->*member); };
-    else
-      f.access = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+    else f.access = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
     t_.fields.push_back(std::move(f));
     return *this;
   }
@@ -247,8 +278,8 @@ struct Registrar {
 #define VZ_CAT(a, b) VZ_CAT2(a, b)
 // Registers type T under its own name; the block that follows fills in fields and operations.
 #define VZ_REFLECT(T) VZ_REFLECT_NAMED(T, #T)
-#define VZ_REFLECT_NAMED(T, NAME)                                                           \
-  static void VZ_CAT(vz_reflect_, __LINE__)(::vz::TypeBuilder<T> & t);                      \
+#define VZ_REFLECT_NAMED(T, NAME)                                                                  \
+  static void VZ_CAT(vz_reflect_, __LINE__)(::vz::TypeBuilder<T> & t);                             \
   static ::vz::Registrar<T> VZ_CAT(vz_registrar_, __LINE__)(NAME, &VZ_CAT(vz_reflect_, __LINE__)); \
   static void VZ_CAT(vz_reflect_, __LINE__)([[maybe_unused]] ::vz::TypeBuilder<T> & t)
 

@@ -121,8 +121,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
 Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
   gfx::Viewport vp = PixelViewport();
   if (vp.width <= 0 || vp.height <= 0) return transform()->position() + transform()->forward() * s.z;
-  return ViewportToWorldPoint(
-      Vec3((s.x - float(vp.x)) / float(vp.width), (s.y - float(vp.y)) / float(vp.height), s.z));
+  return ViewportToWorldPoint(Vec3((s.x - float(vp.x)) / float(vp.width), (s.y - float(vp.y)) / float(vp.height), s.z));
 }
 
 VZ_ENUM(CameraClearFlags, {{"Skybox", CameraClearFlags::Skybox},

@@ -7,7 +7,7 @@ namespace vz {
 class Effect : public RenderComponent {
  public:
   gfx::EffectKind kind = gfx::EffectKind::Soft;
-  float lifetime = 1.0f;  // scaled seconds
+  float lifetime = 1.0f;                   // scaled seconds
   float startSize = 0.5f, endSize = 1.5f;  // metres: sprite half-width or sphere radius
   Color color = Color::White();
   float startAlpha = 1.0f, endAlpha = 0.0f;

@@ -82,8 +82,8 @@ class GlBackendImpl final : public GlBackend {
       if (!effect_[k].id) return false;
     }
     // The looks of a city frame, built now rather than in the middle of the first frames.
-    for (uint32_t f : {kLitFlat | kLitShadows | kLitFog, kLitFlat | kLitShadows | kLitFog | kLitWindows,
-                       kLitShadows | kLitFog, kLitFlat | kLitFog, kLitUnlit | kLitFog, kLitFog})
+    for (uint32_t f : {kLitFlat | kLitShadows | kLitFog, kLitFlat | kLitShadows | kLitFog | kLitWindows, kLitShadows | kLitFog,
+                       kLitFlat | kLitFog, kLitUnlit | kLitFog, kLitFog})
       if (!Lit(f, error)) return false;
     glUseProgram(0);
 
@@ -118,8 +118,8 @@ class GlBackendImpl final : public GlBackend {
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -185,8 +185,7 @@ class GlBackendImpl final : public GlBackend {
       glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
                  GL_STATIC_DRAW);
     m.indexCount = GLsizei(data.indices.size());
@@ -274,8 +273,8 @@ class GlBackendImpl final : public GlBackend {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glBindVertexArray(lineVao_);
       glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.lineTriangles.size() * sizeof(LineVertex)),
-                   pass.lineTriangles.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.lineTriangles.size() * sizeof(LineVertex)), pass.lineTriangles.data(),
+                   GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, GLsizei(pass.lineTriangles.size()));
     }
 
@@ -483,8 +482,7 @@ class GlBackendImpl final : public GlBackend {
     glBindTexture(GL_TEXTURE_2D, features & kLitTextured ? textures_[m.texture].id : whiteTexture_);
     if (m.windows) {
       const WindowPattern& w = m.windowPattern;
-      glUniform4f(p["uWindowCell"], std::max(w.cell.x, 0.1f), std::max(w.cell.y, 0.1f), Clamp01(w.size.x),
-                  Clamp01(w.size.y));
+      glUniform4f(p["uWindowCell"], std::max(w.cell.x, 0.1f), std::max(w.cell.y, 0.1f), Clamp01(w.size.x), Clamp01(w.size.y));
       Set3(p["uWindowGlass"], w.glass);
       Set3(p["uWindowLit"], w.lit);
       glUniform3f(p["uWindowParams"], w.litShare, w.groundFloor, w.topMargin);

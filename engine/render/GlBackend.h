@@ -30,8 +30,8 @@ std::string ShaderSource(const char* body);
 std::string ShaderSource(const char* body, bool es, const std::string& defines);
 
 // The lit shader's compile-time features, one program per combination in use.
-inline constexpr uint32_t kLitFlat = 1, kLitUnlit = 2, kLitWindows = 4, kLitTextured = 8, kLitShadows = 16,
-                          kLitRim = 32, kLitFog = 64, kLitAdditive = 128;
+inline constexpr uint32_t kLitFlat = 1, kLitUnlit = 2, kLitWindows = 4, kLitTextured = 8, kLitShadows = 16, kLitRim = 32,
+                          kLitFog = 64, kLitAdditive = 128;
 inline constexpr int kLitFeatureCount = 8;
 std::string LitDefines(uint32_t features);
 // The effect sprite shader, one program per sprite kind (spheres are meshes).

@@ -10,8 +10,7 @@ void LineRenderer::SetPositionCount(int count) { positions.resize(size_t(std::ma
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
   if (index < 0 || index >= positionCount()) {
-    LogWarning("LineRenderer on ", transform()->Path(), ": SetPosition(", index, ") outside its ", positionCount(),
-               " points");
+    LogWarning("LineRenderer on ", transform()->Path(), ": SetPosition(", index, ") outside its ", positionCount(), " points");
     return;
   }
   positions[size_t(index)] = p;

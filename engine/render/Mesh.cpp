@@ -193,13 +193,20 @@ MeshData Cone(float radius, float height, int segments) {
 
 MeshData ForShape(Shape s) {
   switch (s) {
-    case Shape::Box: return Box();
-    case Shape::Sphere: return Sphere(0.5f, 12, 8);
-    case Shape::Capsule: return Capsule(0.5f, 2.0f, 12, 3);
-    case Shape::Cylinder: return Cylinder(0.5f, 2.0f, 12);
-    case Shape::Plane: return Plane();
-    case Shape::Cone: return Cone(0.5f, 1.0f, 10);
-    default: return Box();
+    case Shape::Box:
+      return Box();
+    case Shape::Sphere:
+      return Sphere(0.5f, 12, 8);
+    case Shape::Capsule:
+      return Capsule(0.5f, 2.0f, 12, 3);
+    case Shape::Cylinder:
+      return Cylinder(0.5f, 2.0f, 12);
+    case Shape::Plane:
+      return Plane();
+    case Shape::Cone:
+      return Cone(0.5f, 1.0f, 10);
+    default:
+      return Box();
   }
 }
 

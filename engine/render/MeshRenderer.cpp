@@ -11,9 +11,7 @@ void MeshRenderer::SetCustomMesh(std::shared_ptr<const gfx::MeshData> data) {
   customDirty_ = true;
 }
 
-Mat4 MeshRenderer::ModelMatrix() const {
-  return glm::scale(glm::translate(transform()->localToWorldMatrix(), center), size);
-}
+Mat4 MeshRenderer::ModelMatrix() const { return glm::scale(glm::translate(transform()->localToWorldMatrix(), center), size); }
 
 uint32_t MeshRenderer::LayerMask() const {
   int l = gameObject()->layer;

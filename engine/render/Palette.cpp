@@ -57,11 +57,19 @@ PaletteMaterials CreatePaletteMaterials(Renderer& r) {
 
 bool FindPaletteMaterials(const Renderer& r, PaletteMaterials& out) {
   PaletteMaterials p;
-  std::vector<std::pair<MaterialId*, std::string>> list = {
-      {&p.building, "Building"}, {&p.character, "Character"}, {&p.roof, "Roof"},   {&p.street, "Street"},
-      {&p.sidewalk, "Sidewalk"}, {&p.lane, "Lane"},           {&p.laneYellow, "LaneYellow"},
-      {&p.park, "Park"},         {&p.tree, "Tree"},           {&p.trunk, "Trunk"}, {&p.water, "Water"},
-      {&p.hero, "Hero"},         {&p.glow, "Glow"}};
+  std::vector<std::pair<MaterialId*, std::string>> list = {{&p.building, "Building"},
+                                                           {&p.character, "Character"},
+                                                           {&p.roof, "Roof"},
+                                                           {&p.street, "Street"},
+                                                           {&p.sidewalk, "Sidewalk"},
+                                                           {&p.lane, "Lane"},
+                                                           {&p.laneYellow, "LaneYellow"},
+                                                           {&p.park, "Park"},
+                                                           {&p.tree, "Tree"},
+                                                           {&p.trunk, "Trunk"},
+                                                           {&p.water, "Water"},
+                                                           {&p.hero, "Hero"},
+                                                           {&p.glow, "Glow"}};
   for (int i = 0; i < 5; ++i) list.emplace_back(&p.gadgets[i], "Gadget" + std::to_string(i));
   for (auto& [id, name] : list)
     if (!(*id = r.FindMaterial(name))) return false;

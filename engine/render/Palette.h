@@ -30,9 +30,11 @@ inline constexpr Color kTrunk{0.55f, 0.38f, 0.24f, 1};
 inline constexpr Color kWater{0.30f, 0.60f, 0.86f, 1};
 inline constexpr Color kHero{0.06f, 0.06f, 0.07f, 1};
 // Gadgets are bright: hammer, shield, claws, web, sword.
-inline constexpr Color kGadgets[] = {
-    {1.00f, 0.55f, 0.10f, 1}, {0.15f, 0.55f, 1.00f, 1}, {0.85f, 0.90f, 0.95f, 1},
-    {0.95f, 0.95f, 1.00f, 1}, {0.20f, 0.95f, 0.95f, 1}};
+inline constexpr Color kGadgets[] = {{1.00f, 0.55f, 0.10f, 1},
+                                     {0.15f, 0.55f, 1.00f, 1},
+                                     {0.85f, 0.90f, 0.95f, 1},
+                                     {0.95f, 0.95f, 1.00f, 1},
+                                     {0.20f, 0.95f, 0.95f, 1}};
 // Street gangs, each in its own colour.
 inline constexpr Color kGangs[] = {
     {0.86f, 0.16f, 0.16f, 1}, {0.55f, 0.22f, 0.78f, 1}, {0.18f, 0.66f, 0.24f, 1}, {0.96f, 0.66f, 0.08f, 1}};

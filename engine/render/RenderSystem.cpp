@@ -41,8 +41,8 @@ RenderSystem* Install(World& world, Renderer* renderer) {
 MaterialId RenderSystem::MaterialFor(const Look& look) {
   for (const auto& [l, id] : looks_)
     if (l == look) return id;
-  std::string name = Str("Look", int(look.blend), look.flatShaded, look.unlit, look.receiveShadows, look.windows,
-                         look.rim, '#', PackColor(look.emissive));
+  std::string name = Str("Look", int(look.blend), look.flatShaded, look.unlit, look.receiveShadows, look.windows, look.rim, '#',
+                         PackColor(look.emissive));
   if (MaterialId id = renderer_->FindMaterial(name)) {
     looks_.emplace_back(look, id);
     return id;

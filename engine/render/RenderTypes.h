@@ -45,8 +45,8 @@ enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
 // Facade windows drawn by the shader from the object's own position, so buildings need no textures.
 // Columns are fitted to each wall of a scaled box so no window is cut at a corner.
 struct WindowPattern {
-  Vec2 cell{2.6f, 3.2f};    // metres per window column and per storey
-  Vec2 size{0.5f, 0.55f};   // glass share of a cell, across and up
+  Vec2 cell{2.6f, 3.2f};   // metres per window column and per storey
+  Vec2 size{0.5f, 0.55f};  // glass share of a cell, across and up
   Color glass{0.30f, 0.40f, 0.52f, 1};
   Color lit{1.0f, 0.84f, 0.52f, 1};  // a few windows glow
   float litShare = 0.10f;
@@ -105,7 +105,7 @@ struct CameraDesc {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};  // identity looks along +Z with +Y up
   Projection projection = Projection::Perspective;
-  float fieldOfView = 60.0f;  // vertical, degrees
+  float fieldOfView = 60.0f;      // vertical, degrees
   float orthographicSize = 5.0f;  // half the view height in metres
   float nearClip = 0.3f;
   float farClip = 1000.0f;

@@ -214,9 +214,9 @@ struct Renderer::Impl {
         side = len > 1e-8f ? side * (hw / len) : pass.right * hw;
         Vec3 L = p[i] - side, R = p[i] + side;
         if (i > 0) {
-          pass.lineTriangles.insert(pass.lineTriangles.end(), {LineVertex{prevL, l.colour}, LineVertex{prevR, l.colour},
-                                                               LineVertex{R, l.colour}, LineVertex{prevL, l.colour},
-                                                               LineVertex{R, l.colour}, LineVertex{L, l.colour}});
+          pass.lineTriangles.insert(pass.lineTriangles.end(),
+                                    {LineVertex{prevL, l.colour}, LineVertex{prevR, l.colour}, LineVertex{R, l.colour},
+                                     LineVertex{prevL, l.colour}, LineVertex{R, l.colour}, LineVertex{L, l.colour}});
         }
         prevL = L;
         prevR = R;
@@ -240,8 +240,7 @@ struct Renderer::Impl {
     for (const auto& [depth, i] : effectOrder) {
       const EffectDesc& e = effects[i];
       EffectInstance inst{Vec4(e.position, e.size), Vec4(e.colour.r, e.colour.g, e.colour.b, e.colour.a * e.alpha),
-                          Vec4(e.rotation * kDeg2Rad, float(int(e.kind)), e.kind == EffectKind::Footprint ? 1.0f : 0.0f,
-                               e.seed)};
+                          Vec4(e.rotation * kDeg2Rad, float(int(e.kind)), e.kind == EffectKind::Footprint ? 1.0f : 0.0f, e.seed)};
       (e.additive ? pass.additiveEffects : pass.alphaEffects).push_back(inst);
       stats.effects++;
     }
@@ -308,9 +307,9 @@ struct Renderer::Impl {
       float depth = std::max(glm::dot(c - pass.position, pass.forward), 0.0f);
       uint64_t q = Quantise(depth, range);
       if (transparent)
-        transparentKeys.emplace_back(((16777215ull - q) << 40) | (uint64_t(it.material & kIdMask) << 20) | (it.mesh & kIdMask), i);
-      else
-        opaqueKeys.emplace_back((uint64_t(it.material & kIdMask) << 44) | (uint64_t(it.mesh & kIdMask) << 24) | q, i);
+        transparentKeys.emplace_back(((16777215ull - q) << 40) | (uint64_t(it.material & kIdMask) << 20) | (it.mesh & kIdMask),
+                                     i);
+      else opaqueKeys.emplace_back((uint64_t(it.material & kIdMask) << 44) | (uint64_t(it.mesh & kIdMask) << 24) | q, i);
     }
     auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::sort(opaqueKeys.begin(), opaqueKeys.end(), byKey);
@@ -490,8 +489,8 @@ void Renderer::Submit(MeshId mesh, MaterialId material, const Mat4& model, const
   m.items.push_back(Impl::Item{model, tint.vec(), mesh, material, layerMask, castsShadow});
 }
 
-void Renderer::SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId material, const Color& tint,
-                          uint32_t layerMask, bool caps) {
+void Renderer::SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId material, const Color& tint, uint32_t layerMask,
+                          bool caps) {
   Impl& m = *impl_;
   Vec3 d = b - a;
   float len = glm::length(d);
@@ -531,8 +530,7 @@ void Renderer::SubmitEffect(const EffectDesc& e) {
     float r = e.size;
     Mat4 model(Vec4(2 * r, 0, 0, 0), Vec4(0, 2 * r, 0, 0), Vec4(0, 0, 2 * r, 0), Vec4(e.position, 1));
     Color tint(e.colour.r, e.colour.g, e.colour.b, e.colour.a * Clamp01(e.alpha));
-    Submit(m.shapes[int(Shape::Sphere)], e.additive ? m.effectAdditive : m.effectAlpha, model, tint, e.layerMask,
-           false);
+    Submit(m.shapes[int(Shape::Sphere)], e.additive ? m.effectAdditive : m.effectAlpha, model, tint, e.layerMask, false);
     return;
   }
   m.effects.push_back(e);

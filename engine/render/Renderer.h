@@ -62,13 +62,13 @@ class Renderer {
   const Environment& environment() const;
 
   void Submit(const DrawItem& item);
-  void Submit(MeshId mesh, MaterialId material, const Mat4& model, const Color& tint = Color::White(),
-              uint32_t layerMask = 1, bool castsShadow = true);
+  void Submit(MeshId mesh, MaterialId material, const Mat4& model, const Color& tint = Color::White(), uint32_t layerMask = 1,
+              bool castsShadow = true);
   // A stickman limb: a capsule of the given radius from a to b (a cylinder and two spheres, so the
   // ends stay round however long the limb is). Without caps only the cylinder is drawn, for callers
   // that put one sphere on each shared joint.
-  void SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId material,
-                  const Color& tint = Color::White(), uint32_t layerMask = 1, bool caps = true);
+  void SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId material, const Color& tint = Color::White(),
+                  uint32_t layerMask = 1, bool caps = true);
   // A round head or joint.
   void SubmitSphere(const Vec3& centre, float radius, MaterialId material, const Color& tint = Color::White(),
                     uint32_t layerMask = 1, bool castsShadow = true);

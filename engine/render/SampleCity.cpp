@@ -40,8 +40,7 @@ SampleCity BuildSampleCity(Renderer& r, const PaletteMaterials& p, int objectCou
   // The street surface under everything; a river along the east side.
   add(plane, p.street, glm::scale(glm::translate(Mat4(1), Vec3(0, 0, 0)), Vec3(grid * pitch + 200, 1, grid * pitch + 200)),
       false);
-  add(plane, p.water, glm::scale(glm::translate(Mat4(1), Vec3(half + 60, 0.03f, 0)), Vec3(100, 1, grid * pitch + 200)),
-      false);
+  add(plane, p.water, glm::scale(glm::translate(Mat4(1), Vec3(half + 60, 0.03f, 0)), Vec3(100, 1, grid * pitch + 200)), false);
 
   struct BlockRef {
     int i, k;
@@ -84,8 +83,9 @@ SampleCity BuildSampleCity(Renderer& r, const PaletteMaterials& p, int objectCou
           add(box, p.building, BoxAt(base + Vec3(0, h * 0.5f, 0), Vec3(w, h, d)), true,
               palette::kBuildings[br.Next() % palette::kBuildingCount]);
           if (br.Next() % 3 == 0)
-            add(box, p.roof, BoxAt(base + Vec3(br.Uniform(-w, w) * 0.2f, h + 0.7f, br.Uniform(-d, d) * 0.2f),
-                                   Vec3(br.Uniform(2, 4), 1.4f, br.Uniform(2, 4))));
+            add(box, p.roof,
+                BoxAt(base + Vec3(br.Uniform(-w, w) * 0.2f, h + 0.7f, br.Uniform(-d, d) * 0.2f),
+                      Vec3(br.Uniform(2, 4), 1.4f, br.Uniform(2, 4))));
         }
     }
     // Dashed centre lines on the streets east and south of the block, stopping short of crossings.

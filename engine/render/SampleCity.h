@@ -8,8 +8,8 @@
 namespace vz::gfx {
 
 struct SampleCity {
-  std::vector<DrawItem> items;      // ground, water, sidewalks, buildings, roofs, parks, trees, lane marks
-  std::vector<Vec3> streetSpots;    // points on streets where characters can stand
+  std::vector<DrawItem> items;    // ground, water, sidewalks, buildings, roofs, parks, trees, lane marks
+  std::vector<Vec3> streetSpots;  // points on streets where characters can stand
   Vec3 centre{0};
   float blockSize = 40.0f;
   float streetWidth = 12.0f;
@@ -17,8 +17,7 @@ struct SampleCity {
 
 // Exactly objectCount items (at least the ground), nearest blocks to the centre first; the same seed
 // gives the same city.
-SampleCity BuildSampleCity(Renderer& renderer, const PaletteMaterials& palette, int objectCount = 2000,
-                           uint32_t seed = 1);
+SampleCity BuildSampleCity(Renderer& renderer, const PaletteMaterials& palette, int objectCount = 2000, uint32_t seed = 1);
 
 // Submits every item.
 void SubmitSampleCity(Renderer& renderer, const SampleCity& city);

@@ -22,7 +22,8 @@ std::string ShaderSource(const char* body, bool es, const std::string& defines) 
 }
 
 std::string LitDefines(uint32_t f) {
-  static const char* const names[kLitFeatureCount] = {"FLAT", "UNLIT", "WINDOWS", "TEXTURED", "SHADOWS", "RIM", "FOG", "ADDITIVE"};
+  static const char* const names[kLitFeatureCount] = {"FLAT",    "UNLIT", "WINDOWS", "TEXTURED",
+                                                      "SHADOWS", "RIM",   "FOG",     "ADDITIVE"};
   std::string d;
   for (int i = 0; i < kLitFeatureCount; ++i)
     if (f & (1u << i)) d += std::string("#define ") + names[i] + "\n";

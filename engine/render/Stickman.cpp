@@ -6,9 +6,9 @@
 namespace vz::gfx::stickman {
 
 namespace {
-constexpr const char* kNames[kJointCount] = {
-    "Hips",      "Spine",      "Chest",  "Neck",       "Head",       "UpperArm.L", "LowerArm.L", "Hand.L", "UpperArm.R",
-    "LowerArm.R", "Hand.R", "UpperLeg.L", "LowerLeg.L", "Foot.L", "UpperLeg.R", "LowerLeg.R", "Foot.R"};
+constexpr const char* kNames[kJointCount] = {"Hips",       "Spine",  "Chest",      "Neck",       "Head",   "UpperArm.L",
+                                             "LowerArm.L", "Hand.L", "UpperArm.R", "LowerArm.R", "Hand.R", "UpperLeg.L",
+                                             "LowerLeg.L", "Foot.L", "UpperLeg.R", "LowerLeg.R", "Foot.R"};
 }
 
 const char* JointName(int j) { return j >= 0 && j < kJointCount ? kNames[j] : "?"; }

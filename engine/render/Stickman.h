@@ -7,9 +7,23 @@
 namespace vz::gfx::stickman {
 
 enum Joint : int {
-  Hips, Spine, Chest, Neck, Head,
-  UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
-  UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  UpperArmL,
+  LowerArmL,
+  HandL,
+  UpperArmR,
+  LowerArmR,
+  HandR,
+  UpperLegL,
+  LowerLegL,
+  FootL,
+  UpperLegR,
+  LowerLegR,
+  FootR,
   kJointCount
 };
 
@@ -22,11 +36,10 @@ struct Limb {
   int from, to;
 };
 // The sixteen limbs: spine and neck, shoulders, arms, hips and legs.
-inline constexpr Limb kLimbs[] = {
-    {Hips, Spine},         {Spine, Chest},         {Chest, Neck},          {Neck, Head},
-    {Chest, UpperArmL},    {UpperArmL, LowerArmL}, {LowerArmL, HandL},     {Chest, UpperArmR},
-    {UpperArmR, LowerArmR}, {LowerArmR, HandR},    {Hips, UpperLegL},      {UpperLegL, LowerLegL},
-    {LowerLegL, FootL},    {Hips, UpperLegR},      {UpperLegR, LowerLegR}, {LowerLegR, FootR}};
+inline constexpr Limb kLimbs[] = {{Hips, Spine},          {Spine, Chest},         {Chest, Neck},          {Neck, Head},
+                                  {Chest, UpperArmL},     {UpperArmL, LowerArmL}, {LowerArmL, HandL},     {Chest, UpperArmR},
+                                  {UpperArmR, LowerArmR}, {LowerArmR, HandR},     {Hips, UpperLegL},      {UpperLegL, LowerLegL},
+                                  {LowerLegL, FootL},     {Hips, UpperLegR},      {UpperLegR, LowerLegR}, {LowerLegR, FootR}};
 inline constexpr int kLimbCount = int(sizeof(kLimbs) / sizeof(kLimbs[0]));
 
 struct Style {

@@ -121,10 +121,12 @@ int Window::PollEvents(const std::function<void(const SDL_Event&)>& onEvent) {
             m.closeRequested = true;
             m.Emit(WindowEvent::CloseRequested);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return n;

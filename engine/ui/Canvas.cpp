@@ -19,7 +19,9 @@ float Canvas::ScaleFor(int w, int h) const {
 
 void Canvas::OnEnable() {
   if (UISystem* ui = UISystem::Current()) ui->AddCanvas(this);
-  else LogOnce("ui.nosystem", "Canvas on ", gameObject()->transform()->Path(), ": no interface system in this world; nothing is drawn");
+  else
+    LogOnce("ui.nosystem", "Canvas on ", gameObject()->transform()->Path(),
+            ": no interface system in this world; nothing is drawn");
 }
 
 void Canvas::OnDisable() {

@@ -247,14 +247,11 @@ void Draw2D::TexturedQuad(const Rect& r, float u0, float v0, float u1, float v1,
   Quad(base);
 }
 
-void Draw2D::Filled(const Rect& r, float u0, float v0, float u1, float v1, Color tint, VertexKind kind,
-                    const ImageFill& f) {
+void Draw2D::Filled(const Rect& r, float u0, float v0, float u1, float v1, Color tint, VertexKind kind, const ImageFill& f) {
   float amount = std::isfinite(f.amount) ? Clamp01(f.amount) : 0.0f;
   if (amount <= 0) return;
   if (amount >= 1) return TexturedQuad(r, u0, v0, u1, v1, tint, kind);
-  auto uvAt = [&](Vec2 p) {
-    return Vec2{u0 + (u1 - u0) * (p.x - r.x) / r.w, v0 + (v1 - v0) * (p.y - r.y) / r.h};
-  };
+  auto uvAt = [&](Vec2 p) { return Vec2{u0 + (u1 - u0) * (p.x - r.x) / r.w, v0 + (v1 - v0) * (p.y - r.y) / r.h}; };
   switch (f.method) {
     case FillMethod::Horizontal: {
       Rect part = r;
@@ -270,7 +267,8 @@ void Draw2D::Filled(const Rect& r, float u0, float v0, float u1, float v1, Color
       Vec2 a = uvAt({part.x, part.y}), b = uvAt({part.xMax(), part.yMax()});
       return TexturedQuad(part, a.x, a.y, b.x, b.y, tint, kind);
     }
-    default: break;
+    default:
+      break;
   }
   // Radial: the pie of r seen from a centre, swept from a start direction.
   Vec2 c;
@@ -302,7 +300,10 @@ void Draw2D::Filled(const Rect& r, float u0, float v0, float u1, float v1, Color
   Vec2 pts[8];
   int n = 0;
   pts[n++] = Exit(r, c, start);
-  struct Corner { float a; Vec2 p; } cs[4];
+  struct Corner {
+    float a;
+    Vec2 p;
+  } cs[4];
   int nc = 0;
   const Vec2 rc[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
   for (const Vec2& p : rc) {
@@ -355,7 +356,10 @@ void Draw2D::ImageSliced(const Rect& r, const Sprite* s, Color tint, float scale
   float l = s->border[0] * scale, t = s->border[1] * scale, rr = s->border[2] * scale, b = s->border[3] * scale;
   // Corners shrink together when the rectangle is smaller than they are.
   float kx = (l + rr) > r.w ? r.w / (l + rr) : 1.0f, ky = (t + b) > r.h ? r.h / (t + b) : 1.0f;
-  l *= kx; rr *= kx; t *= ky; b *= ky;
+  l *= kx;
+  rr *= kx;
+  t *= ky;
+  b *= ky;
   const float xs[4] = {r.x, r.x + l, r.xMax() - rr, r.xMax()};
   const float ys[4] = {r.y, r.y + t, r.yMax() - b, r.yMax()};
   const float du = (s->u1 - s->u0) / float(s->w), dv = (s->v1 - s->v0) / float(s->h);

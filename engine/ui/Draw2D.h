@@ -18,11 +18,11 @@
 namespace vz::ui {
 
 struct Vertex2D {
-  float x, y;       // window pixels
-  float u, v;       // texture coordinates
-  uint32_t color;   // RGBA8, straight alpha
-  float p[4];       // shape: local position and half size; glyph: outline colour
-  float q[4];       // shape: corner radius, stroke width; glyph: outline width; [2]: kind
+  float x, y;      // window pixels
+  float u, v;      // texture coordinates
+  uint32_t color;  // RGBA8, straight alpha
+  float p[4];      // shape: local position and half size; glyph: outline colour
+  float q[4];      // shape: corner radius, stroke width; glyph: outline width; [2]: kind
 };
 
 enum class VertexKind : int { Picture = 0, Glyph = 1, Shape = 2, OuterTexture = 3 };
@@ -39,7 +39,11 @@ struct DrawData {
   std::vector<uint32_t> indices;
   std::vector<DrawCommand> commands;
   int width = 0, height = 0;
-  void Clear() { vertices.clear(); indices.clear(); commands.clear(); }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
 };
 
 // x' = a x + c y + tx, y' = b x + d y + ty.
@@ -47,8 +51,8 @@ struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Affine2 operator*(const Affine2& o) const {  // this after o
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
   // A collapsed matrix (zero scale) maps everything far away, so such an element takes no touches.
@@ -100,8 +104,7 @@ class Draw2D {
   // rectangle of the tint (an image without a picture).
   void Image(const Rect& r, const Sprite* sprite, Color tint = Color::White(), const ImageFill* fill = nullptr);
   // By name; an unknown name logs once and draws the plain tint. Returns whether the name was known.
-  bool Image(const Rect& r, std::string_view spriteName, Color tint = Color::White(),
-             const ImageFill* fill = nullptr);
+  bool Image(const Rect& r, std::string_view spriteName, Color tint = Color::White(), const ImageFill* fill = nullptr);
   // Nine-slice: corners keep their size (times borderScale), edges and middle stretch.
   void ImageSliced(const Rect& r, const Sprite* sprite, Color tint = Color::White(), float borderScale = 1.0f);
   // An outside texture (for example a camera's picture), uv in its own 0..1 space, straight alpha.
@@ -150,8 +153,7 @@ class Draw2D {
   void Quad(uint32_t base);
   void ShapeQuad(const Rect& r, float radius, float stroke, const Color corners[4]);
   void TexturedQuad(const Rect& r, float u0, float v0, float u1, float v1, Color tint, VertexKind kind);
-  void Filled(const Rect& r, float u0, float v0, float u1, float v1, Color tint, VertexKind kind,
-              const ImageFill& fill);
+  void Filled(const Rect& r, float u0, float v0, float u1, float v1, Color tint, VertexKind kind, const ImageFill& fill);
   void Glyphs(const TextLayout& layout, Vec2 offset, Color fill, Color outline, float outlineUnits);
 };
 

@@ -28,13 +28,22 @@ namespace vz::ui {
 uint32_t DecodeUtf8(std::string_view s, size_t& i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = b(i);
-  if (c < 0x80) { ++i; return c; }
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
   int n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  if (n < 0 || i + n >= s.size()) { ++i; return 0xFFFD; }
+  if (n < 0 || i + n >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
   uint32_t cp = c & (n == 1 ? 0x1F : n == 2 ? 0x0F : 0x07);
   for (int k = 1; k <= n; ++k) {
     unsigned char cc = b(i + k);
-    if ((cc & 0xC0) != 0x80) { i += k; return 0xFFFD; }
+    if ((cc & 0xC0) != 0x80) {
+      i += k;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | (cc & 0x3F);
   }
   i += n + 1;
@@ -104,8 +113,8 @@ Glyph FontFace::Bake(uint32_t cp) {
   stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
   g.advance = adv * impl_->scale;
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* bmp = stbtt_GetGlyphSDF(&impl_->info, impl_->scale, index, kPadding, uint8_t(kOnEdge), kDistScale,
-                                         &w, &h, &xoff, &yoff);
+  unsigned char* bmp =
+      stbtt_GetGlyphSDF(&impl_->info, impl_->scale, index, kPadding, uint8_t(kOnEdge), kDistScale, &w, &h, &xoff, &yoff);
   if (bmp && w > 0 && h > 0) {
     int x, y;
     if (atlas_->Place(w, h, x, y)) {

@@ -11,12 +11,12 @@ namespace vz::ui {
 
 // One glyph of a face, in pixels of the atlas's base size (scale by size / kBaseSize to draw).
 struct Glyph {
-  uint32_t index = 0;          // glyph index in its face (0: the face has no glyph for it)
-  float advance = 0;           // pen advance
-  float x0 = 0, y0 = 0;        // bitmap box relative to the pen on the baseline, y down
+  uint32_t index = 0;    // glyph index in its face (0: the face has no glyph for it)
+  float advance = 0;     // pen advance
+  float x0 = 0, y0 = 0;  // bitmap box relative to the pen on the baseline, y down
   float x1 = 0, y1 = 0;
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas texture coordinates
-  bool hasBitmap = false;      // false for blanks (space) and for glyphs the atlas had no room for
+  bool hasBitmap = false;                // false for blanks (space) and for glyphs the atlas had no room for
 };
 
 // Single-channel atlas of signed distances: 0.5 on the outline, larger inside.

@@ -35,7 +35,10 @@ Rect Placed(const Rect& r) { return {r.x + S().offset.x, r.y + S().offset.y, r.w
 uint64_t IdOf(std::string_view text, const Rect& r) {
   uint64_t h = std::hash<std::string_view>()(text);
   auto mix = [&](float v) { h = (h ^ std::hash<float>()(v)) * 1099511628211ull; };
-  mix(r.x); mix(r.y); mix(r.w); mix(r.h);
+  mix(r.x);
+  mix(r.y);
+  mix(r.w);
+  mix(r.h);
   return h | 1;
 }
 
@@ -170,8 +173,15 @@ void GUI::DrawTexture(const Rect& r, std::string_view picture, bool stretch) {
   Rect a = Placed(r);
   if (!stretch && s->h > 0 && a.h > 0) {
     float want = float(s->w) / s->h;
-    if (a.w / a.h > want) { float w = a.h * want; a.x += (a.w - w) / 2; a.w = w; }
-    else { float h = a.w / want; a.y += (a.h - h) / 2; a.h = h; }
+    if (a.w / a.h > want) {
+      float w = a.h * want;
+      a.x += (a.w - w) / 2;
+      a.w = w;
+    } else {
+      float h = a.w / want;
+      a.y += (a.h - h) / 2;
+      a.h = h;
+    }
   }
   d.Image(a, s, Tint(Color::White()));
 }
@@ -181,14 +191,20 @@ void GUI::DrawTexture(const Rect& r, uint32_t tex, int tw, int th, bool stretch)
   Rect a = Placed(r);
   if (!stretch && tw > 0 && th > 0 && a.h > 0) {
     float want = float(tw) / th;
-    if (a.w / a.h > want) { float w = a.h * want; a.x += (a.w - w) / 2; a.w = w; }
-    else { float h = a.w / want; a.y += (a.h - h) / 2; a.h = h; }
+    if (a.w / a.h > want) {
+      float w = a.h * want;
+      a.x += (a.w - w) / 2;
+      a.w = w;
+    } else {
+      float h = a.w / want;
+      a.y += (a.h - h) / 2;
+      a.h = h;
+    }
   }
   S().d->Texture(a, tex, Tint(Color::White()));
 }
 
-Rect GUI::Window(int id, const Rect& r, const std::function<void(int)>& contents, std::string_view title,
-                 const GUIStyle* style) {
+Rect GUI::Window(int id, const Rect& r, const std::function<void(int)>& contents, std::string_view title, const GUIStyle* style) {
   if (!Ready("Window")) return r;
   const GUIStyle& st = style ? *style : Skin().window;
   Rect a = Placed(r);

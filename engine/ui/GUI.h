@@ -15,12 +15,12 @@ class Draw2D;
 struct Sprite;
 
 struct GUIStyle {
-  int fontSize = 0;                       // window pixels; 0 takes 18
+  int fontSize = 0;  // window pixels; 0 takes 18
   Color textColor = Color::White();
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
   bool bold = false;
-  std::string background;                 // picture name; "" draws a rounded panel of backgroundColor
+  std::string background;  // picture name; "" draws a rounded panel of backgroundColor
   Color backgroundColor = Color::Clear();
   Color pressedBackgroundColor = Color::Clear();  // clear: backgroundColor darkened
   float cornerRadius = 0;
@@ -37,8 +37,8 @@ class GUI {
  public:
   // Reset before each pass: a component sets them for its own drawing.
   static inline const GUISkin* skin = nullptr;
-  static inline Color color = Color::White();   // tints everything drawn
-  static inline bool enabled = true;            // false: buttons draw dimmed and never answer
+  static inline Color color = Color::White();  // tints everything drawn
+  static inline bool enabled = true;           // false: buttons draw dimmed and never answer
 
   static void Label(const Rect& r, std::string_view text, const GUIStyle* style = nullptr);
   static void Box(const Rect& r, std::string_view text = {}, const GUIStyle* style = nullptr);

@@ -10,13 +10,19 @@
 namespace vz::ui {
 
 VZ_ENUM(ImageType, {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-VZ_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-                     {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
+VZ_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal},
+                     {"Vertical", FillMethod::Vertical},
+                     {"Radial90", FillMethod::Radial90},
+                     {"Radial180", FillMethod::Radial180},
                      {"Radial360", FillMethod::Radial360}});
-VZ_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                     {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+VZ_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
+                     {"UpperCenter", TextAnchor::UpperCenter},
+                     {"UpperRight", TextAnchor::UpperRight},
+                     {"MiddleLeft", TextAnchor::MiddleLeft},
+                     {"MiddleCenter", TextAnchor::MiddleCenter},
+                     {"MiddleRight", TextAnchor::MiddleRight},
+                     {"LowerLeft", TextAnchor::LowerLeft},
+                     {"LowerCenter", TextAnchor::LowerCenter},
                      {"LowerRight", TextAnchor::LowerRight}});
 
 VZ_REFLECT_NAMED(Graphic, "Graphic") {
@@ -59,8 +65,7 @@ const Sprite* Image::Resolve() {
     cached_ = sprite.empty() ? nullptr : Pictures::Shared().Find(sprite);
     warned_ = false;
     if (!sprite.empty() && !cached_) {
-      LogError("Image ", gameObject()->transform()->Path(), ": no picture named \"", sprite,
-               "\"; drawn as a plain colour");
+      LogError("Image ", gameObject()->transform()->Path(), ": no picture named \"", sprite, "\"; drawn as a plain colour");
       warned_ = true;
     }
   }
@@ -85,13 +90,17 @@ void Image::Paint(Draw2D& d, const Rect& r, float scale, const Color& tint) {
     }
   }
   switch (type) {
-    case ImageType::Sliced: d.ImageSliced(rr, s, c, scale); break;
+    case ImageType::Sliced:
+      d.ImageSliced(rr, s, c, scale);
+      break;
     case ImageType::Filled: {
       ImageFill f{fillMethod, fillAmount, fillOrigin, fillClockwise};
       d.Image(rr, s, c, &f);
       break;
     }
-    default: d.Image(rr, s, c); break;
+    default:
+      d.Image(rr, s, c);
+      break;
   }
 }
 

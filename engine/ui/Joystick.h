@@ -14,7 +14,7 @@ class Joystick : public Component, public PointerHandler {
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
   Ref<RectTransform> knob;
-  float range = 0;       // canvas units of full deflection; 0: half the base's width
+  float range = 0;  // canvas units of full deflection; 0: half the base's width
   float deadZone = 0.08f;
 
   Vec2 axes() const { return axes_; }

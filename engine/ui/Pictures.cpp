@@ -40,13 +40,15 @@ float Poly(V p, const V* v, int n) {
     V e = v[j] - v[i], w = p - v[i];
     V b = w - e * Clamp01(glm::dot(w, e) / glm::dot(e, e));
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
 }
 template <size_t N>
-float Poly(V p, const V (&v)[N]) { return Poly(p, v, int(N)); }
+float Poly(V p, const V (&v)[N]) {
+  return Poly(p, v, int(N));
+}
 
 float RegularPoly(V p, V c, float r, int n, float rotDeg) {
   V v[16];
@@ -206,8 +208,11 @@ void Hammer(Painter& P) {
   P.Layer([&](V p) { return Seg(R(p), V(0, -0.1f), V(0, 0.86f), 0.1f); }, kWood);
   P.Layer([&](V p) { return Box(R(p), V(0, 0.62f), V(0.13f, 0.24f), 0.06f); }, kLeather);
   P.Layer([&](V p) { return Box(R(p), V(0, -0.42f), V(0.6f, 0.3f), 0.1f); }, kSteel);
-  P.Layer([&](V p) { return U(Box(R(p), V(-0.56f, -0.42f), V(0.1f, 0.36f), 0.06f),
-                              Box(R(p), V(0.56f, -0.42f), V(0.1f, 0.36f), 0.06f)); }, kDarkSteel);
+  P.Layer(
+      [&](V p) {
+        return U(Box(R(p), V(-0.56f, -0.42f), V(0.1f, 0.36f), 0.06f), Box(R(p), V(0.56f, -0.42f), V(0.1f, 0.36f), 0.06f));
+      },
+      kDarkSteel);
 }
 
 void Shield(Painter& P) {
@@ -220,27 +225,30 @@ void Shield(Painter& P) {
 
 void Claws(Painter& P) {
   auto blade = [](V p, float x) {
-    const V v[] = {{x - 0.11f, 0.3f}, {x - 0.1f, -0.25f}, {x - 0.03f, -0.62f}, {x + 0.12f, -0.92f},
+    const V v[] = {{x - 0.11f, 0.3f},   {x - 0.1f, -0.25f},  {x - 0.03f, -0.62f}, {x + 0.12f, -0.92f},
                    {x + 0.08f, -0.55f}, {x + 0.11f, -0.25f}, {x + 0.11f, 0.3f}};
     return Poly(p, v);
   };
-  P.Layer([&](V p) { return U(U(blade(p, -0.46f), blade(p, 0)), blade(p, 0.46f)); }, Grad({0.95f, 0.97f, 1}, {0.5f, 0.56f, 0.65f}, -0.9f, 0.3f));
+  P.Layer([&](V p) { return U(U(blade(p, -0.46f), blade(p, 0)), blade(p, 0.46f)); },
+          Grad({0.95f, 0.97f, 1}, {0.5f, 0.56f, 0.65f}, -0.9f, 0.3f));
   P.Layer([](V p) { return Box(p, V(0, 0.5f), V(0.74f, 0.2f), 0.12f); }, kDarkSteel);
-  P.Layer([](V p) {
-    return U(U(Circle(p, V(-0.46f, 0.5f), 0.06f), Circle(p, V(0, 0.5f), 0.06f)), Circle(p, V(0.46f, 0.5f), 0.06f));
-  }, kSteel, 0.025f);
+  P.Layer(
+      [](V p) { return U(U(Circle(p, V(-0.46f, 0.5f), 0.06f), Circle(p, V(0, 0.5f), 0.06f)), Circle(p, V(0.46f, 0.5f), 0.06f)); },
+      kSteel, 0.025f);
 }
 
 void Web(Painter& P) {
-  P.Layer([](V p) {
-    float d = 1e9f;
-    for (int k = 0; k < 8; ++k) {
-      float a = (22.5f + 45.0f * k) * kDeg2Rad;
-      d = U(d, Seg(p, V(0), V(std::cos(a), std::sin(a)) * 0.9f, 0.035f));
-    }
-    for (float r : {0.28f, 0.55f, 0.82f}) d = U(d, std::abs(RegularPoly(p, V(0), r, 8, 22.5f)) - 0.03f);
-    return d;
-  }, kWhite, 0.045f);
+  P.Layer(
+      [](V p) {
+        float d = 1e9f;
+        for (int k = 0; k < 8; ++k) {
+          float a = (22.5f + 45.0f * k) * kDeg2Rad;
+          d = U(d, Seg(p, V(0), V(std::cos(a), std::sin(a)) * 0.9f, 0.035f));
+        }
+        for (float r : {0.28f, 0.55f, 0.82f}) d = U(d, std::abs(RegularPoly(p, V(0), r, 8, 22.5f)) - 0.03f);
+        return d;
+      },
+      kWhite, 0.045f);
   P.Layer([](V p) { return Circle(p, V(0), 0.1f); }, kWhite, 0.04f);
 }
 
@@ -255,9 +263,11 @@ void Sword(Painter& P) {
 }
 
 void Cap(Painter& P) {
-  P.Layer([](V p) { return Box(p, V(0.5f, 0.25f), V(0.45f, 0.1f), 0.1f); }, Grad({0.9f, 0.25f, 0.25f}, {0.62f, 0.1f, 0.14f}, 0.1f, 0.4f));
+  P.Layer([](V p) { return Box(p, V(0.5f, 0.25f), V(0.45f, 0.1f), 0.1f); },
+          Grad({0.9f, 0.25f, 0.25f}, {0.62f, 0.1f, 0.14f}, 0.1f, 0.4f));
   P.Layer([](V p) { return std::max(Circle(p, V(-0.12f, 0.25f), 0.7f), p.y - 0.28f); }, kRed);
-  P.Layer([](V p) { return std::max(Arc(p, V(-0.12f, 0.25f), 0.35f, 0.03f, 180, 360), p.y - 0.2f); }, Flat({0.7f, 0.12f, 0.16f}), 0);
+  P.Layer([](V p) { return std::max(Arc(p, V(-0.12f, 0.25f), 0.35f, 0.03f, 180, 360), p.y - 0.2f); }, Flat({0.7f, 0.12f, 0.16f}),
+          0);
   P.Layer([](V p) { return Box(p, V(-0.12f, 0.25f), V(0.7f, 0.07f), 0.04f); }, Flat({1, 1, 1}), 0.04f);
   P.Layer([](V p) { return Circle(p, V(-0.12f, -0.47f), 0.08f); }, kRed, 0.04f);
 }
@@ -267,10 +277,12 @@ void Helmet(Painter& P) {
   P.Layer([](V p) { return Box(p, V(0, -0.8f), V(0.11f, 0.2f), 0.09f); }, kRed);
   P.Layer([](V p) { return Box(p, V(0, 0.0f), V(0.52f, 0.2f), 0.17f); }, kGlass, 0.045f);
   P.Layer([](V p) { return Seg(p, V(-0.34f, -0.06f), V(-0.1f, -0.06f), 0.04f); }, Flat({1, 1, 1, 0.75f}), 0);
-  P.Layer([](V p) {
-    return U(U(Seg(p, V(-0.2f, 0.45f), V(-0.2f, 0.62f), 0.04f), Seg(p, V(0, 0.45f), V(0, 0.65f), 0.04f)),
-             Seg(p, V(0.2f, 0.45f), V(0.2f, 0.62f), 0.04f));
-  }, Flat(kInk), 0);
+  P.Layer(
+      [](V p) {
+        return U(U(Seg(p, V(-0.2f, 0.45f), V(-0.2f, 0.62f), 0.04f), Seg(p, V(0, 0.45f), V(0, 0.65f), 0.04f)),
+                 Seg(p, V(0.2f, 0.45f), V(0.2f, 0.62f), 0.04f));
+      },
+      Flat(kInk), 0);
 }
 
 void Mask(Painter& P) {
@@ -278,26 +290,40 @@ void Mask(Painter& P) {
     float d = SmoothU(Ellipse(p, V(-0.42f, 0.0f), V(0.5f, 0.34f)), Ellipse(p, V(0.42f, 0.0f), V(0.5f, 0.34f)), 0.15f);
     return d;
   };
-  P.Layer([&](V p) { return U(Seg(p, V(-0.8f, -0.05f), V(-0.98f, 0.35f), 0.06f), Seg(p, V(0.8f, -0.05f), V(0.98f, 0.35f), 0.06f)); }, kPurple);
+  P.Layer(
+      [&](V p) { return U(Seg(p, V(-0.8f, -0.05f), V(-0.98f, 0.35f), 0.06f), Seg(p, V(0.8f, -0.05f), V(0.98f, 0.35f), 0.06f)); },
+      kPurple);
   P.Layer(shape, kPurple);
-  P.Layer([](V p) { return U(Ellipse(p, V(-0.38f, 0.0f), V(0.24f, 0.13f)), Ellipse(p, V(0.38f, 0.0f), V(0.24f, 0.13f))) - 0.05f; }, Flat(kInk), 0);
+  P.Layer(
+      [](V p) { return U(Ellipse(p, V(-0.38f, 0.0f), V(0.24f, 0.13f)), Ellipse(p, V(0.38f, 0.0f), V(0.24f, 0.13f))) - 0.05f; },
+      Flat(kInk), 0);
   P.Cut([](V p) { return U(Ellipse(p, V(-0.38f, 0.0f), V(0.24f, 0.13f)), Ellipse(p, V(0.38f, 0.0f), V(0.24f, 0.13f))); });
 }
 
 void Glasses(Painter& P) {
-  P.Layer([](V p) { return U(Seg(p, V(-0.78f, -0.12f), V(-0.97f, -0.2f), 0.04f), Seg(p, V(0.78f, -0.12f), V(0.97f, -0.2f), 0.04f)); }, kDarkSteel);
+  P.Layer(
+      [](V p) { return U(Seg(p, V(-0.78f, -0.12f), V(-0.97f, -0.2f), 0.04f), Seg(p, V(0.78f, -0.12f), V(0.97f, -0.2f), 0.04f)); },
+      kDarkSteel);
   P.Layer([](V p) { return Seg(p, V(-0.12f, -0.08f), V(0.12f, -0.08f), 0.05f); }, kDarkSteel);
-  P.Layer([](V p) { return U(Box(p, V(-0.45f, 0.05f), V(0.34f, 0.26f), 0.15f), Box(p, V(0.45f, 0.05f), V(0.34f, 0.26f), 0.15f)); }, kGlass, 0.07f);
-  P.Layer([](V p) { return U(Seg(p, V(-0.62f, 0.08f), V(-0.46f, -0.1f), 0.035f), Seg(p, V(0.28f, 0.08f), V(0.44f, -0.1f), 0.035f)); }, Flat({1, 1, 1, 0.7f}), 0);
+  P.Layer(
+      [](V p) { return U(Box(p, V(-0.45f, 0.05f), V(0.34f, 0.26f), 0.15f), Box(p, V(0.45f, 0.05f), V(0.34f, 0.26f), 0.15f)); },
+      kGlass, 0.07f);
+  P.Layer(
+      [](V p) { return U(Seg(p, V(-0.62f, 0.08f), V(-0.46f, -0.1f), 0.035f), Seg(p, V(0.28f, 0.08f), V(0.44f, -0.1f), 0.035f)); },
+      Flat({1, 1, 1, 0.7f}), 0);
 }
 
 void Crown(Painter& P) {
-  const V body[] = {{-0.76f, 0.36f}, {-0.86f, -0.52f}, {-0.4f, -0.1f}, {0, -0.72f}, {0.4f, -0.1f}, {0.86f, -0.52f}, {0.76f, 0.36f}};
-  P.Layer([&](V p) {
-    return U(U(U(Poly(p, body), Circle(p, V(-0.86f, -0.58f), 0.11f)), Circle(p, V(0, -0.78f), 0.11f)),
-             Circle(p, V(0.86f, -0.58f), 0.11f));
-  }, kGold);
-  P.Layer([](V p) { return Box(p, V(0, 0.46f), V(0.8f, 0.17f), 0.06f); }, Grad({0.98f, 0.78f, 0.3f}, {0.85f, 0.48f, 0.06f}, 0.29f, 0.63f));
+  const V body[] = {{-0.76f, 0.36f}, {-0.86f, -0.52f}, {-0.4f, -0.1f}, {0, -0.72f},
+                    {0.4f, -0.1f},   {0.86f, -0.52f},  {0.76f, 0.36f}};
+  P.Layer(
+      [&](V p) {
+        return U(U(U(Poly(p, body), Circle(p, V(-0.86f, -0.58f), 0.11f)), Circle(p, V(0, -0.78f), 0.11f)),
+                 Circle(p, V(0.86f, -0.58f), 0.11f));
+      },
+      kGold);
+  P.Layer([](V p) { return Box(p, V(0, 0.46f), V(0.8f, 0.17f), 0.06f); },
+          Grad({0.98f, 0.78f, 0.3f}, {0.85f, 0.48f, 0.06f}, 0.29f, 0.63f));
   P.Layer([](V p) { return Circle(p, V(0, 0.46f), 0.1f); }, kRed, 0.035f);
   P.Layer([](V p) { return U(Circle(p, V(-0.45f, 0.46f), 0.07f), Circle(p, V(0.45f, 0.46f), 0.07f)); }, kBlue, 0.035f);
 }
@@ -310,10 +336,12 @@ void Coin(Painter& P) {
 }
 
 void Lock(Painter& P) {
-  P.Layer([](V p) {
-    float ring = std::max(std::abs(Circle(p, V(0, -0.3f), 0.4f)) - 0.1f, p.y + 0.3f);
-    return U(U(ring, Seg(p, V(-0.4f, -0.3f), V(-0.4f, 0.0f), 0.1f)), Seg(p, V(0.4f, -0.3f), V(0.4f, 0.0f), 0.1f));
-  }, kSteel);
+  P.Layer(
+      [](V p) {
+        float ring = std::max(std::abs(Circle(p, V(0, -0.3f), 0.4f)) - 0.1f, p.y + 0.3f);
+        return U(U(ring, Seg(p, V(-0.4f, -0.3f), V(-0.4f, 0.0f), 0.1f)), Seg(p, V(0.4f, -0.3f), V(0.4f, 0.0f), 0.1f));
+      },
+      kSteel);
   P.Layer([](V p) { return Box(p, V(0, 0.36f), V(0.66f, 0.5f), 0.14f); }, kGold);
   P.Layer([](V p) { return U(Circle(p, V(0, 0.26f), 0.13f), Box(p, V(0, 0.46f), V(0.06f, 0.17f), 0.04f)); }, Flat(kInk), 0);
 }
@@ -332,12 +360,15 @@ void MinimapFrame(Painter& P) {
     float t = Clamp01((0.86f - glm::length(p)) / 0.12f);
     return glm::length(p) < 0.86f ? Color{0, 0, 0, 0.35f * (1 - t)} : Color{0, 0, 0, 0};
   });
-  P.Layer([](V p) { return std::abs(Circle(p, V(0), 0.915f)) - 0.055f; }, Grad({0.96f, 0.97f, 1.0f}, {0.55f, 0.6f, 0.7f}), 0.025f);
-  P.Layer([](V p) {
-    float d = 1e9f;
-    for (int k = 0; k < 4; ++k) d = U(d, Box(Rot(p, V(0), 90.0f * k), V(0, -0.915f), V(0.035f, 0.08f), 0.02f));
-    return d;
-  }, kGold, 0.02f);
+  P.Layer([](V p) { return std::abs(Circle(p, V(0), 0.915f)) - 0.055f; }, Grad({0.96f, 0.97f, 1.0f}, {0.55f, 0.6f, 0.7f}),
+          0.025f);
+  P.Layer(
+      [](V p) {
+        float d = 1e9f;
+        for (int k = 0; k < 4; ++k) d = U(d, Box(Rot(p, V(0), 90.0f * k), V(0, -0.915f), V(0.035f, 0.08f), 0.02f));
+        return d;
+      },
+      kGold, 0.02f);
 }
 
 void MinimapFrameSquare(Painter& P) {
@@ -345,13 +376,16 @@ void MinimapFrameSquare(Painter& P) {
     float d = -Box(p, V(0), V(0.86f, 0.86f), 0.16f);
     return d > 0 ? Color{0, 0, 0, 0.35f * (1 - Clamp01(d / 0.12f))} : Color{0, 0, 0, 0};
   });
-  P.Layer([](V p) { return std::abs(Box(p, V(0), V(0.915f, 0.915f), 0.2f)) - 0.055f; }, Grad({0.96f, 0.97f, 1.0f}, {0.55f, 0.6f, 0.7f}), 0.025f);
+  P.Layer([](V p) { return std::abs(Box(p, V(0), V(0.915f, 0.915f), 0.2f)) - 0.055f; },
+          Grad({0.96f, 0.97f, 1.0f}, {0.55f, 0.6f, 0.7f}), 0.025f);
 }
 
 void Plus(Painter& P) {
   P.Layer([](V p) { return U(Box(p, V(0), V(0.62f, 0.17f), 0.08f), Box(p, V(0), V(0.17f, 0.62f), 0.08f)); }, kWhite);
 }
-void Minus(Painter& P) { P.Layer([](V p) { return Box(p, V(0), V(0.62f, 0.17f), 0.08f); }, kWhite); }
+void Minus(Painter& P) {
+  P.Layer([](V p) { return Box(p, V(0), V(0.62f, 0.17f), 0.08f); }, kWhite);
+}
 void Pause(Painter& P) {
   P.Layer([](V p) { return U(Box(p, V(-0.3f, 0), V(0.16f, 0.62f), 0.08f), Box(p, V(0.3f, 0), V(0.16f, 0.62f), 0.08f)); }, kWhite);
 }
@@ -361,40 +395,52 @@ void Play(Painter& P) {
 }
 void Home(Painter& P) {
   const V roof[] = {{-0.82f, -0.02f}, {0, -0.78f}, {0.82f, -0.02f}};
-  P.Layer([&](V p) {
-    float d = U(U(Poly(p, roof) - 0.06f, Box(p, V(0, 0.36f), V(0.58f, 0.44f), 0.06f)), Box(p, V(0.5f, -0.5f), V(0.1f, 0.22f), 0.03f));
-    return Sub(d, Box(p, V(0, 0.56f), V(0.16f, 0.26f), 0.06f));
-  }, kWhite);
+  P.Layer(
+      [&](V p) {
+        float d = U(U(Poly(p, roof) - 0.06f, Box(p, V(0, 0.36f), V(0.58f, 0.44f), 0.06f)),
+                    Box(p, V(0.5f, -0.5f), V(0.1f, 0.22f), 0.03f));
+        return Sub(d, Box(p, V(0, 0.56f), V(0.16f, 0.26f), 0.06f));
+      },
+      kWhite);
 }
 void Info(Painter& P) {
-  P.Layer([](V p) {
-    float i = U(U(Circle(p, V(0, -0.44f), 0.12f), Box(p, V(0, 0.16f), V(0.1f, 0.32f), 0.04f)),
-                U(Box(p, V(0, 0.44f), V(0.22f, 0.06f), 0.03f), Box(p, V(-0.07f, -0.12f), V(0.17f, 0.06f), 0.03f)));
-    return U(std::abs(Circle(p, V(0), 0.78f)) - 0.1f, i);
-  }, kWhite);
+  P.Layer(
+      [](V p) {
+        float i = U(U(Circle(p, V(0, -0.44f), 0.12f), Box(p, V(0, 0.16f), V(0.1f, 0.32f), 0.04f)),
+                    U(Box(p, V(0, 0.44f), V(0.22f, 0.06f), 0.03f), Box(p, V(-0.07f, -0.12f), V(0.17f, 0.06f), 0.03f)));
+        return U(std::abs(Circle(p, V(0), 0.78f)) - 0.1f, i);
+      },
+      kWhite);
 }
 void Settings(Painter& P) {
-  P.Layer([](V p) {
-    float d = Circle(p, V(0), 0.6f);
-    for (int k = 0; k < 8; ++k) d = U(d, Box(Rot(p, V(0), 45.0f * k), V(0, -0.72f), V(0.15f, 0.18f), 0.05f));
-    return Sub(d, Circle(p, V(0), 0.26f));
-  }, kWhite);
+  P.Layer(
+      [](V p) {
+        float d = Circle(p, V(0), 0.6f);
+        for (int k = 0; k < 8; ++k) d = U(d, Box(Rot(p, V(0), 45.0f * k), V(0, -0.72f), V(0.15f, 0.18f), 0.05f));
+        return Sub(d, Circle(p, V(0), 0.26f));
+      },
+      kWhite);
 }
 float Speaker(V p) {
   const V cone[] = {{-0.4f, -0.22f}, {0.02f, -0.6f}, {0.02f, 0.6f}, {-0.4f, 0.22f}};
   return U(Box(p, V(-0.52f, 0), V(0.18f, 0.22f), 0.05f), Poly(p, cone) - 0.03f);
 }
 void SoundOn(Painter& P) {
-  P.Layer([](V p) {
-    return U(U(Speaker(p), Arc(p, V(0.02f, 0), 0.36f, 0.07f, -50, 50)), Arc(p, V(0.02f, 0), 0.66f, 0.07f, -50, 50));
-  }, kWhite);
+  P.Layer(
+      [](V p) {
+        return U(U(Speaker(p), Arc(p, V(0.02f, 0), 0.36f, 0.07f, -50, 50)), Arc(p, V(0.02f, 0), 0.66f, 0.07f, -50, 50));
+      },
+      kWhite);
 }
 void SoundOff(Painter& P) {
   P.Layer(Speaker, kWhite);
-  P.Layer([](V p) { return U(Seg(p, V(0.3f, -0.28f), V(0.8f, 0.28f), 0.08f), Seg(p, V(0.3f, 0.28f), V(0.8f, -0.28f), 0.08f)); }, kRed);
+  P.Layer([](V p) { return U(Seg(p, V(0.3f, -0.28f), V(0.8f, 0.28f), 0.08f), Seg(p, V(0.3f, 0.28f), V(0.8f, -0.28f), 0.08f)); },
+          kRed);
 }
 void Close(Painter& P) {
-  P.Layer([](V p) { return U(Seg(p, V(-0.52f, -0.52f), V(0.52f, 0.52f), 0.16f), Seg(p, V(-0.52f, 0.52f), V(0.52f, -0.52f), 0.16f)); }, kWhite);
+  P.Layer(
+      [](V p) { return U(Seg(p, V(-0.52f, -0.52f), V(0.52f, 0.52f), 0.16f), Seg(p, V(-0.52f, 0.52f), V(0.52f, -0.52f), 0.16f)); },
+      kWhite);
 }
 void Back(Painter& P) {
   const V head[] = {{-0.78f, 0}, {-0.12f, -0.6f}, {-0.12f, 0.6f}};
@@ -408,9 +454,13 @@ float RoundArrow(V p, float r, float w, float a0, float a1) {
   const V head[] = {at + rad * (w * 2.6f), at + tan * (w * 2.8f), at - rad * (w * 2.6f)};
   return U(Arc(p, V(0), r, w, a0, a1), Poly(p, head) - 0.02f);
 }
-void Refresh(Painter& P) { P.Layer([](V p) { return RoundArrow(p, 0.55f, 0.13f, -30, 250); }, kWhite); }
+void Refresh(Painter& P) {
+  P.Layer([](V p) { return RoundArrow(p, 0.55f, 0.13f, -30, 250); }, kWhite);
+}
 void Check(Painter& P) {
-  P.Layer([](V p) { return U(Seg(p, V(-0.6f, 0.02f), V(-0.18f, 0.46f), 0.15f), Seg(p, V(-0.18f, 0.46f), V(0.64f, -0.52f), 0.15f)); }, kGreen);
+  P.Layer(
+      [](V p) { return U(Seg(p, V(-0.6f, 0.02f), V(-0.18f, 0.46f), 0.15f), Seg(p, V(-0.18f, 0.46f), V(0.64f, -0.52f), 0.15f)); },
+      kGreen);
 }
 void Arrow(Painter& P) {
   const V v[] = {{0, -0.82f}, {0.66f, 0.58f}, {0, 0.26f}, {-0.66f, 0.58f}};
@@ -425,43 +475,53 @@ void JoystickBase(Painter& P) {
   P.Layer([](V p) { return Circle(p, V(0), 0.95f); }, Grad({0.1f, 0.12f, 0.18f, 0.28f}, {0.05f, 0.06f, 0.1f, 0.42f}), 0);
   P.Layer([](V p) { return std::abs(Circle(p, V(0), 0.91f)) - 0.035f; }, Flat({1, 1, 1, 0.75f}), 0);
   P.Layer([](V p) { return std::abs(Circle(p, V(0), 0.46f)) - 0.02f; }, Flat({1, 1, 1, 0.22f}), 0);
-  P.Layer([](V p) {
-    float d = 1e9f;
-    for (int k = 0; k < 4; ++k) {
-      V q = Rot(p, V(0), 90.0f * k);
-      const V tri[] = {{0, -0.83f}, {0.11f, -0.68f}, {-0.11f, -0.68f}};
-      d = U(d, Poly(q, tri) - 0.02f);
-    }
-    return d;
-  }, Flat({1, 1, 1, 0.7f}), 0);
+  P.Layer(
+      [](V p) {
+        float d = 1e9f;
+        for (int k = 0; k < 4; ++k) {
+          V q = Rot(p, V(0), 90.0f * k);
+          const V tri[] = {{0, -0.83f}, {0.11f, -0.68f}, {-0.11f, -0.68f}};
+          d = U(d, Poly(q, tri) - 0.02f);
+        }
+        return d;
+      },
+      Flat({1, 1, 1, 0.7f}), 0);
 }
 void JoystickKnob(Painter& P) {
   P.Layer([](V p) { return Circle(p, V(0), 0.86f); }, Grad({1, 1, 1}, {0.78f, 0.82f, 0.88f}), 0.05f);
   P.Layer([](V p) { return std::abs(Circle(p, V(0), 0.55f)) - 0.03f; }, Flat({0.6f, 0.65f, 0.73f, 0.6f}), 0);
 }
 void Attack(Painter& P) {  // a gloved fist seen from the front
-  P.Layer([](V p) {
-    float d = Box(p, V(0, 0.16f), V(0.58f, 0.34f), 0.22f);
-    for (int i = 0; i < 4; ++i) d = U(d, Box(p, V(-0.45f + 0.3f * i, -0.3f), V(0.15f, 0.24f), 0.13f));
-    return d;
-  }, kWhite);
-  P.Layer([](V p) {
-    float d = 1e9f;
-    for (int i = 0; i < 3; ++i) d = U(d, Seg(p, V(-0.3f + 0.3f * i, -0.48f), V(-0.3f + 0.3f * i, -0.12f), 0.025f));
-    return d;
-  }, Flat(kInk), 0);
+  P.Layer(
+      [](V p) {
+        float d = Box(p, V(0, 0.16f), V(0.58f, 0.34f), 0.22f);
+        for (int i = 0; i < 4; ++i) d = U(d, Box(p, V(-0.45f + 0.3f * i, -0.3f), V(0.15f, 0.24f), 0.13f));
+        return d;
+      },
+      kWhite);
+  P.Layer(
+      [](V p) {
+        float d = 1e9f;
+        for (int i = 0; i < 3; ++i) d = U(d, Seg(p, V(-0.3f + 0.3f * i, -0.48f), V(-0.3f + 0.3f * i, -0.12f), 0.025f));
+        return d;
+      },
+      Flat(kInk), 0);
   P.Layer([](V p) { return Seg(p, V(-0.58f, 0.06f), V(0.06f, 0.02f), 0.14f); }, kWhite);
   P.Layer([](V p) { return Box(p, V(0, 0.68f), V(0.46f, 0.16f), 0.06f); }, kRed);
 }
 void Jump(Painter& P) {
-  P.Layer([](V p) {
-    float d = 1e9f;
-    for (float y : {-0.42f, 0.04f}) d = U(d, U(Seg(p, V(-0.5f, y + 0.42f), V(0, y - 0.08f), 0.12f), Seg(p, V(0, y - 0.08f), V(0.5f, y + 0.42f), 0.12f)));
-    return U(d, Box(p, V(0, 0.76f), V(0.62f, 0.07f), 0.07f));
-  }, kWhite);
+  P.Layer(
+      [](V p) {
+        float d = 1e9f;
+        for (float y : {-0.42f, 0.04f})
+          d = U(d, U(Seg(p, V(-0.5f, y + 0.42f), V(0, y - 0.08f), 0.12f), Seg(p, V(0, y - 0.08f), V(0.5f, y + 0.42f), 0.12f)));
+        return U(d, Box(p, V(0, 0.76f), V(0.62f, 0.07f), 0.07f));
+      },
+      kWhite);
 }
 void Special(Painter& P) {
-  const V bolt[] = {{0.08f, -0.92f}, {0.56f, -0.92f}, {0.16f, -0.2f}, {0.52f, -0.2f}, {-0.26f, 0.94f}, {-0.05f, 0.1f}, {-0.46f, 0.1f}};
+  const V bolt[] = {{0.08f, -0.92f}, {0.56f, -0.92f}, {0.16f, -0.2f}, {0.52f, -0.2f},
+                    {-0.26f, 0.94f}, {-0.05f, 0.1f},  {-0.46f, 0.1f}};
   P.Layer([&](V p) { return Poly(p, bolt) - 0.02f; }, Grad({1, 0.95f, 0.45f}, {1.0f, 0.62f, 0.05f}));
 }
 void Roll(Painter& P) {
@@ -469,11 +529,13 @@ void Roll(Painter& P) {
   P.Layer([](V p) { return Circle(p, V(0), 0.27f); }, kOrange);
 }
 void Shoot(Painter& P) {
-  P.Layer([](V p) {
-    float d = std::abs(Circle(p, V(0), 0.55f)) - 0.08f;
-    for (int k = 0; k < 4; ++k) d = U(d, Seg(Rot(p, V(0), 90.0f * k), V(0, -0.32f), V(0, -0.9f), 0.07f));
-    return U(d, Circle(p, V(0), 0.1f));
-  }, kRed);
+  P.Layer(
+      [](V p) {
+        float d = std::abs(Circle(p, V(0), 0.55f)) - 0.08f;
+        for (int k = 0; k < 4; ++k) d = U(d, Seg(Rot(p, V(0), 90.0f * k), V(0, -0.32f), V(0, -0.9f), 0.07f));
+        return U(d, Circle(p, V(0), 0.1f));
+      },
+      kRed);
 }
 void Car(Painter& P) {
   const V cabin[] = {{-0.52f, -0.04f}, {-0.32f, -0.48f}, {0.28f, -0.48f}, {0.56f, -0.04f}};
@@ -486,93 +548,121 @@ void Car(Painter& P) {
   P.Layer([](V p) { return U(Circle(p, V(-0.5f, 0.42f), 0.09f), Circle(p, V(0.5f, 0.42f), 0.09f)); }, kSteel, 0.025f);
 }
 void Robot(Painter& P) {
-  P.Layer([](V p) { return U(Box(p, V(-0.7f, 0.12f), V(0.09f, 0.2f), 0.04f), Box(p, V(0.7f, 0.12f), V(0.09f, 0.2f), 0.04f)); }, kDarkSteel);
+  P.Layer([](V p) { return U(Box(p, V(-0.7f, 0.12f), V(0.09f, 0.2f), 0.04f), Box(p, V(0.7f, 0.12f), V(0.09f, 0.2f), 0.04f)); },
+          kDarkSteel);
   P.Layer([](V p) { return Seg(p, V(0, -0.42f), V(0, -0.72f), 0.045f); }, kDarkSteel);
   P.Layer([](V p) { return Circle(p, V(0, -0.78f), 0.1f); }, kRed, 0.04f);
   P.Layer([](V p) { return Box(p, V(0, 0.12f), V(0.62f, 0.54f), 0.18f); }, Grad({0.75f, 0.84f, 0.95f}, {0.42f, 0.52f, 0.66f}));
   P.Layer([](V p) { return Box(p, V(0, 0.02f), V(0.46f, 0.2f), 0.12f); }, Flat({0.14f, 0.16f, 0.24f}), 0.03f);
   P.Layer([](V p) { return U(Circle(p, V(-0.22f, 0.02f), 0.11f), Circle(p, V(0.22f, 0.02f), 0.11f)); }, kCyan, 0);
-  P.Layer([](V p) {
-    float d = Box(p, V(0, 0.44f), V(0.3f, 0.07f), 0.04f);
-    return d;
-  }, Flat({0.2f, 0.22f, 0.3f}), 0.025f);
+  P.Layer(
+      [](V p) {
+        float d = Box(p, V(0, 0.44f), V(0.3f, 0.07f), 0.04f);
+        return d;
+      },
+      Flat({0.2f, 0.22f, 0.3f}), 0.025f);
 }
 void Rope(Painter& P) {  // a grappling hook thrown up and right, its rope trailing behind
   auto R = [](V p) { return Rot(p - V(0.28f, -0.3f), V(0), 40); };
-  P.Layer([&](V p) {  // the rope: a gentle wave from the hook's ring down past the corner
-    V q = R(p);
-    float d = 1e9f;
-    V prev(0, 0.3f);
-    for (int i = 1; i <= 12; ++i) {
-      float t = i / 12.0f;
-      V cur(0.13f * std::sin(t * 7.0f), 0.3f + t * 1.05f);
-      d = U(d, Seg(q, prev, cur, 0.07f));
-      prev = cur;
-    }
-    return d;
-  }, kRope);
-  P.Layer([&](V p) {
-    V q = R(p);
-    float prongs = Arc(q, V(0, -0.3f), 0.3f, 0.07f, 0, 180);
-    float barbs = U(Seg(q, V(-0.3f, -0.3f), V(-0.2f, -0.44f), 0.06f), Seg(q, V(0.3f, -0.3f), V(0.2f, -0.44f), 0.06f));
-    float shaft = Seg(q, V(0, -0.58f), V(0, 0.12f), 0.075f);
-    float ring = std::abs(Circle(q, V(0, 0.22f), 0.1f)) - 0.04f;
-    return U(U(prongs, barbs), U(shaft, ring));
-  }, kSteel);
+  P.Layer(
+      [&](V p) {  // the rope: a gentle wave from the hook's ring down past the corner
+        V q = R(p);
+        float d = 1e9f;
+        V prev(0, 0.3f);
+        for (int i = 1; i <= 12; ++i) {
+          float t = i / 12.0f;
+          V cur(0.13f * std::sin(t * 7.0f), 0.3f + t * 1.05f);
+          d = U(d, Seg(q, prev, cur, 0.07f));
+          prev = cur;
+        }
+        return d;
+      },
+      kRope);
+  P.Layer(
+      [&](V p) {
+        V q = R(p);
+        float prongs = Arc(q, V(0, -0.3f), 0.3f, 0.07f, 0, 180);
+        float barbs = U(Seg(q, V(-0.3f, -0.3f), V(-0.2f, -0.44f), 0.06f), Seg(q, V(0.3f, -0.3f), V(0.2f, -0.44f), 0.06f));
+        float shaft = Seg(q, V(0, -0.58f), V(0, 0.12f), 0.075f);
+        float ring = std::abs(Circle(q, V(0, 0.22f), 0.1f)) - 0.04f;
+        return U(U(prongs, barbs), U(shaft, ring));
+      },
+      kSteel);
 }
 
 void Skull(Painter& P) {
   P.Layer([](V p) { return SmoothU(Circle(p, V(0, -0.14f), 0.66f), Box(p, V(0, 0.46f), V(0.38f, 0.26f), 0.12f), 0.1f); }, kBone);
   const V nose[] = {{0, 0.14f}, {0.09f, 0.3f}, {-0.09f, 0.3f}};
-  P.Layer([&](V p) {
-    return U(U(Circle(p, V(-0.26f, -0.06f), 0.17f), Circle(p, V(0.26f, -0.06f), 0.17f)), Poly(p, nose) - 0.02f);
-  }, Flat(kInk), 0);
-  P.Layer([](V p) {
-    float d = 1e9f;
-    for (float x : {-0.13f, 0.0f, 0.13f}) d = U(d, Seg(p, V(x, 0.5f), V(x, 0.7f), 0.022f));
-    return d;
-  }, Flat(kInk), 0);
+  P.Layer(
+      [&](V p) { return U(U(Circle(p, V(-0.26f, -0.06f), 0.17f), Circle(p, V(0.26f, -0.06f), 0.17f)), Poly(p, nose) - 0.02f); },
+      Flat(kInk), 0);
+  P.Layer(
+      [](V p) {
+        float d = 1e9f;
+        for (float x : {-0.13f, 0.0f, 0.13f}) d = U(d, Seg(p, V(x, 0.5f), V(x, 0.7f), 0.022f));
+        return d;
+      },
+      Flat(kInk), 0);
 }
 void Meat(Painter& P) {
-  P.Layer([](V p) {
-    return U(U(Seg(p, V(0.12f, 0.12f), V(0.56f, 0.56f), 0.1f), Circle(p, V(0.58f, 0.78f), 0.13f)), Circle(p, V(0.78f, 0.58f), 0.13f));
-  }, kBone);
+  P.Layer(
+      [](V p) {
+        return U(U(Seg(p, V(0.12f, 0.12f), V(0.56f, 0.56f), 0.1f), Circle(p, V(0.58f, 0.78f), 0.13f)),
+                 Circle(p, V(0.78f, 0.58f), 0.13f));
+      },
+      kBone);
   P.Layer([](V p) { return Ellipse(Rot(p, V(-0.2f, -0.2f), 45), V(-0.2f, -0.2f), V(0.62f, 0.5f)); }, kMeat);
-  P.Layer([](V p) { return Ellipse(Rot(p, V(-0.38f, -0.38f), 45), V(-0.38f, -0.38f), V(0.2f, 0.1f)); }, Flat({1, 0.75f, 0.62f, 0.55f}), 0);
+  P.Layer([](V p) { return Ellipse(Rot(p, V(-0.38f, -0.38f), 45), V(-0.38f, -0.38f), V(0.2f, 0.1f)); },
+          Flat({1, 0.75f, 0.62f, 0.55f}), 0);
 }
 void CarTarget(Painter& P) {
   const V cabin[] = {{-0.36f, -0.02f}, {-0.26f, -0.36f}, {0.26f, -0.36f}, {0.36f, -0.02f}};
-  P.Layer([&](V p) {
-    return U(U(Box(p, V(0, 0.14f), V(0.5f, 0.17f), 0.1f), Poly(p, cabin) - 0.04f),
-             U(Box(p, V(-0.34f, 0.34f), V(0.1f, 0.1f), 0.04f), Box(p, V(0.34f, 0.34f), V(0.1f, 0.1f), 0.04f)));
-  }, kWhite, 0.045f);
+  P.Layer(
+      [&](V p) {
+        return U(U(Box(p, V(0, 0.14f), V(0.5f, 0.17f), 0.1f), Poly(p, cabin) - 0.04f),
+                 U(Box(p, V(-0.34f, 0.34f), V(0.1f, 0.1f), 0.04f), Box(p, V(0.34f, 0.34f), V(0.1f, 0.1f), 0.04f)));
+      },
+      kWhite, 0.045f);
   const V glass[] = {{-0.26f, -0.06f}, {-0.19f, -0.28f}, {0.19f, -0.28f}, {0.26f, -0.06f}};
   P.Layer([&](V p) { return Poly(p, glass); }, kCyan, 0.025f);
-  P.Layer([](V p) { return U(Circle(p, V(-0.32f, 0.12f), 0.06f), Circle(p, V(0.32f, 0.12f), 0.06f)); }, Flat({1, 0.9f, 0.4f}), 0.02f);
-  P.Layer([](V p) {
-    float d = std::abs(Circle(p, V(0), 0.82f)) - 0.06f;
-    for (int k = 0; k < 4; ++k) d = U(d, Seg(Rot(p, V(0), 90.0f * k), V(0, -0.7f), V(0, -0.97f), 0.055f));
-    return d;
-  }, kRed, 0.04f);
+  P.Layer([](V p) { return U(Circle(p, V(-0.32f, 0.12f), 0.06f), Circle(p, V(0.32f, 0.12f), 0.06f)); }, Flat({1, 0.9f, 0.4f}),
+          0.02f);
+  P.Layer(
+      [](V p) {
+        float d = std::abs(Circle(p, V(0), 0.82f)) - 0.06f;
+        for (int k = 0; k < 4; ++k) d = U(d, Seg(Rot(p, V(0), 90.0f * k), V(0, -0.7f), V(0, -0.97f), 0.055f));
+        return d;
+      },
+      kRed, 0.04f);
 }
 void Heart(Painter& P) {
   const V tip[] = {{-0.74f, -0.02f}, {0.74f, -0.02f}, {0, 0.8f}};
-  P.Layer([&](V p) {
-    return SmoothU(U(Circle(p, V(-0.36f, -0.22f), 0.42f), Circle(p, V(0.36f, -0.22f), 0.42f)), Poly(p, tip) - 0.04f, 0.12f);
-  }, kRed);
-  P.Layer([](V p) { return Ellipse(Rot(p, V(-0.42f, -0.32f), -40), V(-0.42f, -0.32f), V(0.16f, 0.08f)); }, Flat({1, 1, 1, 0.55f}), 0);
+  P.Layer(
+      [&](V p) {
+        return SmoothU(U(Circle(p, V(-0.36f, -0.22f), 0.42f), Circle(p, V(0.36f, -0.22f), 0.42f)), Poly(p, tip) - 0.04f, 0.12f);
+      },
+      kRed);
+  P.Layer([](V p) { return Ellipse(Rot(p, V(-0.42f, -0.32f), -40), V(-0.42f, -0.32f), V(0.16f, 0.08f)); }, Flat({1, 1, 1, 0.55f}),
+          0);
 }
 void TopHat(Painter& P) {
-  P.Layer([](V p) { return Box(p, V(0, 0.5f), V(0.88f, 0.1f), 0.1f); }, Grad({0.3f, 0.3f, 0.38f}, {0.1f, 0.1f, 0.15f}, 0.4f, 0.6f));
+  P.Layer([](V p) { return Box(p, V(0, 0.5f), V(0.88f, 0.1f), 0.1f); },
+          Grad({0.3f, 0.3f, 0.38f}, {0.1f, 0.1f, 0.15f}, 0.4f, 0.6f));
   P.Layer([](V p) { return Box(p, V(0, -0.1f), V(0.52f, 0.58f), 0.06f); }, Grad({0.36f, 0.36f, 0.45f}, {0.12f, 0.12f, 0.18f}));
   P.Layer([](V p) { return Box(p, V(0, 0.3f), V(0.52f, 0.1f), 0.02f); }, kRed, 0.03f);
 }
 
 // ---- plain shapes (tintable) ----
 
-void CircleShape(Painter& P) { P.Layer([](V p) { return Circle(p, V(0), 0.97f); }, Flat({1, 1, 1}), 0); }
-void PanelShape(Painter& P) { P.Layer([](V p) { return Box(p, V(0), V(0.97f, 0.97f), 0.6f); }, Flat({1, 1, 1}), 0); }
-void BarShape(Painter& P) { P.Layer([](V p) { return Box(p, V(0), V(0.97f, 0.97f), 0.97f); }, Flat({1, 1, 1}), 0); }
+void CircleShape(Painter& P) {
+  P.Layer([](V p) { return Circle(p, V(0), 0.97f); }, Flat({1, 1, 1}), 0);
+}
+void PanelShape(Painter& P) {
+  P.Layer([](V p) { return Box(p, V(0), V(0.97f, 0.97f), 0.6f); }, Flat({1, 1, 1}), 0);
+}
+void BarShape(Painter& P) {
+  P.Layer([](V p) { return Box(p, V(0), V(0.97f, 0.97f), 0.97f); }, Flat({1, 1, 1}), 0);
+}
 void ButtonShape(Painter& P) {
   P.Layer([](V p) { return Box(p, V(0, 0.06f), V(0.9f, 0.88f), 0.5f); }, Flat({0.55f, 0.58f, 0.64f}), 0.04f);
   P.Layer([](V p) { return Box(p, V(0, -0.03f), V(0.9f, 0.85f), 0.5f); }, Grad({1, 1, 1}, {0.8f, 0.83f, 0.88f}), 0);
@@ -660,7 +750,10 @@ constexpr int kWhiteSize = 8;
 
 struct PictureBuilder {
   static void Build(Pictures& pics) {
-    struct Place { const Recipe* r; int x, y; };
+    struct Place {
+      const Recipe* r;
+      int x, y;
+    };
     std::vector<Place> places;
     int x = kGap, y = kGap, shelf = 0;
     auto put = [&](int size, int& px, int& py) {
@@ -690,7 +783,10 @@ struct PictureBuilder {
     auto add = [&](const std::string& name, int px, int py, int size, float border) {
       Sprite s;
       s.name = name;
-      s.x = px; s.y = py; s.w = size; s.h = size;
+      s.x = px;
+      s.y = py;
+      s.w = size;
+      s.h = size;
       s.u0 = float(px) / kAtlasWidth;
       s.v0 = float(py) / h;
       s.u1 = float(px + size) / kAtlasWidth;

@@ -11,9 +11,9 @@ namespace vz::ui {
 // One picture in the atlas.
 struct Sprite {
   std::string name;
-  int x = 0, y = 0, w = 0, h = 0;          // atlas pixels
-  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;    // texture coordinates (v down)
-  float border[4] = {0, 0, 0, 0};          // nine-slice insets in pixels: left, top, right, bottom
+  int x = 0, y = 0, w = 0, h = 0;        // atlas pixels
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates (v down)
+  float border[4] = {0, 0, 0, 0};        // nine-slice insets in pixels: left, top, right, bottom
   bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
 

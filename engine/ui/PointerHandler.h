@@ -5,10 +5,10 @@
 namespace vz::ui {
 
 struct PointerEvent {
-  int pointerId = 0;        // 0 the mouse, touches from 1
-  Vec2 position{0, 0};      // window pixels, origin top-left
+  int pointerId = 0;    // 0 the mouse, touches from 1
+  Vec2 position{0, 0};  // window pixels, origin top-left
   Vec2 pressPosition{0, 0};
-  bool inside = false;      // over the element that took the press
+  bool inside = false;  // over the element that took the press
 };
 
 // The interface system looks for this on the element hit and its parents, nearest first.

@@ -16,9 +16,9 @@ class Text : public Graphic {
   bool bold = false;
   bool wrap = true;
   float lineSpacing = 1.0f;
-  float outline = 0;                 // canvas units
+  float outline = 0;  // canvas units
   Color outlineColor{0, 0, 0, 0.85f};
-  Vec2 shadowOffset{0, 0};           // canvas units, y up
+  Vec2 shadowOffset{0, 0};  // canvas units, y up
   Color shadowColor{0, 0, 0, 0.55f};
 
   void Paint(Draw2D& d, const Rect& r, float scale, const Color& tint) override;

@@ -19,7 +19,10 @@ constexpr float kFallbackAscent = 0.93f, kFallbackDescent = -0.24f;
 
 struct Breaker {
   std::vector<Ch> chars;
-  struct Span { uint32_t begin, end; float width; };
+  struct Span {
+    uint32_t begin, end;
+    float width;
+  };
   std::vector<Span> spans;
 };
 
@@ -100,12 +103,10 @@ struct Metrics {
 
 Metrics MetricsFor(FontFace* face, float size, float lineSpacing) {
   if (!face) {
-    return {1, kFallbackAscent * size, kFallbackDescent * size,
-            (kFallbackAscent - kFallbackDescent) * size * lineSpacing};
+    return {1, kFallbackAscent * size, kFallbackDescent * size, (kFallbackAscent - kFallbackDescent) * size * lineSpacing};
   }
   float k = size / FontFace::kBaseSize;
-  return {k, face->ascent() * k, face->descent() * k,
-          (face->ascent() - face->descent() + face->lineGap()) * k * lineSpacing};
+  return {k, face->ascent() * k, face->descent() * k, (face->ascent() - face->descent() + face->lineGap()) * k * lineSpacing};
 }
 
 }  // namespace
@@ -123,9 +124,14 @@ void LayoutText(FontSet& fonts, std::string_view text, const TextStyle& style, c
   const float blockH = float(nl - 1) * m.lineHeight + (m.ascent - m.descent);
   float top = rect.y;
   switch (VerticalPart(style.anchor)) {
-    case 1: top = rect.y + (rect.h - blockH) * 0.5f; break;
-    case 2: top = rect.yMax() - blockH; break;
-    default: break;
+    case 1:
+      top = rect.y + (rect.h - blockH) * 0.5f;
+      break;
+    case 2:
+      top = rect.yMax() - blockH;
+      break;
+    default:
+      break;
   }
   out.lineHeight = m.lineHeight;
   float minX = 1e30f, maxX = -1e30f;
@@ -137,9 +143,14 @@ void LayoutText(FontSet& fonts, std::string_view text, const TextStyle& style, c
     line.width = s.width;
     float x = rect.x;
     switch (HorizontalPart(style.anchor)) {
-      case 1: x = rect.x + (rect.w - s.width) * 0.5f; break;
-      case 2: x = rect.xMax() - s.width; break;
-      default: break;
+      case 1:
+        x = rect.x + (rect.w - s.width) * 0.5f;
+        break;
+      case 2:
+        x = rect.xMax() - s.width;
+        break;
+      default:
+        break;
     }
     // Whole-pixel baselines and starts keep small text from shimmering as panels move.
     x = std::round(x);
@@ -151,8 +162,8 @@ void LayoutText(FontSet& fonts, std::string_view text, const TextStyle& style, c
       const Ch& c = b.chars[i];
       if (c.g && c.g->hasBitmap) {
         const Glyph& g = *c.g;
-        out.glyphs.push_back({pen + g.x0 * m.k, line.baseline + g.y0 * m.k, pen + g.x1 * m.k,
-                              line.baseline + g.y1 * m.k, g.u0, g.v0, g.u1, g.v1});
+        out.glyphs.push_back(
+            {pen + g.x0 * m.k, line.baseline + g.y0 * m.k, pen + g.x1 * m.k, line.baseline + g.y1 * m.k, g.u0, g.v0, g.u1, g.v1});
       }
       pen += c.adv;
     }

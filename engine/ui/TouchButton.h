@@ -20,7 +20,7 @@ class TouchButton : public Component, public PointerHandler, public LayoutHook {
 
  private:
   bool held_ = false;
-  std::string sent_;  // the name the held state was raised under
+  std::string sent_;                                     // the name the held state was raised under
   int Control() const { return int(handleSlot()) + 1; }  // tells this button apart from others of the same name
 };
 

@@ -183,8 +183,7 @@ void UISystem::Build(bool withGuiPass) {
   hits_.clear();
 
   std::vector<Canvas*> roots;
-  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r; }),
-                  canvases_.end());
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r; }), canvases_.end());
   for (const auto& r : canvases_) {
     Canvas* c = r.get();
     if (!c->isActiveAndEnabled() || c->isDestroying()) continue;
@@ -193,7 +192,8 @@ void UISystem::Build(bool withGuiPass) {
       nested = t->gameObject()->GetComponent<Canvas>() != nullptr;
     if (!nested) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : roots) LayoutCanvas(*c, W, H);
 
   GUI::PointerState gp;
@@ -239,11 +239,18 @@ void UISystem::ReadInput() {
     const int id = t.fromMouse ? 0 : t.fingerId + 1;
     mouseIsTouch |= t.fromMouse;
     switch (t.phase) {
-      case TouchPhase::Began: events_.push_back({PointerPhase::Down, id, t.position}); break;
-      case TouchPhase::Moved: events_.push_back({PointerPhase::Move, id, t.position}); break;
+      case TouchPhase::Began:
+        events_.push_back({PointerPhase::Down, id, t.position});
+        break;
+      case TouchPhase::Moved:
+        events_.push_back({PointerPhase::Move, id, t.position});
+        break;
       case TouchPhase::Ended:
-      case TouchPhase::Canceled: events_.push_back({PointerPhase::Up, id, t.position}); break;
-      default: break;
+      case TouchPhase::Canceled:
+        events_.push_back({PointerPhase::Up, id, t.position});
+        break;
+      default:
+        break;
     }
   }
   const Vec2 m = Input::mousePosition();

@@ -24,7 +24,10 @@ class UISystem : public WorldSystem {
   // Draws with GL from now on (call with the window's context current); false when that fails.
   bool EnableGL();
   // The size the interface lays out for; by default the platform's screen size.
-  void SetScreenSize(int w, int h) { overrideW_ = w; overrideH_ = h; }
+  void SetScreenSize(int w, int h) {
+    overrideW_ = w;
+    overrideH_ = h;
+  }
   int screenWidth() const;
   int screenHeight() const;
 

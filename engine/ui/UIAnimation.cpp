@@ -10,7 +10,9 @@
 
 namespace vz::ui {
 
-VZ_ENUM(UIWrapMode, {{"Once", UIWrapMode::Once}, {"Loop", UIWrapMode::Loop}, {"PingPong", UIWrapMode::PingPong},
+VZ_ENUM(UIWrapMode, {{"Once", UIWrapMode::Once},
+                     {"Loop", UIWrapMode::Loop},
+                     {"PingPong", UIWrapMode::PingPong},
                      {"ClampForever", UIWrapMode::ClampForever}});
 
 VZ_REFLECT_NAMED(UIKey, "UIKey") {
@@ -76,9 +78,15 @@ void UIAnimation::LateUpdate() {
   const float len = c->length();
   float t = time_;
   switch (c->wrap) {
-    case UIWrapMode::Loop: t = len > 0 ? std::fmod(time_, len) : 0; break;
-    case UIWrapMode::PingPong: t = len > 0 ? len - std::abs(std::fmod(time_, 2 * len) - len) : 0; break;
-    case UIWrapMode::ClampForever: t = std::min(time_, len); break;
+    case UIWrapMode::Loop:
+      t = len > 0 ? std::fmod(time_, len) : 0;
+      break;
+    case UIWrapMode::PingPong:
+      t = len > 0 ? len - std::abs(std::fmod(time_, 2 * len) - len) : 0;
+      break;
+    case UIWrapMode::ClampForever:
+      t = std::min(time_, len);
+      break;
     case UIWrapMode::Once:
       if (time_ >= len) {
         Sample(*c, len);

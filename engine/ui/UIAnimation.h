@@ -14,7 +14,7 @@ struct UIKey {
   float time = 0;
   Vec3 position{0, 0, 0};  // the object's local position (canvas units)
   Vec3 scale{1, 1, 1};
-  float alpha = 1;         // of the object and everything below it
+  float alpha = 1;  // of the object and everything below it
 };
 
 struct UIClip {
@@ -30,15 +30,15 @@ struct UIClip {
 class UIAnimation : public Component {
  public:
   std::vector<UIClip> clips;
-  std::string clip;                 // played at start when playAutomatically
+  std::string clip;  // played at start when playAutomatically
   bool playAutomatically = false;
-  bool useUnscaledTime = false;     // scaled game time unless set (a paused game then freezes it)
+  bool useUnscaledTime = false;  // scaled game time unless set (a paused game then freezes it)
   float speed = 1.0f;
 
   // Runtime state, readable by scripts and tests.
   bool isPlaying = false;
   std::string current;
-  float alpha = 1.0f;               // applied to the object's drawing by the interface system
+  float alpha = 1.0f;  // applied to the object's drawing by the interface system
 
   // Starts the clip from its beginning and shows its first key at once; an unknown name is logged.
   void Play(std::string name);

@@ -39,13 +39,20 @@ std::string Problem(const UiCall& c) {
 
 Arg ArgFor(const UiCall& c, ArgKind kind) {
   switch (kind) {
-    case ArgKind::Int: return Arg::Int(c.intArg);
-    case ArgKind::Float: return Arg::Float(c.floatArg);
-    case ArgKind::String: return Arg::String(c.stringArg);
-    case ArgKind::Bool: return Arg::Bool(c.boolArg);
-    case ArgKind::Object: return Arg::Object(c.objectArg.get());
-    case ArgKind::Vec3: return Arg::Vector(c.vectorArg);
-    default: return Arg::None();
+    case ArgKind::Int:
+      return Arg::Int(c.intArg);
+    case ArgKind::Float:
+      return Arg::Float(c.floatArg);
+    case ArgKind::String:
+      return Arg::String(c.stringArg);
+    case ArgKind::Bool:
+      return Arg::Bool(c.boolArg);
+    case ArgKind::Object:
+      return Arg::Object(c.objectArg.get());
+    case ArgKind::Vec3:
+      return Arg::Vector(c.vectorArg);
+    default:
+      return Arg::None();
   }
 }
 

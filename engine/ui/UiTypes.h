@@ -27,9 +27,15 @@ struct Rect {
 
 // Where text sits in its rectangle.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 inline int HorizontalPart(TextAnchor a) { return int(a) % 3; }  // 0 left, 1 centre, 2 right
 inline int VerticalPart(TextAnchor a) { return int(a) / 3; }    // 0 upper, 1 middle, 2 lower

@@ -17,10 +17,10 @@ struct CutsceneShot {
 
 class CutsceneManager : public vz::Component {
  public:
-  bool started = false;  // the camera is moving
-  int questNo = 0;       // the mission whose shot plays (set by StartCutscene)
-  float speed = 5;       // units per second along its own forward direction
-  float stopDistance = 2.5f;  // it never flies closer to the actor than this (or through it)
+  bool started = false;             // the camera is moving
+  int questNo = 0;                  // the mission whose shot plays (set by StartCutscene)
+  float speed = 5;                  // units per second along its own forward direction
+  float stopDistance = 2.5f;        // it never flies closer to the actor than this (or through it)
   std::vector<CutsceneShot> scene;  // indexed by mission number
   // The length used when the shot is started by name with the mission number alone.
   int cutsceneLength = 4;

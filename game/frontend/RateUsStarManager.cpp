@@ -12,8 +12,8 @@ std::string PercentEncode(std::string_view text, std::string_view keep) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~' || (c && keep.find(char(c)) != std::string_view::npos);
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                 c == '~' || (c && keep.find(char(c)) != std::string_view::npos);
     if (plain) {
       out += char(c);
     } else {
@@ -86,8 +86,7 @@ void RateUsStarManager::Rateus() { Adids::OpenStorePage(); }
 
 std::string RateUsStarManager::MailLink() const {
   // The address keeps '@'; subject and body are data, so nothing in them can add a header.
-  return "mailto:" + PercentEncode(mailto, "@+") + "?subject=" + PercentEncode(subject) +
-         "&body=" + PercentEncode(body);
+  return "mailto:" + PercentEncode(mailto, "@+") + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body);
 }
 
 void RateUsStarManager::SendEmail() {

@@ -19,9 +19,7 @@
 using vz::Time;
 
 namespace {
-bool IsTargetTag(const std::string& tag) {
-  return tag == "Player" || tag == "Ally" || tag == "Civilian" || tag == "Dragable";
-}
+bool IsTargetTag(const std::string& tag) { return tag == "Player" || tag == "Ally" || tag == "Civilian" || tag == "Dragable"; }
 // What an enemy may go for lives on these: not the city's buildings and ground, nor the other enemies
 // (a hurt enemy searches well over a hundred metres, past most of its gang).
 uint32_t SearchMask() {

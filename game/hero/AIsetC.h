@@ -75,7 +75,7 @@ class AIsetC : public vz::Component {
   uint64_t restingAt_ = 0;  // transform version when last found standing still on the ground
   int hurtSent_ = -1;       // the "hurt" value last given to the state machine
   mutable vz::Ref<StatusC> status_;
-  bool thinned_ = false;    // the animator is off and stepped here, every fourth frame
+  bool thinned_ = false;  // the animator is off and stepped here, every fourth frame
   int thinFrame_ = 0;
   float thinTime_ = 0;
   void Think();

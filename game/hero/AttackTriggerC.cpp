@@ -68,8 +68,7 @@ void AttackTriggerC::Awake() {
       freeze = true;
       return;
     }
-    vz::GameObject* p = vz::Instantiate(attackPointPrefab.get(), transform()->position(), transform()->rotation(),
-                                        transform());
+    vz::GameObject* p = vz::Instantiate(attackPointPrefab.get(), transform()->position(), transform()->rotation(), transform());
     attackPoint = p->transform();
   }
   if (!useMecanim && hurt.name.empty() && legacy && legacy->State("hurt")) hurt = vz::Asset<vz::anim::Clip>("hurt");
@@ -102,8 +101,7 @@ void AttackTriggerC::Update() {
 
   bool silenced = st && st->silence;
   auto skillReady = [&] {
-    return Allowed() && skillEquip >= 0 && skillEquip < int(skillPrefab.size()) && skillPrefab[size_t(skillEquip)] &&
-           !silenced;
+    return Allowed() && skillEquip >= 0 && skillEquip < int(skillPrefab.size()) && skillPrefab[size_t(skillEquip)] && !silenced;
   };
   if (vz::Input::GetButtonDown("Shoot") && skillReady()) {
     vz::Log("button trigger Shoot");
@@ -111,8 +109,7 @@ void AttackTriggerC::Update() {
   }
   for (int i = 0; i < 3; ++i) {
     static const vz::KeyCode keys[3] = {vz::KeyCode::Alpha1, vz::KeyCode::Alpha2, vz::KeyCode::Alpha3};
-    if (vz::Input::GetKeyDown(keys[i]) && !isCasting && i < int(skillPrefab.size()) && skillPrefab[size_t(i)])
-      skillEquip = i;
+    if (vz::Input::GetKeyDown(keys[i]) && !isCasting && i < int(skillPrefab.size()) && skillPrefab[size_t(i)]) skillEquip = i;
   }
   struct Special {
     const char* button;

@@ -6,9 +6,9 @@
 
 class BulletShotC : public vz::Component {
  public:
-  float Speed = 20;  // units per second
+  float Speed = 20;                     // units per second
   vz::Vec3 relativeDirection{0, 0, 1};  // in the projectile's own frame
-  float duration = 1;  // seconds
+  float duration = 1;                   // seconds
   std::string shooterTag = "Player";
   vz::Ref<vz::GameObject> hitEffect;  // taken from the projectile's damage object at start
 

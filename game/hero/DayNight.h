@@ -6,9 +6,9 @@
 
 class DayNight : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> Day, Night;  // lighting groups
+  vz::Ref<vz::GameObject> Day, Night;                                                   // lighting groups
   std::vector<vz::Ref<vz::GameObject>> Cams = std::vector<vz::Ref<vz::GameObject>>(3);  // one per character
-  vz::Ref<vz::GameObject> MainCam;     // the last active of Cams, taken at the first frame
+  vz::Ref<vz::GameObject> MainCam;  // the last active of Cams, taken at the first frame
   vz::Ref<vz::GameObject> NightCam;
   bool startFlow = true;
 

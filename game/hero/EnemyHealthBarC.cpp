@@ -41,10 +41,8 @@ void EnemyHealthBarC::OnGUI() {
   label.bold = true;
   label.alignment = vz::ui::TextAnchor::MiddleCenter;
   label.textColor = vz::Color(1, 1, 1, alpha);
-  vz::ui::GUI::Label(R(830, 26, 420, 34), targetName + "  " + std::to_string(targetHealth) + "/" +
-                                              std::to_string(targetMaxHealth), &label);
+  vz::ui::GUI::Label(R(830, 26, 420, 34),
+                     targetName + "  " + std::to_string(targetHealth) + "/" + std::to_string(targetMaxHealth), &label);
 }
 
-VZ_REFLECT(EnemyHealthBarC) {
-  t.Field("showTime", &EnemyHealthBarC::showTime);
-}
+VZ_REFLECT(EnemyHealthBarC) { t.Field("showTime", &EnemyHealthBarC::showTime); }

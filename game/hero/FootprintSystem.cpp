@@ -22,10 +22,8 @@ vz::Coroutine FootprintSystem::drawFootprint(std::string state) {
     foot = 1;
     at.x += 0.33f;
   }
-  if (footprint)
-    vz::Instantiate(footprint.get(), at, vz::QuatFromEuler(vz::Vec3(0, hero->eulerAngles().y + 180.0f, 0)));
-  else
-    vz::LogOnce("FootprintSystem.noTemplate", "FootprintSystem: no footprint template assigned");
+  if (footprint) vz::Instantiate(footprint.get(), at, vz::QuatFromEuler(vz::Vec3(0, hero->eulerAngles().y + 180.0f, 0)));
+  else vz::LogOnce("FootprintSystem.noTemplate", "FootprintSystem: no footprint template assigned");
   if (state == "Walking") time = 0.5f;
   else if (state == "Running") time = 0.3f;
   allowTrail = false;

@@ -9,11 +9,11 @@
 
 class FootprintSystem : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> footprint;              // template of one footprint
-  std::vector<vz::Ref<vz::GameObject>> players;   // heroes, by the class-wide hero index
+  vz::Ref<vz::GameObject> footprint;             // template of one footprint
+  std::vector<vz::Ref<vz::GameObject>> players;  // heroes, by the class-wide hero index
   bool allowTrail = true;
-  int foot = 0;      // which foot is next (0 or 1)
-  float time = 0.5f; // seconds between footprints
+  int foot = 0;       // which foot is next (0 or 1)
+  float time = 0.5f;  // seconds between footprints
 
   vz::Coroutine drawFootprint(std::string state);
 };

@@ -23,8 +23,7 @@ void HealthBarC::OnGUI() {
   GUI::DrawTexture(Rect(maxHpBarPosition.x, maxHpBarPosition.y, float(maxHpBarWidth), float(maxHpBarHeigh)), maxHpBar);
   GUI::DrawTexture(Rect(hpBarPosition.x, hpBarPosition.y, BarWidth(s->health, s->maxHealth, barMultiply), float(barHeight)),
                    hpBar);
-  GUI::DrawTexture(Rect(mpBarPosition.x, mpBarPosition.y, BarWidth(s->mana, s->maxMana, barMultiply), float(barHeight)),
-                   mpBar);
+  GUI::DrawTexture(Rect(mpBarPosition.x, mpBarPosition.y, BarWidth(s->mana, s->maxMana, barMultiply), float(barHeight)), mpBar);
   GUI::DrawTexture(Rect(expBarPosition.x, expBarPosition.y, BarWidth(s->exp, s->maxExp, barMultiply), float(expBarHeight)),
                    expBar);
   GUI::Label(Rect(levelPosition.x, levelPosition.y, 50, 50), std::to_string(s->level), &textStyle);

@@ -175,8 +175,7 @@ void HeroBotC::Fight(vz::GameObject* hero) {
       ++pathAt_;
     }
     // Cut the corner when the point after the next is in sight: straight lines, not grid steps.
-    if (pathAt_ + 1 < path_.size() && !vz::kits::LineBlocked(me + kChest, path_[pathAt_ + 1] + kChest, Obstacles()))
-      ++pathAt_;
+    if (pathAt_ + 1 < path_.size() && !vz::kits::LineBlocked(me + kChest, path_[pathAt_ + 1] + kChest, Obstacles())) ++pathAt_;
     if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
     to.y = 0;
     vz::Vec3 dir = to;
@@ -220,7 +219,6 @@ void HeroBotC::Fight(vz::GameObject* hero) {
     fireHeld_ = true;
   }
 }
-
 
 vz::Vec3 HeroBotC::NodePos(int i, int k) const {
   return vz::Vec3(-navExtent + float(i) * navStep, 0, -navExtent + float(k) * navStep);
@@ -337,7 +335,8 @@ void HeroBotC::Narrate(QuestManager* q) {
 
 void HeroBotC::ReportCoins() {
   int coins = vz::PrefStore::GetInt("TotalScore", 0);
-  if (lastCoins_ >= 0 && coins != lastCoins_) Say("Coins: " + std::to_string(coins) + " (+" + std::to_string(coins - lastCoins_) + ")");
+  if (lastCoins_ >= 0 && coins != lastCoins_)
+    Say("Coins: " + std::to_string(coins) + " (+" + std::to_string(coins - lastCoins_) + ")");
   lastCoins_ = coins;
 }
 

@@ -17,9 +17,9 @@ class HeroBotC : public vz::Component {
   bool useScreenButton = true;  // every other press goes through the on-screen attack button
   bool playTutorial = true;     // presses the tutorial pages' buttons
   bool confirmBriefing = true;
-  bool takeResult = true;       // presses "next" on the result panel (the coins are paid there)
-  bool narrate = false;         // prints what happens on standard output
-  float stuckTime = 1.0f;       // seconds without progress before it steps aside
+  bool takeResult = true;  // presses "next" on the result panel (the coins are paid there)
+  bool narrate = false;    // prints what happens on standard output
+  float stuckTime = 1.0f;  // seconds without progress before it steps aside
   // Finding a way round buildings: a grid of points this far apart over the square of this half-size
   // around the origin; 0 steers straight at the enemy.
   float navStep = 6.0f;

@@ -115,8 +115,7 @@ void PlayerInputControllerC::Controls() {
     StopCoroutine("JumpWindow");
     StartCoroutine(JumpWindow(), "JumpWindow");
   }
-  if ((rollKnown_ && vz::Input::GetButtonDown(rollButton)) || vz::Input::GetKeyDown(vz::KeyCode::LeftShift))
-    RequestRoll();
+  if ((rollKnown_ && vz::Input::GetButtonDown(rollButton)) || vz::Input::GetKeyDown(vz::KeyCode::LeftShift)) RequestRoll();
   rollKnown_ = true;
   if (dodging) vz::kits::Move(gameObject(), rollDir_ * rollSpeed * dt);
 

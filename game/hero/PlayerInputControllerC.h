@@ -53,11 +53,11 @@ class PlayerInputControllerC : public vz::Component {
   bool eats = false;
 
   // ---- the controls that reach the sequences ----
-  std::string rollButton = "Roll";  // virtual button of the roll; Left Shift on a keyboard
-  vz::KeyCode eatKey = vz::KeyCode::E;  // the eat button's key on a keyboard
-  float rollSpeed = 8.0f;           // m/s the roll carries the hero
-  float sprintResume = 20;          // stamina needed to run again after running out
-  float recoverStep = 0.03f;        // seconds between recovery steps once recovery runs
+  std::string rollButton = "Roll";       // virtual button of the roll; Left Shift on a keyboard
+  vz::KeyCode eatKey = vz::KeyCode::E;   // the eat button's key on a keyboard
+  float rollSpeed = 8.0f;                // m/s the roll carries the hero
+  float sprintResume = 20;               // stamina needed to run again after running out
+  float recoverStep = 0.03f;             // seconds between recovery steps once recovery runs
   vz::Ref<vz::GameObject> rollControls;  // the roll button; shown while the play controls are
 
   void Start() override;

@@ -90,8 +90,7 @@ void StatusC::RemoveMinimapMarker() {
   if (minimapMark) {
     if (vz::Component* item = vz::links::WithOp(minimapMark.get(), "DestroyItem"))
       vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
-    else
-      minimapMark->SetActive(false);
+    else minimapMark->SetActive(false);
   }
 }
 
@@ -119,13 +118,9 @@ std::string StatusC::Damage(int amount, int element, int defence, bool playHurt)
   return std::to_string(damage);
 }
 
-std::string StatusC::OnDamage(int amount, int element) {
-  return Damage(amount, element, def + addDef + buffDef, true);
-}
+std::string StatusC::OnDamage(int amount, int element) { return Damage(amount, element, def + addDef + buffDef, true); }
 
-std::string StatusC::OnMagicDamage(int amount, int element) {
-  return Damage(amount, element, mdef + addMdef + buffMdef, false);
-}
+std::string StatusC::OnMagicDamage(int amount, int element) { return Damage(amount, element, mdef + addMdef + buffMdef, false); }
 
 void StatusC::Death() {
   // Drowning, a "Bullet" and a last hit may all ask in one frame: one death, one report.

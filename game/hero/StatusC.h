@@ -17,7 +17,7 @@ struct ElementEffective {
 
 class StatusC : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> player;     // hidden when the hero dies (the hero's own body)
+  vz::Ref<vz::GameObject> player;        // hidden when the hero dies (the hero's own body)
   vz::Ref<vz::Animator> playerAnimator;  // plays the hurt state on each hit; may be unset
   std::string characterName;
   int characterId = 0;
@@ -39,8 +39,8 @@ class StatusC : public vz::Component {
   bool silence = false;
   bool freeze = false;
   bool dodge = false;
-  std::vector<ElementEffective> elementEffective = {{"Normal", 100}, {"Fire", 100}, {"Ice", 100}, {"Earth", 100},
-                                                    {"Lightning", 100}};
+  std::vector<ElementEffective> elementEffective = {
+      {"Normal", 100}, {"Fire", 100}, {"Ice", 100}, {"Earth", 100}, {"Lightning", 100}};
   bool useMecanim = true;
   vz::Ref<vz::GameObject> deadBody;
   vz::Asset<vz::anim::Clip> hurt{"hurt"};  // the hurt state is played by this clip's name
@@ -66,7 +66,7 @@ class StatusC : public vz::Component {
   vz::GameObject* Body() const;
 
  private:
-  bool deathHandled_ = false;  // Death() ran since the last revive
+  bool deathHandled_ = false;      // Death() ran since the last revive
   int hpBonus_ = 0, mpBonus_ = 0;  // what the percentage bonuses last added, so recalculating never compounds
   std::string Damage(int amount, int element, int defence, bool playHurt);
   void AttachMinimapMarker();

@@ -19,7 +19,7 @@ class CanvasScript : public vz::Component {
   vz::Ref<vz::GameObject> notifier;
   vz::Ref<vz::GameObject> DialogBox;  // a picture with a text child
   vz::Ref<vz::GameObject> infoButton;
-  vz::Ref<vz::ui::Text> showText;     // the dialog's text
+  vz::Ref<vz::ui::Text> showText;  // the dialog's text
   std::vector<std::string> dialogs = std::vector<std::string>(8);
   vz::Ref<vz::GameObject> Eat;
   vz::Ref<vz::ui::Image> EatBAR;

@@ -6,7 +6,7 @@
 
 class FreeQuests : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> sideNotifier;  // has a text child
+  vz::Ref<vz::GameObject> sideNotifier;                    // has a text child
   std::vector<int> FreeQuestVar = std::vector<int>(4, 0);  // kept for designers, not read
 
   void StartFreeQuest(int quest);

@@ -13,8 +13,7 @@ void MinimapElement::Look() {
   // The mission intro hides the map for its shots: looked for again once a second, and only a map
   // still missing after a while is a content fault.
   lookedFor_ += 1;
-  if (lookedFor_ > 10)
-    vz::LogOnce("MinimapElement.noCamera", "MinimapElement: no camera tagged MinimapCamera");
+  if (lookedFor_ > 10) vz::LogOnce("MinimapElement.noCamera", "MinimapElement: no camera tagged MinimapCamera");
 }
 
 void MinimapElement::Update() {

@@ -68,9 +68,7 @@ void StoryEvent(const char* moment, int questId) {
   services::SendStoryModeLevel(moment, questId);
   vz::Log("Analytics: Story_Mode_Level ", moment, " = ", questId + 1);
 }
-void PlainEvent(const std::string& name) {
-  vz::Log("Analytics: ", name);
-}
+void PlainEvent(const std::string& name) { vz::Log("Analytics: ", name); }
 
 }  // namespace
 
@@ -263,13 +261,15 @@ void QuestManager::Update() {
     if (timerCount > 0) {
       allowTimer = false;
       if (timerText) timerText->text = std::to_string(timerCount);
-      StartCoroutine([](vz::Ref<QuestManager> self) -> vz::Coroutine {
-        co_await vz::Wait{1.0f};
-        if (QuestManager* q = self.get()) {
-          q->timerCount -= 1;
-          q->allowTimer = true;
-        }
-      }(this), "TimerTick");
+      StartCoroutine(
+          [](vz::Ref<QuestManager> self) -> vz::Coroutine {
+            co_await vz::Wait{1.0f};
+            if (QuestManager* q = self.get()) {
+              q->timerCount -= 1;
+              q->allowTimer = true;
+            }
+          }(this),
+          "TimerTick");
     } else {
       allowTimer = false;
       SetActive(timerLabel, false);
@@ -824,13 +824,31 @@ void QuestManager::showTarget(int quest) {
     if (i < targets.size()) SetActive(targets[i], true);
   };
   switch (quest) {
-    case 0: case 6: show(0); break;
-    case 1: case 9: show(1); break;
-    case 2: show(2); break;
-    case 3: case 8: show(3); break;
-    case 4: case 7: show(4); break;
-    case 5: show(2); show(3); break;
-    default: break;
+    case 0:
+    case 6:
+      show(0);
+      break;
+    case 1:
+    case 9:
+      show(1);
+      break;
+    case 2:
+      show(2);
+      break;
+    case 3:
+    case 8:
+      show(3);
+      break;
+    case 4:
+    case 7:
+      show(4);
+      break;
+    case 5:
+      show(2);
+      show(3);
+      break;
+    default:
+      break;
   }
 }
 

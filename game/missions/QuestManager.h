@@ -55,10 +55,10 @@ class QuestManager : public vz::Component {
   vz::Ref<vz::GameObject> mate, childHorse1, childHorse2, glass, building, CutSceneCam;
   vz::Ref<vz::GameObject> TargetPoint, successTargetPoint;
   // ---- content: panels ----
-  vz::Ref<vz::GameObject> pauseWindow, infoBox, infoBoxOk, questInfoPanel, successBox, rateBox, gameOver,
-      skipPopUp, noVideoPopUp, OkPanell;
+  vz::Ref<vz::GameObject> pauseWindow, infoBox, infoBoxOk, questInfoPanel, successBox, rateBox, gameOver, skipPopUp, noVideoPopUp,
+      OkPanell;
   vz::Ref<vz::ui::Button> Doublereward;
-  vz::Ref<vz::GameObject> gameOverPanel;  // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
+  vz::Ref<vz::GameObject> gameOverPanel;             // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
   vz::Ref<vz::ui::Text> infoBoxText, questInfoText;  // where the mission statement is written
   vz::Ref<vz::ui::Text> infoBoxTitle;                // "MISSION n" above the briefing
   vz::Ref<vz::GameObject> Eat;
@@ -75,8 +75,8 @@ class QuestManager : public vz::Component {
   vz::Asset<vz::AudioClip> sound_touch, punchSound, successSound, failureSound;
   // ---- content: mission data ----
   std::vector<vz::Ref<vz::Transform>> zonePositions, points;
-  vz::Ref<vz::GameObject> zone1enemies, zone2enemies, zone3enemies, zone4enemies, zone5enemies, zone6enemies,
-      zone7enemies, zone8enemies, zone9enemies, zone10enemies, freeQuestenemies;
+  vz::Ref<vz::GameObject> zone1enemies, zone2enemies, zone3enemies, zone4enemies, zone5enemies, zone6enemies, zone7enemies,
+      zone8enemies, zone9enemies, zone10enemies, freeQuestenemies;
   std::vector<vz::Ref<vz::GameObject>> animals;  // HUD target icons, named like their targets
   vz::Ref<vz::GameObject> panel;                 // holds the icons
   std::vector<vz::Ref<vz::GameObject>> targets;  // the 7 objects of showTarget
@@ -182,13 +182,13 @@ class QuestManager : public vz::Component {
   int& SkipCounter();
 
  private:
-  bool progressed_ = false;      // the progression step ran in this visit
-  bool doublePaid_ = false;      // the double reward was paid on this panel
-  bool succeeded_ = false;       // the success sequence started in this visit
+  bool progressed_ = false;  // the progression step ran in this visit
+  bool doublePaid_ = false;  // the double reward was paid on this panel
+  bool succeeded_ = false;   // the success sequence started in this visit
   bool resultShown_ = false;
   MissionState beforePause_ = MissionState::Idle;
-  float panelBaseHeight_ = -1;   // the icon panel's height as laid out in content
-  vz::Ref<vz::GameObject> arrowGoal_;  // the point the hero's arrow is told to follow
+  float panelBaseHeight_ = -1;                     // the icon panel's height as laid out in content
+  vz::Ref<vz::GameObject> arrowGoal_;              // the point the hero's arrow is told to follow
   std::vector<vz::Ref<vz::GameObject>> shotHid_;   // what HideForShot switched off
   std::vector<vz::Ref<vz::GameObject>> panelHid_;  // what ShowNative switched off
 

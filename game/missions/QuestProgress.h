@@ -4,9 +4,9 @@
 
 class QuestProgress : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> player;        // the hero the camera orbits (the controller's active hero when unset)
-  vz::Ref<vz::Transform> rotatePoint;    // its object is what the camera looks at (the hero when unset)
-  vz::Ref<vz::GameObject> rotationCam;   // the celebration camera
+  vz::Ref<vz::GameObject> player;       // the hero the camera orbits (the controller's active hero when unset)
+  vz::Ref<vz::Transform> rotatePoint;   // its object is what the camera looks at (the hero when unset)
+  vz::Ref<vz::GameObject> rotationCam;  // the celebration camera
   bool allowRotate = false;
   // Where the camera starts its orbit, in the hero's own axes (in front of the hero, a little above,
   // so the success pose faces it). A zero offset keeps the camera where the content put it.

@@ -129,7 +129,8 @@ void QuestTriggerNewC::getQuest() {
 void QuestTriggerNewC::CheckQuestSequence() {
   const QuestRecords& r = records();
   if (!r.questNumber || !r.finishProgress || !r.progress) {
-    vz::LogOnce("QuestTriggerNewC.records", "QuestTriggerNewC: the kit's quest records are not in this build: quest sequence not checked");
+    vz::LogOnce("QuestTriggerNewC.records",
+                "QuestTriggerNewC: the kit's quest records are not in this build: quest sequence not checked");
     return;
   }
   const int n = int(questClients.size());
@@ -139,7 +140,8 @@ void QuestTriggerNewC::CheckQuestSequence() {
     vz::GameObject* giver = questClients[size_t(i)].get();
     int quest = giver ? r.questNumber(giver) : -1;
     if (quest < 0 || !player) {
-      vz::LogOnce("QuestTriggerNewC.giver", "QuestTriggerNewC: quest giver ", i, " has no quest (or no hero yet): sequence stops there");
+      vz::LogOnce("QuestTriggerNewC.giver", "QuestTriggerNewC: quest giver ", i,
+                  " has no quest (or no hero yet): sequence stops there");
       break;
     }
     if (r.progress(player.get(), quest) < r.finishProgress(quest) + 9) break;

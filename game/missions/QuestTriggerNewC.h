@@ -24,8 +24,8 @@ class QuestTriggerNewC : public vz::Component {
   // The kit's quest records, reached through these until the kit provides them; while any is empty
   // CheckQuestSequence is skipped with a log line. Reset with each new world.
   struct QuestRecords {
-    std::function<int(vz::GameObject* giver)> questNumber;        // below 0: the giver has none
-    std::function<int(int questNumber)> finishProgress;           // the quest data's finishProgress
+    std::function<int(vz::GameObject* giver)> questNumber;               // below 0: the giver has none
+    std::function<int(int questNumber)> finishProgress;                  // the quest data's finishProgress
     std::function<int(vz::GameObject* hero, int questNumber)> progress;  // the hero's quest status
     std::function<std::string(vz::GameObject* giver)> description;       // optional: the quest text
   };

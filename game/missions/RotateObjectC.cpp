@@ -10,6 +10,4 @@ VZ_REFLECT(RotateObjectC) {
   t.Field("rotateZ", &RotateObjectC::rotateZ);
 }
 
-void RotateObjectC::Update() {
-  transform()->Rotate(vz::Vec3(rotateX, rotateY, rotateZ) * vz::Time::deltaTime, vz::Space::Self);
-}
+void RotateObjectC::Update() { transform()->Rotate(vz::Vec3(rotateX, rotateY, rotateZ) * vz::Time::deltaTime, vz::Space::Self); }

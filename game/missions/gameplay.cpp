@@ -71,9 +71,7 @@ void gameplay::Rateus() {
   vz::platform::OpenURL("market://details?id=" + vz::platform::Settings::Get("store.packageName"));
 }
 
-void gameplay::SendActionButtonPressedEvent(const std::string& buttonName) {
-  services::SendActionButtonPressedEvent(buttonName);
-}
+void gameplay::SendActionButtonPressedEvent(const std::string& buttonName) { services::SendActionButtonPressedEvent(buttonName); }
 
 void gameplay::Play_ButtonClickSound() {
   auto* source = GetComponent<vz::AudioSource>();

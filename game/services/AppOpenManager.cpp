@@ -12,8 +12,7 @@ using vz::ads::Client;
 void AppOpenManager::Awake() {
   // A live one stays: a copy that arrives with a removed duplicate of the ad manager must not take
   // its place and then vanish with it.
-  if (AppOpenManager* live = Instance.get(); live && live != this && !live->isDestroying() &&
-                                             !live->gameObject()->isDestroying())
+  if (AppOpenManager* live = Instance.get(); live && live != this && !live->isDestroying() && !live->gameObject()->isDestroying())
     return;
   Instance = this;
   AppOpenAdUnitId = vz::platform::Settings::Get("ads.appOpenId", "local-appopen");

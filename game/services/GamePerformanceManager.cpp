@@ -11,8 +11,7 @@ vz::Coroutine GamePerformanceManager::StartupSequence() {
   vz::telemetry::StartStatus status = vz::telemetry::Start();
   vz::telemetry::EnableLocalEndpoint();
   vz::Log("Telemetry started: ", vz::telemetry::StartStatusName(status));
-  vz::telemetry::AddUploadListener(
-      [](const std::string& name) { vz::Log("Telemetry uploaded with request name: ", name); });
+  vz::telemetry::AddUploadListener([](const std::string& name) { vz::Log("Telemetry uploaded with request name: ", name); });
 }
 
 void GamePerformanceManager::MarkAsLoading(bool isLoading) {

@@ -191,7 +191,8 @@ set QuestBoard.count 4
 expect field QuestBoard.count == 4
 set Hero:Transform.position.x 7
 expect field Hero:Transform.position == [7,0,0]
-)"), "");
+)"),
+            "");
   EXPECT_EQ(board->AllQuests[0].Kill[0].count, 0);
   EXPECT_EQ(board->title, "50") << "a quoted word is text";
   EXPECT_EQ(board->spot, Vec3(1, 2, 3));
@@ -206,7 +207,8 @@ expect active QuestBoard.infoBox false
 expect exists QuestBoard.players[0] true
 expect tag QuestBoard.players[0] == "Player"
 expect active Canvas/Info/Label false
-)"), "");
+)"),
+            "");
   std::string f = Play("expect active Twin true");
   EXPECT_NE(f.find("2 objects are named \"Twin\""), std::string::npos) << f;
   f = Play("expect active QuestBoard.players[3] true");
@@ -222,7 +224,8 @@ call QuestBoard.Scale 2
 call QuestBoard.Move 1,2,3
 call Side:QuestBoard.Finish
 call QuestBoard.FinishLater
-)"), "");
+)"),
+            "");
   EXPECT_EQ(board->coins, 250);
   EXPECT_EQ(board->greeted, "Hero One");
   EXPECT_EQ(board->picked.get(), world.FindAny("Canvas/OK"));
@@ -242,7 +245,8 @@ TEST_F(RunnerTest, AFailureNamesTheLineAndWhatWasExpectedAndFound) {
   std::string f = Play("frames 2\n\nexpect field QuestBoard.coins >= 10   # not yet\nexpect field QuestBoard.coins == 0");
   EXPECT_EQ(f, "t.vzs:3: expect field QuestBoard.coins >= 10   # not yet\n  expected: QuestBoard.coins >= 10\n  found:    0");
   f = Play("wait until active Canvas/Info true timeout 0.5");
-  EXPECT_NE(f.find("t.vzs:1: wait until active Canvas/Info true timeout 0.5\n  waited 0.5 s for: active Canvas/Info true\n  found:    false"),
+  EXPECT_NE(f.find("t.vzs:1: wait until active Canvas/Info true timeout 0.5\n  waited 0.5 s for: active Canvas/Info true\n  "
+                   "found:    false"),
             std::string::npos)
       << f;
   f = Play("set QuestBoard.coins \"many\"");
@@ -262,7 +266,8 @@ run 0.5
 timescale 1
 log "Proceed to level : 4"
 expect log "Proceed to level"
-)"), "");
+)"),
+            "");
   EXPECT_EQ(PrefStore::GetInt("Quest"), 3);
   EXPECT_EQ(run.framesRun(), 30);
   EXPECT_GT(board->updates, 25);
@@ -274,12 +279,9 @@ expect log "Proceed to level"
 
 TEST_F(RunnerTest, InterfaceInputAndScreenshotCommandsSayWhenTheirModuleIsMissing) {
   const std::pair<const char*, const char*> cases[] = {
-      {"click Canvas/OK", "no interface module"},
-      {"expect text Canvas/OK == \"Go\"", "no interface module"},
-      {"tap 100 200", "no input module"},
-      {"button Fire1 tap", "no input module"},
-      {"key Escape down", "no input module"},
-      {"axis Horizontal 1", "no input module"},
+      {"click Canvas/OK", "no interface module"}, {"expect text Canvas/OK == \"Go\"", "no interface module"},
+      {"tap 100 200", "no input module"},         {"button Fire1 tap", "no input module"},
+      {"key Escape down", "no input module"},     {"axis Horizontal 1", "no input module"},
       {"screenshot shot.png", "no renderer"},
   };
   for (auto [line, says] : cases) {
@@ -314,7 +316,8 @@ button Fire1 tap
 tap 960 540
 call QuestBoard.Finish
 expect text Canvas/Info contains "Mission"
-)"), "");
+)"),
+            "");
   std::vector<std::string> want = {"click OK", "Fire1 down@0", "frame", "Fire1 up@1", "tap 960,540"};
   EXPECT_EQ(calls, want);
   std::string f = Play("click Hero");
@@ -336,8 +339,9 @@ TEST_F(RunnerTest, SceneCommandLoadsByNameAndReportsABadScene) {
 TEST(AppCommandLine, OptionsAndTheirErrors) {
   app::Options o;
   std::string err;
-  const char* good[] = {"vadazu", "--scene", "MainScene", "--headless", "--script=a.vzs", "--prefs", "p.db", "--seed", "7",
-                        "--dt", "0.02", "--log", "l.txt", "--set", "a=b", "--set=c=d", "--telemetry", "t.json"};
+  const char* good[] = {"vadazu", "--scene", "MainScene", "--headless", "--script=a.vzs", "--prefs",
+                        "p.db",   "--seed",  "7",         "--dt",       "0.02",           "--log",
+                        "l.txt",  "--set",   "a=b",       "--set=c=d",  "--telemetry",    "t.json"};
   ASSERT_TRUE(app::ParseCommandLine(int(std::size(good)), good, o, err)) << err;
   EXPECT_EQ(o.scene, "MainScene");
   EXPECT_EQ(o.script, "a.vzs");
@@ -345,7 +349,8 @@ TEST(AppCommandLine, OptionsAndTheirErrors) {
   EXPECT_FLOAT_EQ(o.dt, 0.02f);
   EXPECT_EQ(o.sets, (std::vector<std::string>{"a=b", "c=d"}));
   EXPECT_EQ(o.telemetry, "t.json");
-  const char* bad[][3] = {{"vadazu", "--frobnicate", ""}, {"vadazu", "--seed", "x"}, {"vadazu", "--dt", "-1"}, {"vadazu", "--log", nullptr}};
+  const char* bad[][3] = {
+      {"vadazu", "--frobnicate", ""}, {"vadazu", "--seed", "x"}, {"vadazu", "--dt", "-1"}, {"vadazu", "--log", nullptr}};
   for (auto& b : bad) {
     int n = b[2] ? (b[2][0] ? 3 : 2) : 2;
     EXPECT_FALSE(app::ParseCommandLine(n, b, o, err)) << b[1];

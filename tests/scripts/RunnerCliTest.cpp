@@ -19,8 +19,8 @@ struct Result {
 struct RunnerCli : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vz-cli-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("vz-cli-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -55,22 +55,41 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
     std::vector<const char*> never;
   };
   const Case cases[] = {
-      {"every check passes", "scene fixtures/Basic\nexpect exists Hero true\nexpect active Enemies/Boss false\n", 0,
-       {"2 checks passed"}, {"FAILED"}},
+      {"every check passes",
+       "scene fixtures/Basic\nexpect exists Hero true\nexpect active Enemies/Boss false\n",
+       0,
+       {"2 checks passed"},
+       {"FAILED"}},
       {"a failed check stops the run with line, text, expected and found",
-       "scene fixtures/Basic\n\n# coins\nexpect pref Coins == 600\nexpect exists Hero false\n", 1,
-       {"t.vzs:4: expect pref Coins == 600", "expected: pref Coins == 600", "found:    0 (absent)"}, {"t.vzs:5"}},
-      {"a failed command stops the run too", "scene fixtures/Basic\nclick Canvas/Briefing/OK\n", 1,
-       {"t.vzs:2: click Canvas/Briefing/OK", "is not active"}, {}},
-      {"a locked button is not clicked", "scene fixtures/Interface\nclick Canvas/Locked\n", 1,
-       {"t.vzs:2: click Canvas/Locked", "is not interactable"}, {}},
+       "scene fixtures/Basic\n\n# coins\nexpect pref Coins == 600\nexpect exists Hero false\n",
+       1,
+       {"t.vzs:4: expect pref Coins == 600", "expected: pref Coins == 600", "found:    0 (absent)"},
+       {"t.vzs:5"}},
+      {"a failed command stops the run too",
+       "scene fixtures/Basic\nclick Canvas/Briefing/OK\n",
+       1,
+       {"t.vzs:2: click Canvas/Briefing/OK", "is not active"},
+       {}},
+      {"a locked button is not clicked",
+       "scene fixtures/Interface\nclick Canvas/Locked\n",
+       1,
+       {"t.vzs:2: click Canvas/Locked", "is not interactable"},
+       {}},
       {"an unknown key", "key Nope tap\n", 1, {"t.vzs:1: key Nope tap", "unknown key \"Nope\""}, {}},
-      {"a screenshot without a renderer that draws", "screenshot shot.png\n", 1, {"t.vzs:1: screenshot shot.png", "headless"}, {}},
+      {"a screenshot without a renderer that draws",
+       "screenshot shot.png\n",
+       1,
+       {"t.vzs:1: screenshot shot.png", "headless"},
+       {}},
       {"an unknown scene", "scene Atlantis\n", 1, {"t.vzs:1: scene Atlantis", "not in the scene list"}, {}},
-      {"a listed scene without content fails as the script named it, with no stand-in", "scene MainMenu\n", 1,
-       {"t.vzs:1: scene MainMenu", "did not load"}, {"instead"}},
+      {"a listed scene without content fails as the script named it, with no stand-in",
+       "scene MainMenu\n",
+       1,
+       {"t.vzs:1: scene MainMenu", "did not load"},
+       {"instead"}},
       {"malformed lines are all reported and nothing runs",
-       "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n", 2,
+       "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n",
+       2,
        {"t.vzs:2: expected a comparison", "t.vzs:3: unknown command \"frobnicate\"", "t.vzs:4: expected a number of seconds",
         "t.vzs:5: a quote is not closed", "4 malformed lines"},
        {"Scene loaded"}},
@@ -79,13 +98,14 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
     Result r = Vadazu("--headless --script '" + Script("t.vzs", c.script) + "'");
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
     for (const char* s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << c.what << ": wanted " << s << "\n" << r.out;
-    for (const char* s : c.never) EXPECT_EQ(r.out.find(s), std::string::npos) << c.what << ": did not want " << s << "\n" << r.out;
+    for (const char* s : c.never)
+      EXPECT_EQ(r.out.find(s), std::string::npos) << c.what << ": did not want " << s << "\n" << r.out;
   }
 }
 
 TEST_F(RunnerCli, BadCommandLinesGetTheUsageAndExit2) {
-  for (const char* args : {"--bogus", "--seed -3 --headless --script x", "--dt 0 --script x", "--headless", "--scene",
-                           "--set novalue --script x"}) {
+  for (const char* args :
+       {"--bogus", "--seed -3 --headless --script x", "--dt 0 --script x", "--headless", "--scene", "--set novalue --script x"}) {
     Result r = Vadazu(args);
     EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("usage: vadazu"), std::string::npos) << args;
@@ -109,7 +129,7 @@ TEST_F(RunnerCli, AScriptGetsAFreshStoreUnlessOneIsGiven) {
 TEST_F(RunnerCli, FrameTimeLogFileStartSceneAndSettings) {
   std::string log = (dir / "run.log").string();
   Result r = Vadazu("--headless --dt 0.1 --seed 42 --scene fixtures/Basic --set ui.lang=fr --log '" + log + "' --script '" +
-                 Script("t.vzs", "expect scene fixtures/Basic\nrun 1\nlog \"done here\"\n") + "'");
+                    Script("t.vzs", "expect scene fixtures/Basic\nrun 1\nlog \"done here\"\n") + "'");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("in 11 frames"), std::string::npos) << "one frame for the scene, ten for a second at 0.1 s\n" << r.out;
   std::ifstream f(log);
@@ -123,7 +143,8 @@ TEST_F(RunnerCli, WindowAndDemoModesSayWhatIsMissing) {
   // Without a display the program plays the demo, and says how to play a script instead.
   Result headless = Vadazu("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(headless.code, 0) << headless.out;
-  EXPECT_NE(headless.out.find("vadazu --headless --script FILE"), std::string::npos) << "points at the headless runner\n" << headless.out;
+  EXPECT_NE(headless.out.find("vadazu --headless --script FILE"), std::string::npos) << "points at the headless runner\n"
+                                                                                     << headless.out;
   EXPECT_NE(headless.out.find("Mission 1 complete!"), std::string::npos) << headless.out;
   Result demo = Vadazu("--demo");
   EXPECT_EQ(demo.code, 0) << demo.out;

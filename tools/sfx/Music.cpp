@@ -21,7 +21,8 @@ Signal Snare(float, float, float vel, Rng& rng) {
   Osc body;
   return Render(0.3f, [&](float t) {
     return (bp.Process(rng.Bipolar(), 1900, 0.8f) * Strike(t, 0.001f, 0.1f) * 1.2f +
-            body.Next(190) * Strike(t, 0.001f, 0.04f) * 0.6f) * vel;
+            body.Next(190) * Strike(t, 0.001f, 0.04f) * 0.6f) *
+           vel;
   });
 }
 
@@ -72,7 +73,8 @@ Signal Lead(float hz, float seconds, float vel, Rng&) {
   Signal s = Render(seconds + tail, [&](float t) {
     float depth = 0.006f * std::clamp((t - 0.15f) / 0.2f, 0.0f, 1.0f);
     float f = hz * (1 + depth * vib.Next(5.5f));
-    float env = std::min(t / 0.01f, 1.0f) * (t < seconds ? 0.85f + 0.15f * std::exp(-t / 0.1f) : std::max(0.0f, 1 - (t - seconds) / tail) * 0.85f);
+    float env = std::min(t / 0.01f, 1.0f) *
+                (t < seconds ? 0.85f + 0.15f * std::exp(-t / 0.1f) : std::max(0.0f, 1 - (t - seconds) / tail) * 0.85f);
     return lp.Process(o.Next(f, 0.3f), 3500, 0.9f) * env * vel;
   });
   // The lead's own slap-back echo, carried with the note so it wraps with the loop.
@@ -94,9 +96,7 @@ Signal Pad(float hz, float seconds, float vel, Rng&) {
 
 Signal Arp(float hz, float seconds, float vel, Rng&) {
   Osc o(Wave::Triangle), h;
-  return Render(seconds + 0.4f, [&](float t) {
-    return (o.Next(hz) + 0.2f * h.Next(hz * 2)) * Strike(t, 0.003f, 0.18f) * vel;
-  });
+  return Render(seconds + 0.4f, [&](float t) { return (o.Next(hz) + 0.2f * h.Next(hz * 2)) * Strike(t, 0.003f, 0.18f) * vel; });
 }
 
 Signal Bell(float hz, float seconds, float vel, Rng&) {
@@ -115,11 +115,13 @@ Signal SoftKick(float hz, float seconds, float vel, Rng& rng) {
 
 // ---- pattern helpers ----
 
-void Add(std::vector<Note>& notes, float beat, float beats, float midi, float vel = 1) { notes.push_back({beat, beats, midi, vel}); }
+void Add(std::vector<Note>& notes, float beat, float beats, float midi, float vel = 1) {
+  notes.push_back({beat, beats, midi, vel});
+}
 
 struct Chord {
-  float root;                 // bass note
-  std::vector<float> tones;   // voicing
+  float root;                // bass note
+  std::vector<float> tones;  // voicing
 };
 
 }  // namespace
@@ -152,22 +154,23 @@ Stereo MakeHustle() {
     if (bar == 11)  // a fill back into the top
       for (float s : {3.25f, 3.5f, 3.75f}) Add(snare.notes, b0 + s, 0.25f, 0, 0.7f);
     // Syncopated bass: root, octave pops, a push into the next beat.
-    const float bassHits[][3] = {{0, 0.45f, 0}, {0.5f, 0.25f, 12}, {1.5f, 0.45f, 0}, {2, 0.25f, 0},
-                                 {2.5f, 0.25f, 12}, {3, 0.45f, 0}, {3.5f, 0.45f, 7}};
+    const float bassHits[][3] = {{0, 0.45f, 0},     {0.5f, 0.25f, 12}, {1.5f, 0.45f, 0}, {2, 0.25f, 0},
+                                 {2.5f, 0.25f, 12}, {3, 0.45f, 0},     {3.5f, 0.45f, 7}};
     for (auto& h : bassHits) Add(bass.notes, b0 + h[0], h[1], ch.root + h[2], h[0] == 0 ? 1.0f : 0.8f);
     if (bar >= 2)
       for (float off : {0.5f, 1.5f, 2.5f, 3.5f})
         for (float n : ch.tones) Add(stab.notes, b0 + off, 0.22f, n, bar >= 4 ? 1.0f : 0.6f);
   }
   // The lead over bars 5-8 and an answering phrase over bars 9-12 (A minor pentatonic).
-  const float phraseA[][3] = {{0, .5f, 76}, {.5f, .5f, 74}, {1, .5f, 72}, {1.5f, 1, 69}, {2.5f, .5f, 72}, {3, 1, 74},
-                              {4, .5f, 72}, {4.5f, .5f, 74}, {5, 1, 76}, {6, .5f, 74}, {6.5f, .5f, 72}, {7, 1, 69},
-                              {8, .5f, 67}, {8.5f, .5f, 72}, {9, 1, 76}, {10, .5f, 79}, {10.5f, .5f, 76}, {11, 1, 74},
+  const float phraseA[][3] = {{0, .5f, 76},  {.5f, .5f, 74},   {1, .5f, 72},  {1.5f, 1, 69},    {2.5f, .5f, 72},  {3, 1, 74},
+                              {4, .5f, 72},  {4.5f, .5f, 74},  {5, 1, 76},    {6, .5f, 74},     {6.5f, .5f, 72},  {7, 1, 69},
+                              {8, .5f, 67},  {8.5f, .5f, 72},  {9, 1, 76},    {10, .5f, 79},    {10.5f, .5f, 76}, {11, 1, 74},
                               {12, .5f, 74}, {12.5f, .5f, 76}, {13, .5f, 74}, {13.5f, .5f, 71}, {14, 1.5f, 67}};
-  const float phraseB[][3] = {{0, .5f, 81}, {.5f, .5f, 79}, {1, .5f, 76}, {1.5f, .5f, 74}, {2, 1, 76}, {3, 1, 72},
-                              {4, .5f, 77}, {4.5f, .5f, 76}, {5, 1, 72}, {6, .5f, 69}, {6.5f, .5f, 72}, {7, 1, 77},
-                              {8, .75f, 76}, {8.75f, .25f, 74}, {9, .5f, 72}, {9.5f, .5f, 76}, {10, 1.5f, 79}, {11.5f, .5f, 76},
-                              {12, 1, 74}, {13, .5f, 71}, {13.5f, .5f, 74}, {14, 1, 79}, {15, 1, 83}};
+  const float phraseB[][3] = {{0, .5f, 81},     {.5f, .5f, 79}, {1, .5f, 76},     {1.5f, .5f, 74},   {2, 1, 76},
+                              {3, 1, 72},       {4, .5f, 77},   {4.5f, .5f, 76},  {5, 1, 72},        {6, .5f, 69},
+                              {6.5f, .5f, 72},  {7, 1, 77},     {8, .75f, 76},    {8.75f, .25f, 74}, {9, .5f, 72},
+                              {9.5f, .5f, 76},  {10, 1.5f, 79}, {11.5f, .5f, 76}, {12, 1, 74},       {13, .5f, 71},
+                              {13.5f, .5f, 74}, {14, 1, 79},    {15, 1, 83}};
   for (auto& n : phraseA) Add(lead.notes, 16 + n[0], n[1], n[2]);
   for (auto& n : phraseB) Add(lead.notes, 32 + n[0], n[1], n[2]);
   Stereo s = Sequence({kick, snare, clap, hat, ohat, bass, stab, lead}, bpm, bars * 4, 1001);
@@ -197,8 +200,8 @@ Stereo MakeMenuMusic() {
     Add(kick.notes, b0 + 2, 0.5f, 0, 0.8f);
     for (int e = 0; e < 8; ++e) Add(hat.notes, b0 + 0.5f * float(e), 0.25f, 0, e % 2 ? 1.0f : 0.5f);
   }
-  const float tune[][3] = {{0, 1, 76}, {1, 1, 79}, {2, 2, 84}, {4, 1.5f, 81}, {5.5f, .5f, 79}, {6, 2, 76},
-                           {8, 1, 77}, {9, 1, 76}, {10, 2, 72}, {12, 1, 74}, {13, 1, 79}, {14, 2, 74}};
+  const float tune[][3] = {{0, 1, 76}, {1, 1, 79}, {2, 2, 84},  {4, 1.5f, 81}, {5.5f, .5f, 79}, {6, 2, 76},
+                           {8, 1, 77}, {9, 1, 76}, {10, 2, 72}, {12, 1, 74},   {13, 1, 79},     {14, 2, 74}};
   for (auto& n : tune) Add(bell.notes, 16 + n[0], n[1], n[2]);
   Stereo s = Sequence({pad, arp, bass, kick, hat, bell}, bpm, bars * 4, 2002);
   for (size_t i = 0; i < s.l.size(); ++i) {

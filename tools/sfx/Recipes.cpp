@@ -59,7 +59,9 @@ Signal Chime(float hz, float seconds, float tau) {
   Osc a, b, c;
   return Tail(Render(seconds, [&](float t) {
     float e = Strike(t, 0.002f, tau);
-    return (a.Next(hz) + 0.35f * b.Next(hz * 2.76f) * Strike(t, 0.001f, tau * 0.4f) + 0.2f * c.Next(hz * 5.4f) * Strike(t, 0.001f, tau * 0.2f)) * e;
+    return (a.Next(hz) + 0.35f * b.Next(hz * 2.76f) * Strike(t, 0.001f, tau * 0.4f) +
+            0.2f * c.Next(hz * 5.4f) * Strike(t, 0.001f, tau * 0.2f)) *
+           e;
   }));
 }
 
@@ -83,8 +85,8 @@ Formants Lerp(Formants a, Formants b, float u) {
 
 // A voiced exclamation: a buzzing glottal source through three vowel formants, with breath ("h")
 // at the onset and a little roughness, the way grunts and shouts sound.
-Signal Vocal(float seconds, uint64_t seed, const Env& pitch, Formants from, Formants to, const Env& amp,
-             float breath = 0.15f, float rough = 0.2f) {
+Signal Vocal(float seconds, uint64_t seed, const Env& pitch, Formants from, Formants to, const Env& amp, float breath = 0.15f,
+             float rough = 0.2f) {
   Rng rng(seed);
   Osc glottis(Wave::Saw);
   Svf b1(Svf::Band), b2(Svf::Band), b3(Svf::Band), hiss(Svf::Band);
@@ -145,51 +147,68 @@ Stereo CountdownGo() {
 
 Stereo Punch() {
   Signal s = Thump(0.3f, 170, 45, 0.03f, 0.07f, 1.5f);
-  MixInto(s, Noise(0.06f, 21, Svf::Low, [](float) { return 2500.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.001f, 0.015f); }), 0, 0.8f);
+  MixInto(s,
+          Noise(
+              0.06f, 21, Svf::Low, [](float) { return 2500.0f; }, 0.7f, [](float t) { return Strike(t, 0.001f, 0.015f); }),
+          0, 0.8f);
   return Mono(std::move(s));
 }
 
 Stereo Whoosh() {
   Env cut{{0, 500}, {0.2f, 2200}, {0.45f, 700}};
   Env amp{{0, 0}, {0.18f, 1}, {0.45f, 0}};
-  return Mono(Noise(0.45f, 22, Svf::Band, [&](float t) { return cut.At(t); }, 1.5f,
-                    [&](float t) { float a = amp.At(t); return a * a; }));
+  return Mono(Noise(
+      0.45f, 22, Svf::Band, [&](float t) { return cut.At(t); }, 1.5f,
+      [&](float t) {
+        float a = amp.At(t);
+        return a * a;
+      }));
 }
 
 Stereo Hit() {
   Signal s = Thump(0.25f, 240, 90, 0.02f, 0.05f, 1.2f);
-  MixInto(s, Noise(0.08f, 23, Svf::High, [](float) { return 800.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.0005f, 0.02f); }), 0, 0.9f);
+  MixInto(s,
+          Noise(
+              0.08f, 23, Svf::High, [](float) { return 800.0f; }, 0.7f, [](float t) { return Strike(t, 0.0005f, 0.02f); }),
+          0, 0.9f);
   return Mono(std::move(s));
 }
 
 Stereo Impact() {
   Signal s = Thump(0.6f, 100, 35, 0.05f, 0.18f, 2.0f);
-  MixInto(s, Noise(0.3f, 24, Svf::Low, [](float t) { return 300 + 2700 * std::exp(-t / 0.05f); }, 0.8f,
-                   [](float t) { return Strike(t, 0.001f, 0.08f); }), 0, 0.9f);
+  MixInto(s,
+          Noise(
+              0.3f, 24, Svf::Low, [](float t) { return 300 + 2700 * std::exp(-t / 0.05f); }, 0.8f,
+              [](float t) { return Strike(t, 0.001f, 0.08f); }),
+          0, 0.9f);
   Rng rng(25);
   for (int i = 0; i < 7; ++i) {
     float at = rng.Range(0.05f, 0.4f);
-    MixInto(s, Noise(0.03f, 100 + uint64_t(i), Svf::Band, [](float) { return 2500.0f; }, 2.0f,
-                     [](float t) { return Strike(t, 0.0005f, 0.006f); }), at, rng.Range(0.1f, 0.3f));
+    MixInto(s,
+            Noise(
+                0.03f, 100 + uint64_t(i), Svf::Band, [](float) { return 2500.0f; }, 2.0f,
+                [](float t) { return Strike(t, 0.0005f, 0.006f); }),
+            at, rng.Range(0.1f, 0.3f));
   }
   return Mono(std::move(s));
 }
 
 Stereo Kick() {
-  Signal s = Noise(0.12f, 26, Svf::Band, [](float t) { return 900 + 6000 * t; }, 1.3f,
-                   [](float t) { return std::sin(kPi * std::min(t / 0.12f, 1.0f)) * 0.6f; });
+  Signal s = Noise(
+      0.12f, 26, Svf::Band, [](float t) { return 900 + 6000 * t; }, 1.3f,
+      [](float t) { return std::sin(kPi * std::min(t / 0.12f, 1.0f)) * 0.6f; });
   MixInto(s, Thump(0.26f, 140, 50, 0.02f, 0.06f, 1.5f), 0.09f);
-  MixInto(s, Noise(0.05f, 27, Svf::Low, [](float) { return 1800.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.001f, 0.02f); }), 0.09f, 0.7f);
+  MixInto(s,
+          Noise(
+              0.05f, 27, Svf::Low, [](float) { return 1800.0f; }, 0.7f, [](float t) { return Strike(t, 0.001f, 0.02f); }),
+          0.09f, 0.7f);
   return Mono(std::move(s));
 }
 
 Stereo SwordSlash() {
   Env cut{{0, 3000}, {0.08f, 7000}, {0.3f, 2000}};
-  Signal s = Noise(0.3f, 31, Svf::Band, [&](float t) { return cut.At(t); }, 1.8f,
-                   [](float t) { return Strike(t, 0.04f, 0.06f); });
+  Signal s = Noise(
+      0.3f, 31, Svf::Band, [&](float t) { return cut.At(t); }, 1.8f, [](float t) { return Strike(t, 0.04f, 0.06f); });
   MixInto(s, Metal(0.45f, {2380, 3710, 5230, 6890}, 0.22f), 0.05f, 0.35f);
   return Mono(std::move(s));
 }
@@ -197,10 +216,15 @@ Stereo SwordSlash() {
 Stereo HammerSmash() {
   Signal s = Thump(1.0f, 80, 30, 0.06f, 0.25f, 3.0f);
   MixInto(s, Metal(0.9f, {440, 1190, 2230, 3100}, 0.4f), 0.0f, 0.45f);
-  MixInto(s, Noise(0.4f, 32, Svf::Low, [](float t) { return 400 + 3600 * std::exp(-t / 0.06f); }, 0.9f,
-                   [](float t) { return Strike(t, 0.001f, 0.12f); }), 0, 0.9f);
-  MixInto(s, Noise(1.0f, 33, Svf::Low, [](float) { return 200.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.01f, 0.3f); }), 0, 1.2f);
+  MixInto(s,
+          Noise(
+              0.4f, 32, Svf::Low, [](float t) { return 400 + 3600 * std::exp(-t / 0.06f); }, 0.9f,
+              [](float t) { return Strike(t, 0.001f, 0.12f); }),
+          0, 0.9f);
+  MixInto(s,
+          Noise(
+              1.0f, 33, Svf::Low, [](float) { return 200.0f; }, 0.7f, [](float t) { return Strike(t, 0.01f, 0.3f); }),
+          0, 1.2f);
   return Mono(std::move(s));
 }
 
@@ -209,8 +233,9 @@ Stereo HammerSmash() {
 Stereo ShieldThrow() {
   Env cut{{0, 900}, {0.35f, 1600}, {0.8f, 700}};
   Env amp{{0, 0}, {0.1f, 1}, {0.55f, 0.7f}, {0.8f, 0}};
-  Signal s = Noise(0.8f, 41, Svf::Band, [&](float t) { return cut.At(t); }, 2.0f,
-                   [&](float t) { return amp.At(t) * (0.55f + 0.45f * std::sin(2 * kPi * 14 * t)); });
+  Signal s = Noise(
+      0.8f, 41, Svf::Band, [&](float t) { return cut.At(t); }, 2.0f,
+      [&](float t) { return amp.At(t) * (0.55f + 0.45f * std::sin(2 * kPi * 14 * t)); });
   MixInto(s, Metal(0.6f, {900, 1500, 2600}, 0.3f, 0.004f), 0, 0.5f);
   return Mono(std::move(s));
 }
@@ -221,10 +246,15 @@ Stereo WebShot() {
     float f = 250 + 2150 * std::exp(-t / 0.04f);
     return o.Next(f) * Strike(t, 0.001f, 0.06f);
   });
-  MixInto(s, Noise(0.2f, 42, Svf::Band, [](float t) { return 4000 - 8000 * t; }, 1.2f,
-                   [](float t) { return Strike(t, 0.001f, 0.05f); }), 0, 0.7f);
-  MixInto(s, Noise(0.1f, 43, Svf::Low, [](float) { return 1200.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.002f, 0.025f); }), 0.12f, 0.4f);
+  MixInto(
+      s,
+      Noise(
+          0.2f, 42, Svf::Band, [](float t) { return 4000 - 8000 * t; }, 1.2f, [](float t) { return Strike(t, 0.001f, 0.05f); }),
+      0, 0.7f);
+  MixInto(s,
+          Noise(
+              0.1f, 43, Svf::Low, [](float) { return 1200.0f; }, 0.7f, [](float t) { return Strike(t, 0.002f, 0.025f); }),
+          0.12f, 0.4f);
   return Mono(std::move(s));
 }
 
@@ -240,18 +270,23 @@ Stereo Fire() {
   });
   for (int i = 0; i < 35; ++i) {
     float at = crackles.Range(0.03f, 1.3f);
-    MixInto(s, Noise(0.02f, 200 + uint64_t(i), Svf::High, [](float) { return 2500.0f; }, 0.8f,
-                     [](float t) { return Strike(t, 0.0003f, 0.003f); }), at, crackles.Range(0.15f, 0.5f));
+    MixInto(s,
+            Noise(
+                0.02f, 200 + uint64_t(i), Svf::High, [](float) { return 2500.0f; }, 0.8f,
+                [](float t) { return Strike(t, 0.0003f, 0.003f); }),
+            at, crackles.Range(0.15f, 0.5f));
   }
   return Mono(std::move(s));
 }
 
 Stereo Thunder() {
   // The crack is brief; the roll is what is heard, a low rumble swelling and fading unevenly.
-  Signal s = Noise(0.5f, 51, Svf::High, [](float) { return 1500.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.001f, 0.04f) * 0.5f; });
-  MixInto(s, Noise(1.2f, 52, Svf::Band, [](float) { return 900.0f; }, 0.8f,
-                   [](float t) { return Strike(t, 0.002f, 0.25f); }), 0, 0.5f);
+  Signal s = Noise(
+      0.5f, 51, Svf::High, [](float) { return 1500.0f; }, 0.7f, [](float t) { return Strike(t, 0.001f, 0.04f) * 0.5f; });
+  MixInto(s,
+          Noise(
+              1.2f, 52, Svf::Band, [](float) { return 900.0f; }, 0.8f, [](float t) { return Strike(t, 0.002f, 0.25f); }),
+          0, 0.5f);
   Rng rng(53);
   OnePole slow, slow2, dark;
   Svf rumble(Svf::Low), body(Svf::Band);
@@ -268,21 +303,28 @@ Stereo Thunder() {
 
 Stereo Explosion() {
   Signal s = Thump(2.2f, 60, 28, 0.1f, 0.4f, 2.5f);
-  MixInto(s, Noise(2.2f, 61, Svf::Low, [](float t) { return 200 + 4800 * std::exp(-t / 0.25f); }, 0.9f,
-                   [](float t) { return Strike(t, 0.002f, 0.45f); }), 0, 1.4f);
+  MixInto(s,
+          Noise(
+              2.2f, 61, Svf::Low, [](float t) { return 200 + 4800 * std::exp(-t / 0.25f); }, 0.9f,
+              [](float t) { return Strike(t, 0.002f, 0.45f); }),
+          0, 1.4f);
   Rng rng(62);
   for (int i = 0; i < 20; ++i) {
     float at = 0.1f + rng.Uniform() * rng.Uniform() * 1.5f;
-    MixInto(s, Noise(0.03f, 300 + uint64_t(i), Svf::Band, [](float) { return 1800.0f; }, 1.5f,
-                     [](float t) { return Strike(t, 0.0005f, 0.008f); }), at, rng.Range(0.1f, 0.3f));
+    MixInto(s,
+            Noise(
+                0.03f, 300 + uint64_t(i), Svf::Band, [](float) { return 1800.0f; }, 1.5f,
+                [](float t) { return Strike(t, 0.0005f, 0.008f); }),
+            at, rng.Range(0.1f, 0.3f));
   }
   for (float& v : s) v = SoftClip(v * 1.3f);
   return Mono(std::move(s));
 }
 
 Stereo MagicCast() {
-  Signal s = Noise(0.8f, 71, Svf::Band, [](float t) { return 800 + 4000 * t; }, 3.0f,
-                   [](float t) { return std::sin(kPi * std::min(t / 0.8f, 1.0f)) * 0.5f; });
+  Signal s = Noise(
+      0.8f, 71, Svf::Band, [](float t) { return 800 + 4000 * t; }, 3.0f,
+      [](float t) { return std::sin(kPi * std::min(t / 0.8f, 1.0f)) * 0.5f; });
   Rng rng(72);
   for (int i = 0; i < 9; ++i) {
     float f0 = rng.Range(800, 2000), at = rng.Range(0, 0.45f);
@@ -307,11 +349,14 @@ Stereo RobotTransform() {
   }
   Osc a(Wave::Square), b(Wave::Square), c(Wave::Saw);
   Svf lp(Svf::Low);
-  MixInto(s, Render(0.5f, [&](float t) {
-    float rise = 1 + 0.5f * t;
-    float x = a.Next(MidiHz(57) * rise, 0.3f) + b.Next(MidiHz(64) * rise, 0.3f) + c.Next(MidiHz(69) * rise);
-    return lp.Process(x, 800 + 5000 * t, 1.0f) * Strike(t, 0.04f, 0.25f) * 0.5f;
-  }), 1.3f);
+  MixInto(s,
+          Render(0.5f,
+                 [&](float t) {
+                   float rise = 1 + 0.5f * t;
+                   float x = a.Next(MidiHz(57) * rise, 0.3f) + b.Next(MidiHz(64) * rise, 0.3f) + c.Next(MidiHz(69) * rise);
+                   return lp.Process(x, 800 + 5000 * t, 1.0f) * Strike(t, 0.04f, 0.25f) * 0.5f;
+                 }),
+          1.3f);
   return Mono(std::move(s));
 }
 
@@ -339,22 +384,27 @@ Stereo HeroAttack(int step) {
 }
 
 Stereo HeroHurt() {
-  return Mono(Vocal(0.4f, 95, Env{{0, 200}, {0.4f, 145}}, kU, kUh, Env{{0, 0}, {0.02f, 1}, {0.25f, 0.7f}, {0.4f, 0}}, 0.2f, 0.35f));
+  return Mono(
+      Vocal(0.4f, 95, Env{{0, 200}, {0.4f, 145}}, kU, kUh, Env{{0, 0}, {0.02f, 1}, {0.25f, 0.7f}, {0.4f, 0}}, 0.2f, 0.35f));
 }
 
 Stereo EnemyGrunt() {
-  return Mono(Vocal(0.45f, 96, Env{{0, 125}, {0.45f, 95}}, kUh, kA, Env{{0, 0}, {0.03f, 1}, {0.3f, 0.7f}, {0.45f, 0}}, 0.2f, 0.45f));
+  return Mono(
+      Vocal(0.45f, 96, Env{{0, 125}, {0.45f, 95}}, kUh, kA, Env{{0, 0}, {0.03f, 1}, {0.3f, 0.7f}, {0.45f, 0}}, 0.2f, 0.45f));
 }
 
 Stereo EnemyHurt() {
-  return Mono(Vocal(0.4f, 97, Env{{0, 135}, {0.4f, 92}}, kUh, kU, Env{{0, 0}, {0.02f, 1}, {0.22f, 0.6f}, {0.4f, 0}}, 0.25f, 0.5f));
+  return Mono(
+      Vocal(0.4f, 97, Env{{0, 135}, {0.4f, 92}}, kUh, kU, Env{{0, 0}, {0.02f, 1}, {0.22f, 0.6f}, {0.4f, 0}}, 0.25f, 0.5f));
 }
 
 Stereo Death() {
   Signal s = Vocal(0.95f, 98, Env{{0, 165}, {0.95f, 80}}, kA, kU, Env{{0, 0}, {0.04f, 1}, {0.6f, 0.6f}, {0.95f, 0}}, 0.25f, 0.4f);
   MixInto(s, Thump(0.4f, 110, 45, 0.03f, 0.09f, 2.0f), 1.0f);
-  MixInto(s, Noise(0.2f, 99, Svf::Low, [](float) { return 900.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.002f, 0.04f); }), 1.0f, 0.6f);
+  MixInto(s,
+          Noise(
+              0.2f, 99, Svf::Low, [](float) { return 900.0f; }, 0.7f, [](float t) { return Strike(t, 0.002f, 0.04f); }),
+          1.0f, 0.6f);
   return Mono(std::move(s));
 }
 
@@ -362,17 +412,21 @@ Stereo Death() {
 
 Stereo Footstep() {
   Signal s = Thump(0.18f, 95, 60, 0.02f, 0.03f, 1.0f);
-  MixInto(s, Noise(0.08f, 101, Svf::Low, [](float) { return 900.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.001f, 0.02f); }), 0, 0.7f);
-  MixInto(s, Noise(0.03f, 102, Svf::High, [](float) { return 3000.0f; }, 0.7f,
-                   [](float t) { return Strike(t, 0.001f, 0.008f); }), 0.005f, 0.25f);
+  MixInto(s,
+          Noise(
+              0.08f, 101, Svf::Low, [](float) { return 900.0f; }, 0.7f, [](float t) { return Strike(t, 0.001f, 0.02f); }),
+          0, 0.7f);
+  MixInto(s,
+          Noise(
+              0.03f, 102, Svf::High, [](float) { return 3000.0f; }, 0.7f, [](float t) { return Strike(t, 0.001f, 0.008f); }),
+          0.005f, 0.25f);
   return Mono(std::move(s));
 }
 
 Stereo Jump() {
   Env amp{{0, 0}, {0.05f, 1}, {0.32f, 0}};
-  Signal s = Noise(0.35f, 111, Svf::Band, [](float t) { return 800 + 3000 * t; }, 1.4f,
-                   [&](float t) { return amp.At(t) * 0.8f; });
+  Signal s = Noise(
+      0.35f, 111, Svf::Band, [](float t) { return 800 + 3000 * t; }, 1.4f, [&](float t) { return amp.At(t) * 0.8f; });
   Osc o;
   MixInto(s, Render(0.2f, [&](float t) { return o.Next(180 + 700 * t) * Strike(t, 0.01f, 0.06f); }), 0, 0.35f);
   MixInto(s, Thump(0.1f, 120, 60, 0.01f, 0.02f), 0, 0.4f);
@@ -380,8 +434,9 @@ Stereo Jump() {
 }
 
 Stereo Roll() {
-  Signal s = Noise(0.6f, 121, Svf::Band, [](float) { return 1200.0f; }, 1.0f,
-                   [](float t) { return std::sin(kPi * t / 0.6f) * (0.6f + 0.4f * std::sin(2 * kPi * 18 * t)) * 0.6f; });
+  Signal s = Noise(
+      0.6f, 121, Svf::Band, [](float) { return 1200.0f; }, 1.0f,
+      [](float t) { return std::sin(kPi * t / 0.6f) * (0.6f + 0.4f * std::sin(2 * kPi * 18 * t)) * 0.6f; });
   MixInto(s, Thump(0.2f, 110, 55, 0.02f, 0.05f, 1.4f), 0.05f);
   MixInto(s, Thump(0.2f, 100, 50, 0.02f, 0.05f, 1.2f), 0.3f, 0.8f);
   return Mono(std::move(s));
@@ -389,17 +444,21 @@ Stereo Roll() {
 
 Stereo RopeThrow() {
   Env amp{{0, 0}, {0.25f, 1}, {0.4f, 0.3f}, {0.5f, 0}};
-  Signal s = Noise(0.5f, 131, Svf::Band, [](float t) { return 600 + 5000 * t; }, 2.0f,
-                   [&](float t) { return amp.At(t) * (0.6f + 0.4f * std::sin(2 * kPi * 30 * t)); });
-  MixInto(s, Noise(0.04f, 132, Svf::High, [](float) { return 2000.0f; }, 0.8f,
-                   [](float t) { return Strike(t, 0.0003f, 0.006f); }), 0.4f, 0.9f);
+  Signal s = Noise(
+      0.5f, 131, Svf::Band, [](float t) { return 600 + 5000 * t; }, 2.0f,
+      [&](float t) { return amp.At(t) * (0.6f + 0.4f * std::sin(2 * kPi * 30 * t)); });
+  MixInto(s,
+          Noise(
+              0.04f, 132, Svf::High, [](float) { return 2000.0f; }, 0.8f, [](float t) { return Strike(t, 0.0003f, 0.006f); }),
+          0.4f, 0.9f);
   return Mono(std::move(s));
 }
 
 Stereo RopeZip() {
   Env amp{{0, 0}, {0.15f, 1}, {0.8f, 0.8f}, {1.0f, 0}};
-  Signal s = Noise(1.0f, 141, Svf::Band, [](float t) { return 800 + 2700 * t; }, 3.0f,
-                   [&](float t) { return amp.At(t) * (0.7f + 0.3f * std::sin(2 * kPi * 40 * t)); });
+  Signal s = Noise(
+      1.0f, 141, Svf::Band, [](float t) { return 800 + 2700 * t; }, 3.0f,
+      [&](float t) { return amp.At(t) * (0.7f + 0.3f * std::sin(2 * kPi * 40 * t)); });
   Osc o;
   MixInto(s, Render(1.0f, [&](float t) { return o.Next(600 + 800 * t) * amp.At(t) * 0.15f; }), 0);
   return Mono(std::move(s));
@@ -459,7 +518,7 @@ Stereo Coins() {
     Svf lp(Svf::Low);
     return Render(len, [&, hz](float t) { return lp.Process(o.Next(hz), 5000) * Strike(t, 0.001f, 0.15f); });
   };
-  MixInto(s, ping(MidiHz(83), 0.08f), 0, 0.6f);   // B5
+  MixInto(s, ping(MidiHz(83), 0.08f), 0, 0.6f);     // B5
   MixInto(s, ping(MidiHz(88), 0.5f), 0.07f, 0.6f);  // E6
   MixInto(s, Metal(0.4f, {3950, 5600, 7100}, 0.12f), 0.07f, 0.2f);
   return Mono(std::move(s));
@@ -469,8 +528,11 @@ Stereo Eat() {
   Signal s;
   for (int i = 0; i < 3; ++i) {
     float at = 0.17f * float(i);
-    MixInto(s, Noise(0.12f, 161 + uint64_t(i), Svf::Band, [](float) { return 1800.0f; }, 2.0f,
-                     [](float t) { return Strike(t, 0.002f, 0.04f); }), at, 0.9f);
+    MixInto(s,
+            Noise(
+                0.12f, 161 + uint64_t(i), Svf::Band, [](float) { return 1800.0f; }, 2.0f,
+                [](float t) { return Strike(t, 0.002f, 0.04f); }),
+            at, 0.9f);
     MixInto(s, Thump(0.1f, 200, 120, 0.02f, 0.03f), at, 0.4f);
   }
   return Mono(std::move(s));
@@ -487,10 +549,13 @@ Stereo Potion() {
     at += rng.Range(0.04f, 0.08f);
   }
   Osc a(Wave::Triangle), b(Wave::Triangle), c(Wave::Triangle);
-  MixInto(s, Render(0.6f, [&](float t) {
-    float env = std::sin(kPi * t / 0.6f) * (0.7f + 0.3f * std::sin(2 * kPi * 8 * t));
-    return (a.Next(MidiHz(84)) + b.Next(MidiHz(88)) + c.Next(MidiHz(91))) * env * 0.2f;
-  }), 0.35f);
+  MixInto(s,
+          Render(0.6f,
+                 [&](float t) {
+                   float env = std::sin(kPi * t / 0.6f) * (0.7f + 0.3f * std::sin(2 * kPi * 8 * t));
+                   return (a.Next(MidiHz(84)) + b.Next(MidiHz(88)) + c.Next(MidiHz(91))) * env * 0.2f;
+                 }),
+          0.35f);
   return Mono(std::move(s));
 }
 
@@ -501,7 +566,8 @@ Signal Brass(float hz, float seconds, float level) {
   Osc a(Wave::Saw), b(Wave::Saw, 0.3f);
   Svf lp(Svf::Low);
   return Render(seconds + 0.15f, [&](float t) {
-    float env = std::min(t / 0.02f, 1.0f) * (t < seconds ? 1.0f - 0.2f * t / std::max(seconds, 0.01f) : std::max(0.0f, 1 - (t - seconds) / 0.15f) * 0.8f);
+    float env = std::min(t / 0.02f, 1.0f) *
+                (t < seconds ? 1.0f - 0.2f * t / std::max(seconds, 0.01f) : std::max(0.0f, 1 - (t - seconds) / 0.15f) * 0.8f);
     float cut = 1800 + 1800 * std::exp(-t / 0.08f);
     return lp.Process(a.Next(hz) + b.Next(hz * 1.004f), cut, 0.9f) * env * level;
   });
@@ -529,12 +595,15 @@ Stereo Failure() {
   }
   Osc a(Wave::Saw), b(Wave::Saw, 0.5f);
   Svf lp(Svf::Low);
-  MixInto(s, Render(0.8f, [&](float t) {
-    float vib = 1 + 0.012f * std::min(t / 0.3f, 1.0f) * std::sin(2 * kPi * 5 * t);
-    float hz = MidiHz(52) * vib;
-    float env = std::min(t / 0.02f, 1.0f) * std::clamp((0.8f - t) / 0.3f, 0.0f, 1.0f);
-    return lp.Process(a.Next(hz) + b.Next(hz * 1.004f), 1400 - 600 * t, 0.9f) * env * 0.7f;
-  }), at);
+  MixInto(s,
+          Render(0.8f,
+                 [&](float t) {
+                   float vib = 1 + 0.012f * std::min(t / 0.3f, 1.0f) * std::sin(2 * kPi * 5 * t);
+                   float hz = MidiHz(52) * vib;
+                   float env = std::min(t / 0.02f, 1.0f) * std::clamp((0.8f - t) / 0.3f, 0.0f, 1.0f);
+                   return lp.Process(a.Next(hz) + b.Next(hz * 1.004f), 1400 - 600 * t, 0.9f) * env * 0.7f;
+                 }),
+          at);
   return Mono(std::move(s));
 }
 
@@ -549,10 +618,13 @@ Stereo LevelUp() {
     at += 0.07f;
   }
   Osc a(Wave::Triangle), b(Wave::Triangle), c(Wave::Triangle);
-  MixInto(s, Render(0.8f, [&](float t) {
-    float env = Strike(t, 0.02f, 0.3f) * (0.8f + 0.2f * std::sin(2 * kPi * 10 * t));
-    return (a.Next(MidiHz(84)) + b.Next(MidiHz(88)) + c.Next(MidiHz(91))) * env * 0.3f;
-  }), at);
+  MixInto(s,
+          Render(0.8f,
+                 [&](float t) {
+                   float env = Strike(t, 0.02f, 0.3f) * (0.8f + 0.2f * std::sin(2 * kPi * 10 * t));
+                   return (a.Next(MidiHz(84)) + b.Next(MidiHz(88)) + c.Next(MidiHz(91))) * env * 0.3f;
+                 }),
+          at);
   Echo(s, 0.09f, 0.3f, 0.4f);
   return Mono(std::move(s));
 }

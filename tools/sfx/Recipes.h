@@ -10,11 +10,11 @@
 namespace vz::sfx {
 
 struct Recipe {
-  std::string name;    // file name without ".wav", as the resource store finds it
-  float seconds;       // exact length of the clip
-  bool loop;           // made to loop seamlessly
+  std::string name;  // file name without ".wav", as the resource store finds it
+  float seconds;     // exact length of the clip
+  bool loop;         // made to loop seamlessly
   bool stereo;
-  float peak;          // loudest sample, full scale 1
+  float peak;                    // loudest sample, full scale 1
   std::function<Stereo()> make;  // mono recipes fill only `l`
 };
 

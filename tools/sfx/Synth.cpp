@@ -26,9 +26,15 @@ float Osc::Next(float freq, float duty) {
   double p = phase_;
   float out = 0;
   switch (wave_) {
-    case Wave::Sine: out = float(std::sin(2.0 * double(kPi) * p)); break;
-    case Wave::Saw: out = float(2.0 * p - 1.0) - Blep(p, dt); break;
-    case Wave::Triangle: out = float(1.0 - 4.0 * std::abs(p - 0.5)); break;  // soft enough not to alias
+    case Wave::Sine:
+      out = float(std::sin(2.0 * double(kPi) * p));
+      break;
+    case Wave::Saw:
+      out = float(2.0 * p - 1.0) - Blep(p, dt);
+      break;
+    case Wave::Triangle:
+      out = float(1.0 - 4.0 * std::abs(p - 0.5));
+      break;  // soft enough not to alias
     case Wave::Square: {
       double d = std::clamp(double(duty), 0.05, 0.95);
       out = (p < d ? 1.0f : -1.0f) + Blep(p, dt) - Blep(std::fmod(p + 1.0 - d, 1.0), dt);
@@ -53,10 +59,14 @@ float Svf::Process(float x, float cutoff, float q) {
   ic1_ = 2 * v1 - ic1_;
   ic2_ = 2 * v2 - ic2_;
   switch (mode_) {
-    case Low: return v2;
-    case Band: return v1;
-    case High: return x - k * v1 - v2;
-    case Notch: return x - k * v1;
+    case Low:
+      return v2;
+    case Band:
+      return v1;
+    case High:
+      return x - k * v1 - v2;
+    case Notch:
+      return x - k * v1;
   }
   return v2;
 }

@@ -110,9 +110,9 @@ struct Stereo {
 
 // ---- sequencer ----
 struct Note {
-  float beat;    // start, in beats from the loop start
-  float beats;   // length
-  float midi;    // pitch (MIDI note number; drums ignore it)
+  float beat;   // start, in beats from the loop start
+  float beats;  // length
+  float midi;   // pitch (MIDI note number; drums ignore it)
   float velocity = 1;
 };
 

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1];
   if (out == "--list") {
-    for (const auto& r : Recipes()) std::printf("%-16s %6.2f s%s%s\n", r.name.c_str(), r.seconds, r.loop ? " loop" : "", r.stereo ? " stereo" : "");
+    for (const auto& r : Recipes())
+      std::printf("%-16s %6.2f s%s%s\n", r.name.c_str(), r.seconds, r.loop ? " loop" : "", r.stereo ? " stereo" : "");
     return 0;
   }
   std::error_code ec;

@@ -60,8 +60,8 @@ struct Image {
   }
 };
 
-const unsigned char kBlack[3] = {20, 20, 20}, kBlue[3] = {30, 90, 230}, kRed[3] = {220, 40, 40},
-                    kGrey[3] = {180, 180, 180}, kGround[3] = {120, 160, 120};
+const unsigned char kBlack[3] = {20, 20, 20}, kBlue[3] = {30, 90, 230}, kRed[3] = {220, 40, 40}, kGrey[3] = {180, 180, 180},
+                    kGround[3] = {120, 160, 120};
 
 const unsigned char* Colour(const std::string& name) {
   if (name.size() > 2 && name.substr(name.size() - 2) == ".L") return kBlue;
@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     for (int view = 0; view < 2; ++view) {
       float ox = float(f * cellW + cellW / 2), oy = float(top + view * cellH + cellH - 20);
       img.Line(float(f * cellW + 6), oy, float(f * cellW + cellW - 6), oy, 0.5f, kGround);
-      img.Line(float(f * cellW), float(top + view * cellH), float(f * cellW), float(top + (view + 1) * cellH), 0.3f,
-               kGrey);
+      img.Line(float(f * cellW), float(top + view * cellH), float(f * cellW), float(top + (view + 1) * cellH), 0.3f, kGrey);
       img.Text(f * cellW + 6, top + view * cellH + 4, label, kBlack);
       auto px = [&](const Vec3& p) {
         float h = view == 0 ? p.z : p.x;

@@ -19,11 +19,10 @@ inline std::shared_ptr<const Clip> MakeClip(const std::string& text) {
 
 // A clip turning one joint about Y from `from` to `to` degrees over `length` seconds, linearly.
 inline std::shared_ptr<const Clip> YawClip(const std::string& name, const std::string& joint, float from, float to,
-                                           float length = 1, const std::string& wrap = "once",
-                                           const std::string& extra = "") {
-  return MakeClip("clip " + name + "\nlength " + std::to_string(length) + "\nwrap " + wrap + "\npose 0 linear\n  " +
-                  joint + " 0 " + std::to_string(from) + " 0\npose " + std::to_string(length) + "\n  " + joint +
-                  " 0 " + std::to_string(to) + " 0\n" + extra);
+                                           float length = 1, const std::string& wrap = "once", const std::string& extra = "") {
+  return MakeClip("clip " + name + "\nlength " + std::to_string(length) + "\nwrap " + wrap + "\npose 0 linear\n  " + joint +
+                  " 0 " + std::to_string(from) + " 0\npose " + std::to_string(length) + "\n  " + joint + " 0 " +
+                  std::to_string(to) + " 0\n" + extra);
 }
 
 // Yaw in degrees of a rotation that turns about Y only.

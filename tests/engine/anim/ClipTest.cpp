@@ -61,20 +61,18 @@ TEST(ClipSampling, LocalTimeForEachWrapMode) {
     double t;
     float local;
   } cases[] = {
-      {WrapMode::Once, 1.0, 1.0f},         {WrapMode::Once, 3.0, 2.0f},         {WrapMode::Once, -1.0, 0.0f},
-      {WrapMode::ClampForever, 9.0, 2.0f}, {WrapMode::Loop, 2.5, 0.5f},         {WrapMode::Loop, 4.0, 0.0f},
-      {WrapMode::Loop, -0.5, 1.5f},        {WrapMode::PingPong, 2.5, 1.5f},     {WrapMode::PingPong, 4.5, 0.5f},
+      {WrapMode::Once, 1.0, 1.0f},         {WrapMode::Once, 3.0, 2.0f},     {WrapMode::Once, -1.0, 0.0f},
+      {WrapMode::ClampForever, 9.0, 2.0f}, {WrapMode::Loop, 2.5, 0.5f},     {WrapMode::Loop, 4.0, 0.0f},
+      {WrapMode::Loop, -0.5, 1.5f},        {WrapMode::PingPong, 2.5, 1.5f}, {WrapMode::PingPong, 4.5, 0.5f},
       {WrapMode::PingPong, 3.0, 1.0f},
   };
-  for (const Case& k : cases)
-    EXPECT_NEAR(c->LocalTime(k.t, k.mode), k.local, 1e-5f) << WrapModeName(k.mode) << " at " << k.t;
+  for (const Case& k : cases) EXPECT_NEAR(c->LocalTime(k.t, k.mode), k.local, 1e-5f) << WrapModeName(k.mode) << " at " << k.t;
 }
 
 // Events at 0, 0.5 and the very end (1.0) of a one-second clip.
 class ClipEvents : public ::testing::Test {
  protected:
-  std::shared_ptr<const Clip> clip =
-      MakeClip("clip e\nlength 1\npose 0\n Spine 0 0 0\nevent 0 A\nevent 0.5 B\nevent 1 C\n");
+  std::shared_ptr<const Clip> clip = MakeClip("clip e\nlength 1\npose 0\n Spine 0 0 0\nevent 0 A\nevent 0.5 B\nevent 1 C\n");
   std::string Fire(WrapMode m, double from, double to) {
     std::vector<const ClipEvent*> out;
     clip->CollectEvents(from, to, m, out);
@@ -90,18 +88,18 @@ TEST_F(ClipEvents, EachCrossingFiresOnce) {
     double from, to;
     const char* fired;
   } cases[] = {
-      {WrapMode::Once, 0.0, 0.5, "A"},            // start counts, the step's end does not
-      {WrapMode::Once, 0.5, 1.0, "BC"},           // reaching the end fires the end event
+      {WrapMode::Once, 0.0, 0.5, "A"},   // start counts, the step's end does not
+      {WrapMode::Once, 0.5, 1.0, "BC"},  // reaching the end fires the end event
       {WrapMode::Once, 0.4, 0.6, "B"},
-      {WrapMode::Once, 0.6, 0.4, "B"},            // backwards
-      {WrapMode::Once, 1.0, 1.5, ""},             // already at the end
+      {WrapMode::Once, 0.6, 0.4, "B"},  // backwards
+      {WrapMode::Once, 1.0, 1.5, ""},   // already at the end
       {WrapMode::ClampForever, 0.9, 1.5, "C"},
       {WrapMode::ClampForever, 1.5, 3.0, ""},
       {WrapMode::Loop, 0.9, 1.1, "CA"},           // across the wrap: the end, then the new start
       {WrapMode::Loop, 0.25, 3.25, "BCABCABCA"},  // three cycles in one step
       {WrapMode::Loop, 1.0, 1.4, "A"},
-      {WrapMode::PingPong, 0.9, 1.1, "C"},        // turning at the end touches it once
-      {WrapMode::PingPong, 1.4, 1.6, "B"},        // coming back through the middle
+      {WrapMode::PingPong, 0.9, 1.1, "C"},  // turning at the end touches it once
+      {WrapMode::PingPong, 1.4, 1.6, "B"},  // coming back through the middle
       {WrapMode::PingPong, 1.9, 2.1, "A"},
   };
   for (const Case& k : cases)

@@ -209,8 +209,8 @@ TEST_F(Legacy, EventsFireOncePerCrossingAndTheHandlerMayPlayClips) {
   player.Play("step");
   player.Advance(0.5f);
   EXPECT_EQ(player.events().size(), 1u);
-  player.Advance(0.5f);   // 0.75
-  player.Advance(0.3f);   // 1.3 wraps and fires the next step
+  player.Advance(0.5f);  // 0.75
+  player.Advance(0.3f);  // 1.3 wraps and fires the next step
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0], "step:Foot:Walking");
   EXPECT_FALSE(player.IsPlaying("step"));

@@ -13,9 +13,9 @@ using testing::QuietLog;
 
 TEST(Skeleton, StickmanHasTheNamedJointsWithParentsFirst) {
   const Skeleton& s = Skeleton::Stickman();
-  const char* names[] = {"Hips",       "Spine",      "Chest",      "Neck",       "Head",       "UpperArm.L",
-                         "LowerArm.L", "Hand.L",     "UpperArm.R", "LowerArm.R", "Hand.R",     "UpperLeg.L",
-                         "LowerLeg.L", "Foot.L",     "UpperLeg.R", "LowerLeg.R", "Foot.R"};
+  const char* names[] = {"Hips",       "Spine",  "Chest",      "Neck",       "Head",   "UpperArm.L",
+                         "LowerArm.L", "Hand.L", "UpperArm.R", "LowerArm.R", "Hand.R", "UpperLeg.L",
+                         "LowerLeg.L", "Foot.L", "UpperLeg.R", "LowerLeg.R", "Foot.R"};
   ASSERT_EQ(s.jointCount(), 17);
   for (const char* n : names) EXPECT_GE(s.Find(n), 0) << n;
   EXPECT_EQ(s.joint(0).parent, -1);

@@ -24,8 +24,14 @@ struct WavSpec {
   int64_t dataSizeField = -1;  // -1: the real size
 };
 
-void Put16(std::string& s, uint16_t v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); }
-void Put32(std::string& s, uint32_t v) { Put16(s, uint16_t(v)); Put16(s, uint16_t(v >> 16)); }
+void Put16(std::string& s, uint16_t v) {
+  s.push_back(char(v & 0xFF));
+  s.push_back(char(v >> 8));
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, uint16_t(v));
+  Put16(s, uint16_t(v >> 16));
+}
 
 std::string Chunk(const char* id, const std::string& body) {
   std::string s(id, 4);
@@ -66,9 +72,7 @@ std::string Samples16(std::initializer_list<int> v) {
   return s;
 }
 
-ClipResult Decode(const std::string& bytes, const char* name = "test") {
-  return DecodeWav(bytes.data(), bytes.size(), name);
-}
+ClipResult Decode(const std::string& bytes, const char* name = "test") { return DecodeWav(bytes.data(), bytes.size(), name); }
 
 }  // namespace
 
@@ -159,10 +163,10 @@ TEST(ClipData, SkipsUnknownChunksAndExtensibleFormat) {
   std::string ext = fmt;
   ext[0] = char(0xFE);
   ext[1] = char(0xFF);
-  Put16(ext, 22);      // extension size
-  Put16(ext, 16);      // valid bits
-  Put32(ext, 3);       // channel mask
-  Put16(ext, 1);       // sub-format: PCM
+  Put16(ext, 22);  // extension size
+  Put16(ext, 16);  // valid bits
+  Put32(ext, 3);   // channel mask
+  Put16(ext, 1);   // sub-format: PCM
   ext.append(14, '\0');
   std::string bytes = Riff(Chunk("LIST", "abc") + Chunk("fmt ", ext) + Chunk("data", w.data));
   ClipResult r = Decode(bytes);

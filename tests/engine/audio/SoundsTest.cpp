@@ -55,8 +55,7 @@ TEST(Sounds, LoopsJoinWithoutAClickAndOneShotsFadeToSilence) {
       if (r.loop) {
         // Across the seam the step is no bigger than the steps inside the sound.
         int maxStep = 0;
-        for (size_t i = 1; i < n; ++i)
-          maxStep = std::max(maxStep, std::abs(c.samples[i * ch + k] - c.samples[(i - 1) * ch + k]));
+        for (size_t i = 1; i < n; ++i) maxStep = std::max(maxStep, std::abs(c.samples[i * ch + k] - c.samples[(i - 1) * ch + k]));
         EXPECT_LE(std::abs(first - last), maxStep + 1);
       } else {
         EXPECT_LT(std::abs(first), 200);

@@ -57,12 +57,8 @@ TEST(FillPolicyTest, ParsesPoliciesAndWalksEachFormatOnItsOwn) {
     const char* text;
     std::vector<bool> interstitials;  // the first loads of one format
   } cases[] = {
-      {"always", {true, true, true}},
-      {"never", {false, false, false}},
-      {"fail,fail,ok", {false, false, true, true}},
-      {"FFS", {false, false, true, true}},
-      {"0 1 0", {false, true, false, true}},
-      {"Ok, Fail", {true, false, true}},
+      {"always", {true, true, true}},      {"never", {false, false, false}},      {"fail,fail,ok", {false, false, true, true}},
+      {"FFS", {false, false, true, true}}, {"0 1 0", {false, true, false, true}}, {"Ok, Fail", {true, false, true}},
   };
   for (const Case& c : cases) {
     auto p = FillPolicy::Parse(c.text);

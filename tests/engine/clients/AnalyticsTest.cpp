@@ -27,8 +27,8 @@ class AnalyticsTest : public ::testing::Test {
     logsink::ClearCapture();
     platform::ResetForTests();
     Client::Reset();
-    dir = fs::temp_directory_path() / ("vz-analytics-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("vz-analytics-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     store = (dir / "analytics.jsonl").string();
     Client::SetStorePath(store);
@@ -117,7 +117,8 @@ TEST_F(AnalyticsTest, AStoreThatCannotBeWrittenKeepsEventsInMemory) {
 }
 
 TEST(AnalyticsLineTest, RejectsLinesThatAreNotEvents) {
-  for (const char* bad : {"", "not json", "[1,2]", "{\"name\":\"x\"}", "{\"seq\":1}", "{\"seq\":1,\"name\":\"x\",\"params\":{\"a\":[1]}}"})
+  for (const char* bad :
+       {"", "not json", "[1,2]", "{\"name\":\"x\"}", "{\"seq\":1}", "{\"seq\":1,\"name\":\"x\",\"params\":{\"a\":[1]}}"})
     EXPECT_FALSE(FromJsonLine(bad)) << bad;
   Event e;
   e.seq = 7;

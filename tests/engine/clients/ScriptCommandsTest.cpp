@@ -99,8 +99,7 @@ TEST_F(ScriptCommandsTest, EventChecksFindWhatWasRecordedAndSayWhatWasThere) {
   std::string present = Run({"expect", "noevent", "Story_Mode_Level", "Start", "==", "1"});
   EXPECT_NE(present.find("found \"Story_Mode_Level\" {Start = 1}"), std::string::npos) << present;
   analytics::Client::RecordEvent("Level Success");
-  EXPECT_EQ(Run({"expect", "events", "in", "order", "Story_Mode_Level", "Level Success"}), "")
-      << "other events may come between";
+  EXPECT_EQ(Run({"expect", "events", "in", "order", "Story_Mode_Level", "Level Success"}), "") << "other events may come between";
   std::string order = Run({"expect", "events", "in", "order", "Level Success", "Level Play0"});
   EXPECT_NE(order.find("found up to \"Level Success\" but no \"Level Play0\" after it"), std::string::npos) << order;
   EXPECT_NE(Run({"expect", "events", "in", "order", "Level Failed"}).find("no \"Level Failed\""), std::string::npos);

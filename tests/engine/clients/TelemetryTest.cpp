@@ -37,7 +37,7 @@ class TelemetryTest : public ::testing::Test {
 
 TEST_F(TelemetryTest, FiguresAreNearestRankPercentiles) {
   for (int ms = 100; ms >= 1; --ms) RecordFrame("MainScene", ms);  // order must not matter
-  RecordFrame("Loading", 300);  // past the buckets: kept exactly
+  RecordFrame("Loading", 300);                                     // past the buckets: kept exactly
   RecordFrame("Loading", 2);
   auto f = Figures();
   ASSERT_EQ(f.size(), 2u);

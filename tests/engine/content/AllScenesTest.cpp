@@ -29,7 +29,8 @@ std::vector<std::string> TopLevelScenes(const fs::path& dir) {
     ss << f.rdbuf();
     Json doc;
     std::string err;
-    if (!content::ParseJson(ss.str(), rel, doc, err) || !doc.is_object() || !doc.contains("include") || !doc["include"].is_array())
+    if (!content::ParseJson(ss.str(), rel, doc, err) || !doc.is_object() || !doc.contains("include") ||
+        !doc["include"].is_array())
       continue;
     for (const auto& inc : doc["include"])
       if (inc.is_string())

@@ -11,9 +11,7 @@ using content::LoadSceneText;
 
 struct LoaderTest : ContentTest {
   World world;
-  LoadResult Load(const std::string& text, const std::string& label = "Main.json") {
-    return LoadSceneText(world, text, label);
-  }
+  LoadResult Load(const std::string& text, const std::string& label = "Main.json") { return LoadSceneText(world, text, label); }
 };
 
 // ---- refused content ----
@@ -34,23 +32,29 @@ TEST_F(LoaderTest, EveryKindOfBadContentIsRefusedWithWhereAndWhatAndNothingIsLoa
   Write("templates/Inner.json", R"({"children": [{"template": "Outer"}]})");
   Write("templates/Broken.json", "{\n  \"name\": \"x\",\n}");
   const BadCase cases[] = {
-      {"wrong value type", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Mover", "fields": {"speed": "fast"}}]}]})",
+      {"wrong value type",
+       R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Mover", "fields": {"speed": "fast"}}]}]})",
        "Main.json: objects[1].components[0].fields.speed: expected a number, got \"fast\""},
       {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Mover2"}]}]})",
        "Main.json: objects[0].components[0].type: unknown component type \"Mover2\" (did you mean \"Mover\"?)"},
       {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"sped": 2}}]}]})",
        "Main.json: objects[0].components[0].fields.sped: Mover has no field \"sped\" (did you mean \"speed\"?)"},
-      {"field inside a list of records", R"({"objects": [{"components": [{"type": "Mover", "fields": {"kills": [{"name": "T"}, {"nam": "x"}]}}]}]})",
+      {"field inside a list of records",
+       R"({"objects": [{"components": [{"type": "Mover", "fields": {"kills": [{"name": "T"}, {"nam": "x"}]}}]}]})",
        "Main.json: objects[0].components[0].fields.kills[1].nam: Kill has no field \"nam\""},
       {"enum name", R"({"objects": [{"components": [{"type": "Mover", "fields": {"gait": "Fly"}}]}]})",
        "Main.json: objects[0].components[0].fields.gait: expected one of \"Walk\", \"Run\", got \"Fly\""},
-      {"unresolved reference", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"target": "Nobody"}}]}]})",
+      {"unresolved reference",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"target": "Nobody"}}]}]})",
        "Main.json: objects[0].components[0].fields.target: no object \"Nobody\" in the scene"},
-      {"ambiguous name", R"({"objects": [{"name": "A"}, {"name": "A"}, {"components": [{"type": "Mover", "fields": {"target": "A"}}]}]})",
+      {"ambiguous name",
+       R"({"objects": [{"name": "A"}, {"name": "A"}, {"components": [{"type": "Mover", "fields": {"target": "A"}}]}]})",
        "Main.json: objects[2].components[0].fields.target: 2 objects are named \"A\"; give a path"},
-      {"component reference to an object without it", R"({"objects": [{"name": "A"}, {"components": [{"type": "Mover", "fields": {"peer": "A"}}]}]})",
+      {"component reference to an object without it",
+       R"({"objects": [{"name": "A"}, {"components": [{"type": "Mover", "fields": {"peer": "A"}}]}]})",
        "Main.json: objects[1].components[0].fields.peer: object \"A\" has no Mover"},
-      {"bad path", R"({"objects": [{"name": "A", "children": [{"name": "B"}]}, {"components": [{"type": "Mover", "fields": {"target": "A/C"}}]}]})",
+      {"bad path",
+       R"({"objects": [{"name": "A", "children": [{"name": "B"}]}, {"components": [{"type": "Mover", "fields": {"target": "A/C"}}]}]})",
        "Main.json: objects[1].components[0].fields.target: no child \"C\" under \"A\""},
       {"unknown layer", R"({"objects": [{"name": "A", "layer": "Bulding"}]})",
        "Main.json: objects[0].layer: unknown layer \"Bulding\" (did you mean \"Building\"?)"},
@@ -71,10 +75,13 @@ TEST_F(LoaderTest, EveryKindOfBadContentIsRefusedWithWhereAndWhatAndNothingIsLoa
        "templates/BadT.json: components[0].fields.speed: expected a number, got an array of 1"},
       {"template containing itself", R"({"objects": [{"template": "Outer"}]})",
        "templates/Inner.json: children[0].template: the template contains itself (Outer -> Inner -> Outer)"},
-      {"malformed template file", R"({"objects": [{"template": "Broken"}]})", "templates/Broken.json: line 3, column 1: malformed JSON"},
-      {"field template that is missing", R"({"objects": [{"components": [{"type": "Mover", "fields": {"spawn": {"template": "Ghost"}}}]}]})",
+      {"malformed template file", R"({"objects": [{"template": "Broken"}]})",
+       "templates/Broken.json: line 3, column 1: malformed JSON"},
+      {"field template that is missing",
+       R"({"objects": [{"components": [{"type": "Mover", "fields": {"spawn": {"template": "Ghost"}}}]}]})",
        "Main.json: objects[0].components[0].fields.spawn: template \"Ghost\" could not be built"},
-      {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "Main.json: line 3, column 18: malformed JSON: syntax error while parsing object key"},
+      {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
+       "Main.json: line 3, column 18: malformed JSON: syntax error while parsing object key"},
       {"not a scene", "[1, 2]", "Main.json: expected a scene"},
   };
   for (const auto& c : cases) {
@@ -99,8 +106,9 @@ TEST_F(LoaderTest, EveryProblemOfAFileIsReportedAtOnce) {
 
 TEST_F(LoaderTest, ReferencesResolveAfterTheWholeSceneIncludingIncludedFiles) {
   Write("scenes/Game/City.json", R"({"objects": [{"name": "City", "children": [{"name": "Tower"}, {"name": "Park"}]}]})");
-  Write("scenes/Game/Hud.json",
-        R"({"include": ["City.json"], "objects": [{"name": "Hud", "components": [{"type": "Mover", "fields": {"target": "Hero"}}]}]})");
+  Write(
+      "scenes/Game/Hud.json",
+      R"({"include": ["City.json"], "objects": [{"name": "Hud", "components": [{"type": "Mover", "fields": {"target": "Hero"}}]}]})");
   Write("scenes/Game.json", R"({
     "include": ["Game/Hud.json"],
     "objects": [
@@ -167,8 +175,10 @@ TEST_F(LoaderTest, TemplateInstancesTakeOverridesAndKeepTheirOwnInnerReferences)
     "components": [{"type": "Mover", "fields": {"speed": 2, "target": "Body/Head", "spawn": {"template": "Bullet"}}}],
     "children": [{"name": "Body", "children": [{"name": "Head", "components": [{"type": "Marker", "fields": {"id": 1}}]}]}]
   })");
-  Write("templates/Bullet.json", R"({"components": [{"type": "Mover", "fields": {"speed": 30, "spawn": {"template": "Bullet"}}}]})");
-  Write("templates/BigThug.json", R"({"template": "Thug", "transform": {"scale": [2, 2, 2]}, "components": [{"type": "Mover", "fields": {"hp": 99}}]})");
+  Write("templates/Bullet.json",
+        R"({"components": [{"type": "Mover", "fields": {"speed": 30, "spawn": {"template": "Bullet"}}}]})");
+  Write("templates/BigThug.json",
+        R"({"template": "Thug", "transform": {"scale": [2, 2, 2]}, "components": [{"type": "Mover", "fields": {"hp": 99}}]})");
   LoadResult r = Load(R"({"objects": [
     {"name": "Boss"},
     {"template": "Thug", "name": "Thug1", "transform": {"position": [5, 0, 0]},
@@ -221,11 +231,13 @@ TEST_F(LoaderTest, ATemplateRefersOnlyToItsOwnObjectsAndABadOverridePathIsRefuse
   Write("templates/Plain.json", R"({"children": [{"name": "Body"}]})");
   LoadResult r = Load(R"({"objects": [{"name": "Manager"}, {"template": "Lost"}]})");
   ASSERT_FALSE(r.ok);
-  EXPECT_NE(r.Message().find("templates/Lost.json: components[0].fields.target: no object \"Manager\" in the template"), std::string::npos)
+  EXPECT_NE(r.Message().find("templates/Lost.json: components[0].fields.target: no object \"Manager\" in the template"),
+            std::string::npos)
       << r.Message();
   r = Load(R"({"objects": [{"template": "Plain", "overrides": {"Body/Arm": {"active": false}}}]})");
   ASSERT_FALSE(r.ok);
-  EXPECT_NE(r.Message().find("Main.json: objects[0].overrides[\"Body/Arm\"]: no child \"Arm\" under \"Plain/Body\" in template \"Plain\""),
+  EXPECT_NE(r.Message().find(
+                "Main.json: objects[0].overrides[\"Body/Arm\"]: no child \"Arm\" under \"Plain/Body\" in template \"Plain\""),
             std::string::npos)
       << r.Message();
   EXPECT_EQ(world.objectCount(), 0u);
@@ -237,7 +249,8 @@ TEST_F(LoaderTest, ATemplateRefersOnlyToItsOwnObjectsAndABadOverridePathIsRefuse
 TEST_F(LoaderTest, LoadSceneBuildsTheNamedFileAndABadSceneLeavesAnEmptyRunningWorld) {
   content::Install(world);
   Write("scenes/MainScene.json", R"({"objects": [{"name": "GameManager", "components": [{"type": "Mover"}]}]})");
-  Write("scenes/MainMenu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Mover", "fields": {"speed": "x"}}]}]})");
+  Write("scenes/MainMenu.json",
+        R"({"objects": [{"name": "Menu", "components": [{"type": "Mover", "fields": {"speed": "x"}}]}]})");
   ASSERT_TRUE(world.LoadScene("mainscene"));
   world.Tick(1 / 60.f);
   EXPECT_EQ(world.activeSceneName(), "MainScene");
@@ -267,7 +280,8 @@ bool NearJson(const Json& a, const Json& b) {
 }
 
 TEST_F(LoaderTest, ASavedSceneLoadsBackTheSame) {
-  Write("templates/Thug.json", R"({"components": [{"type": "Mover", "fields": {"target": "Head"}}], "children": [{"name": "Head"}]})");
+  Write("templates/Thug.json",
+        R"({"components": [{"type": "Mover", "fields": {"target": "Head"}}], "children": [{"name": "Head"}]})");
   const char* scene = R"({"objects": [
     {"name": "Hero", "tag": "Player", "layer": "Player", "transform": {"position": [1, 2, 3], "rotation": [10, 20, 30], "scale": [1, 2, 1]},
      "components": [{"type": "Mover", "fields": {"speed": 0.1, "label": "hi \"there\"", "gait": "Run", "target": "Enemies/Thug", "list": ["Hero"],

@@ -62,15 +62,20 @@ TEST(FindIndexTest, AnswersAsAWalkOfTheSceneThroughRandomEdits) {
     int op = v.empty() ? 0 : int(pick(9));
     GameObject* g = v.empty() ? nullptr : v[pick(v.size())];
     switch (op) {
-      case 0: case 1: {  // create, often under another object (some parents get many children)
+      case 0:
+      case 1: {  // create, often under another object (some parents get many children)
         GameObject* parent = v.empty() || pick(3) == 0 ? nullptr : v[pick(std::min<size_t>(v.size(), 4))];
         GameObject* c = GameObject::Create(keys[pick(keys.size())], parent ? parent->transform() : nullptr);
         c->tag = keys[pick(keys.size())];
         all.emplace_back(c);
         break;
       }
-      case 2: g->name = keys[pick(keys.size())]; break;
-      case 3: g->tag = keys[pick(keys.size())]; break;
+      case 2:
+        g->name = keys[pick(keys.size())];
+        break;
+      case 3:
+        g->tag = keys[pick(keys.size())];
+        break;
       case 4: {
         GameObject* p = v[pick(v.size())];
         bool cycle = false;
@@ -78,10 +83,19 @@ TEST(FindIndexTest, AnswersAsAWalkOfTheSceneThroughRandomEdits) {
         g->transform()->SetParent(cycle || pick(4) == 0 ? nullptr : p->transform(), false);
         break;
       }
-      case 5: g->SetActive(!g->activeSelf()); break;
-      case 6: Destroy(g); break;
-      case 7: all.emplace_back(Instantiate(pick(2) ? g : tmpl)); break;
-      case 8: if (pick(10) == 0) DontDestroyOnLoad(g); else world.Tick(1 / 60.f); break;
+      case 5:
+        g->SetActive(!g->activeSelf());
+        break;
+      case 6:
+        Destroy(g);
+        break;
+      case 7:
+        all.emplace_back(Instantiate(pick(2) ? g : tmpl));
+        break;
+      case 8:
+        if (pick(10) == 0) DontDestroyOnLoad(g);
+        else world.Tick(1 / 60.f);
+        break;
     }
     if (step % 50 == 49)
       for (const auto& k : keys) ExpectSameAsWalk(world, k, "step " + std::to_string(step));

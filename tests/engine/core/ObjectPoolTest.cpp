@@ -44,12 +44,18 @@ struct SizedBlob final : Blob {
 
 std::unique_ptr<Blob> Make(int kind, unsigned char mark) {
   switch (kind % 6) {
-    case 0: return std::make_unique<SizedBlob<1>>(mark);
-    case 1: return std::make_unique<SizedBlob<40>>(mark);
-    case 2: return std::make_unique<SizedBlob<200>>(mark);
-    case 3: return std::make_unique<SizedBlob<1000>>(mark);
-    case 4: return std::make_unique<SizedBlob<2100>>(mark);  // past the pooled sizes
-    default: return std::make_unique<SizedBlob<70000>>(mark);  // larger than a slab
+    case 0:
+      return std::make_unique<SizedBlob<1>>(mark);
+    case 1:
+      return std::make_unique<SizedBlob<40>>(mark);
+    case 2:
+      return std::make_unique<SizedBlob<200>>(mark);
+    case 3:
+      return std::make_unique<SizedBlob<1000>>(mark);
+    case 4:
+      return std::make_unique<SizedBlob<2100>>(mark);  // past the pooled sizes
+    default:
+      return std::make_unique<SizedBlob<70000>>(mark);  // larger than a slab
   }
 }
 

@@ -66,8 +66,8 @@ TEST_F(Fixture, WaitFollowsTimeScale) {
     float run;
     bool done;
   };
-  for (Case c : {Case{1, 1.1f, true}, Case{0, 100, false}, Case{0.5f, 1.5f, false}, Case{0.5f, 2.1f, true},
-                 Case{0.001f, 30, false}}) {
+  for (Case c :
+       {Case{1, 1.1f, true}, Case{0, 100, false}, Case{0.5f, 1.5f, false}, Case{0.5f, 2.1f, true}, Case{0.001f, 30, false}}) {
     Seq* s = MakeSeq();
     Time::timeScale = c.scale;
     s->StartCoroutine(s->WaitThen(1.0f, "x"), "WaitThen");

@@ -34,7 +34,9 @@ struct Way {
 };
 
 std::vector<Way> Ways() {
-  auto button = [](const char* n) { return [n] { return Reading{Input::GetButton(n), Input::GetButtonDown(n), Input::GetButtonUp(n)}; }; };
+  auto button = [](const char* n) {
+    return [n] { return Reading{Input::GetButton(n), Input::GetButtonDown(n), Input::GetButtonUp(n)}; };
+  };
   auto key = [](KeyCode k) { return [k] { return Reading{Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)}; }; };
   return {
       {"on-screen button", [](bool d) { Input::SetVirtualButton("Fire1", d); }, button("Fire1")},
@@ -42,8 +44,13 @@ std::vector<Way> Ways() {
       {"the key itself", [](bool d) { Input::QueueKey(KeyCode::L, d); }, key(KeyCode::L)},
       {"scripted button", [](bool d) { Input::ScriptButton("Special", d); }, button("Special")},
       {"scripted key by name", [](bool d) { Input::ScriptKey("left ctrl", d); }, key(KeyCode::LeftControl)},
-      {"mouse button", [](bool d) { Input::QueueMouseButton(0, d, {5, 5}); },
-       [] { return Reading{Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0)}; }},
+      {"mouse button",
+       [](bool d) {
+         Input::QueueMouseButton(0, d, {5, 5});
+       },
+       [] {
+         return Reading{Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0)};
+       }},
   };
 }
 
@@ -202,12 +209,23 @@ TEST_F(InputFixture, KeysByName) {
     KeyCode key;
   };
   const Case cases[] = {
-      {"LeftControl", KeyCode::LeftControl}, {"left ctrl", KeyCode::LeftControl}, {"1", KeyCode::Alpha1},
-      {"Alpha3", KeyCode::Alpha3},           {"f5", KeyCode::F5},                  {"F5", KeyCode::F5},
-      {"escape", KeyCode::Escape},           {"Escape", KeyCode::Escape},          {"up", KeyCode::UpArrow},
-      {"space", KeyCode::Space},             {"p", KeyCode::P},                    {"M", KeyCode::M},
-      {"enter", KeyCode::Return},            {"mouse 0", KeyCode::Mouse0},         {"", KeyCode::None},
-      {"bogus", KeyCode::None},              {"10", KeyCode::None},
+      {"LeftControl", KeyCode::LeftControl},
+      {"left ctrl", KeyCode::LeftControl},
+      {"1", KeyCode::Alpha1},
+      {"Alpha3", KeyCode::Alpha3},
+      {"f5", KeyCode::F5},
+      {"F5", KeyCode::F5},
+      {"escape", KeyCode::Escape},
+      {"Escape", KeyCode::Escape},
+      {"up", KeyCode::UpArrow},
+      {"space", KeyCode::Space},
+      {"p", KeyCode::P},
+      {"M", KeyCode::M},
+      {"enter", KeyCode::Return},
+      {"mouse 0", KeyCode::Mouse0},
+      {"", KeyCode::None},
+      {"bogus", KeyCode::None},
+      {"10", KeyCode::None},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
   for (int i = 1; i < int(KeyCode::Count); ++i) EXPECT_EQ(KeyFromName(KeyName(KeyCode(i))), KeyCode(i)) << KeyName(KeyCode(i));
@@ -219,7 +237,8 @@ TEST_F(InputFixture, KeysByName) {
   EXPECT_FALSE(Input::GetKey("nosuchkey"));
   EXPECT_FALSE(Input::GetKey("nosuchkey"));
   EXPECT_EQ(std::count_if(logsink::Captured().begin(), logsink::Captured().end(),
-                          [](const LogRecord& r) { return r.text.find("nosuchkey") != std::string::npos; }), 1);
+                          [](const LogRecord& r) { return r.text.find("nosuchkey") != std::string::npos; }),
+            1);
   EXPECT_FALSE(Input::ScriptKey("nosuchkey", true));
 }
 

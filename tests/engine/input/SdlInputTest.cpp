@@ -36,10 +36,16 @@ TEST_F(Sdl, ScancodesBecomeTheGamesKeys) {
     KeyCode key;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_L, KeyCode::L},           {SDL_SCANCODE_1, KeyCode::Alpha1},   {SDL_SCANCODE_0, KeyCode::Alpha0},
-      {SDL_SCANCODE_F5, KeyCode::F5},         {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
-      {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_AC_BACK, KeyCode::Escape}, {SDL_SCANCODE_UP, KeyCode::UpArrow},
-      {SDL_SCANCODE_SPACE, KeyCode::Space},   {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
+      {SDL_SCANCODE_L, KeyCode::L},
+      {SDL_SCANCODE_1, KeyCode::Alpha1},
+      {SDL_SCANCODE_0, KeyCode::Alpha0},
+      {SDL_SCANCODE_F5, KeyCode::F5},
+      {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
+      {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+      {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
+      {SDL_SCANCODE_UP, KeyCode::UpArrow},
+      {SDL_SCANCODE_SPACE, KeyCode::Space},
+      {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyFromSdlScancode(c.sc), c.key) << SDL_GetScancodeName(c.sc);
 

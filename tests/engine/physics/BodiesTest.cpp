@@ -87,8 +87,7 @@ TEST_P(PhysTriggerEndTest, RemovingOrDisablingEitherSideEndsTheContactOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, PhysTriggerEndTest,
                          ::testing::Values(EndCase{"remove zone", true, false}, EndCase{"remove ball", false, false},
-                                           EndCase{"disable zone", true, true},
-                                           EndCase{"disable ball", false, true}),
+                                           EndCase{"disable zone", true, true}, EndCase{"disable ball", false, true}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            std::replace(n.begin(), n.end(), ' ', '_');
@@ -196,10 +195,14 @@ class PhysForceModeTest : public PhysicsFixture, public ::testing::WithParamInte
 
 std::string ModeName(ForceMode m) {
   switch (m) {
-    case ForceMode::Force: return "Force";
-    case ForceMode::Acceleration: return "Acceleration";
-    case ForceMode::Impulse: return "Impulse";
-    case ForceMode::VelocityChange: return "VelocityChange";
+    case ForceMode::Force:
+      return "Force";
+    case ForceMode::Acceleration:
+      return "Acceleration";
+    case ForceMode::Impulse:
+      return "Impulse";
+    case ForceMode::VelocityChange:
+      return "VelocityChange";
   }
   return "Unknown";
 }

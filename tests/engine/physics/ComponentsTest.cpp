@@ -106,11 +106,21 @@ TEST_P(PhysLeaveTest, LeavingEndsTheContactWithOneExitAndComingBackEntersAgain) 
   (void)watcher;
 
   switch (lc.action) {
-    case LeaveCase::DeactivateZone: zone->SetActive(false); break;
-    case LeaveCase::DeactivateBall: ball->SetActive(false); break;
-    case LeaveCase::DisableBallCollider: ball->GetComponent<SphereCollider>()->SetEnabled(false); break;
-    case LeaveCase::DestroyBall: Destroy(ball); break;
-    case LeaveCase::DestroyZone: Destroy(zone); break;
+    case LeaveCase::DeactivateZone:
+      zone->SetActive(false);
+      break;
+    case LeaveCase::DeactivateBall:
+      ball->SetActive(false);
+      break;
+    case LeaveCase::DisableBallCollider:
+      ball->GetComponent<SphereCollider>()->SetEnabled(false);
+      break;
+    case LeaveCase::DestroyBall:
+      Destroy(ball);
+      break;
+    case LeaveCase::DestroyZone:
+      Destroy(zone);
+      break;
   }
   Steps(5);
   // The side that stays hears exactly one exit; an inactive or destroyed side hears nothing.
@@ -130,10 +140,17 @@ TEST_P(PhysLeaveTest, LeavingEndsTheContactWithOneExitAndComingBackEntersAgain) 
 
   if (!lc.comesBack) return;
   switch (lc.action) {
-    case LeaveCase::DeactivateZone: zone->SetActive(true); break;
-    case LeaveCase::DeactivateBall: ball->SetActive(true); break;
-    case LeaveCase::DisableBallCollider: ball->GetComponent<SphereCollider>()->SetEnabled(true); break;
-    default: break;
+    case LeaveCase::DeactivateZone:
+      zone->SetActive(true);
+      break;
+    case LeaveCase::DeactivateBall:
+      ball->SetActive(true);
+      break;
+    case LeaveCase::DisableBallCollider:
+      ball->GetComponent<SphereCollider>()->SetEnabled(true);
+      break;
+    default:
+      break;
   }
   Steps(5);
   EXPECT_EQ(zr->Count("TriggerEnter Ball"), 2) << lc.name;
@@ -275,8 +292,8 @@ TEST_F(PhysComponentsTest, QueriesAnswerInCollidersWithLayerMasksByName) {
   EXPECT_EQ(Physics::OverlapSphere(Vec3(20.9f, 5, 0), 0.3f).size(), 1u);
   ASSERT_TRUE(Physics::SphereCast(Vec3(0, 1, -10), 0.5f, Vec3(0, 0, 1), hit, 30, LayerMask::GetMask({"Building"})));
   EXPECT_EQ(hit.gameObject(), building);
-  std::vector<RaycastHit> all = Physics::RaycastAll(Vec3(0, 1, -5), Vec3(0, 0, 1), 30, Physics::kAllLayers,
-                                                    QueryTriggerInteraction::Collide);
+  std::vector<RaycastHit> all =
+      Physics::RaycastAll(Vec3(0, 1, -5), Vec3(0, 0, 1), 30, Physics::kAllLayers, QueryTriggerInteraction::Collide);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].gameObject(), hidden);
   EXPECT_EQ(all[1].gameObject(), zone);

@@ -76,10 +76,9 @@ TEST_P(PhysControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, PhysControllerStepTest,
-                         ::testing::Values(StepCase{0.15f, 0.1f, true}, StepCase{0.3f, 0.1f, true},
-                                           StepCase{0.3f, 0.4f, true}, StepCase{0.45f, 0.1f, false},
-                                           StepCase{0.45f, 0.2f, false}, StepCase{0.45f, 0.4f, false},
-                                           StepCase{1.0f, 0.1f, false}),
+                         ::testing::Values(StepCase{0.15f, 0.1f, true}, StepCase{0.3f, 0.1f, true}, StepCase{0.3f, 0.4f, true},
+                                           StepCase{0.45f, 0.1f, false}, StepCase{0.45f, 0.2f, false},
+                                           StepCase{0.45f, 0.4f, false}, StepCase{1.0f, 0.1f, false}),
                          [](const auto& info) {
                            return "height" + std::to_string(int(info.param.height * 100)) + "cm_speed" +
                                   std::to_string(int(info.param.speed * 100)) + "cm";
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, PhysControllerStepTest,
 
 TEST_F(PhysControllerTest, AStepDoesNotCarryItOntoATallerRiserJustBehind) {
   BodyId c = Walker(Vec3(0));
-  StaticBox(Vec3(1.55f, 0.1f, 0), Vec3(0.05f, 0.1f, 3), 1);  // a 0.2 m curb, 10 cm deep
+  StaticBox(Vec3(1.55f, 0.1f, 0), Vec3(0.05f, 0.1f, 3), 1);    // a 0.2 m curb, 10 cm deep
   StaticBox(Vec3(3.6f, 0.225f, 0), Vec3(2.0f, 0.225f, 3), 2);  // then 0.45 m: too tall to step
   Walk(c, Vec3(0.2f, 0, 0), 25);
   EXPECT_LT(Feet(c).y, 0.45f);
@@ -115,7 +114,7 @@ TEST_F(PhysControllerTest, StoppedByAWallAndSlidesAlongIt) {
   Vec3 feet = Feet(c);
   EXPECT_LT(feet.x, 2.0f - 0.5f);
   EXPECT_GT(feet.x, 2.0f - 0.5f - kSkin - 0.02f);  // pressed against it
-  EXPECT_GT(feet.z, 3.7f);                          // only the first approach lost any distance
+  EXPECT_GT(feet.z, 3.7f);                         // only the first approach lost any distance
   EXPECT_TRUE(flags & kCollisionSides);
   const auto& hits = scene.ControllerHits(c);
   auto it = std::find_if(hits.begin(), hits.end(), [&](const ControllerHit& h) { return h.body == wall; });
@@ -184,17 +183,16 @@ TEST_P(PhysControllerSlopeTest, WalksUpSlopesWithinTheLimitOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, PhysControllerSlopeTest,
-                         ::testing::Values(SlopeCase{30, 0.1f, true}, SlopeCase{40, 0.2f, true},
-                                           SlopeCase{50, 0.1f, false}, SlopeCase{50, 0.2f, false},
-                                           SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false}),
+                         ::testing::Values(SlopeCase{30, 0.1f, true}, SlopeCase{40, 0.2f, true}, SlopeCase{50, 0.1f, false},
+                                           SlopeCase{50, 0.2f, false}, SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false}),
                          [](const auto& info) {
                            return std::to_string(int(info.param.degrees)) + "deg_speed" +
                                   std::to_string(int(info.param.speed * 100)) + "cm";
                          });
 
 TEST_F(PhysControllerTest, SnapsDownASmallStepButFallsOffALedge) {
-  StaticBox(Vec3(-3, 0.15f, 0), Vec3(5, 0.15f, 2), 1);      // 0.3 platform ending at x = 2
-  StaticBox(Vec3(-3, 1.0f, 10), Vec3(5, 1.0f, 2), 2);       // 2.0 platform ending at x = 2
+  StaticBox(Vec3(-3, 0.15f, 0), Vec3(5, 0.15f, 2), 1);  // 0.3 platform ending at x = 2
+  StaticBox(Vec3(-3, 1.0f, 10), Vec3(5, 1.0f, 2), 2);   // 2.0 platform ending at x = 2
   BodyId low = Walker(Vec3(0, 0.3f, 0));
   BodyId high = Walker(Vec3(0, 2.0f, 10));
   ASSERT_TRUE(scene.IsGrounded(low));

@@ -27,8 +27,8 @@ TEST_F(PhysQueriesTest, RayReachesAWallWithinItsLengthAndNotBeyond) {
 }
 
 TEST_F(PhysQueriesTest, LayerMaskAndTriggerFlagDecideWhatARaySees) {
-  StaticBox(Vec3(5, 0, 0), Vec3(0.5f), 1, 3);                // front wall, layer 3
-  StaticBox(Vec3(10, 0, 0), Vec3(0.5f), 2, 0);               // back wall, layer 0
+  StaticBox(Vec3(5, 0, 0), Vec3(0.5f), 1, 3);                    // front wall, layer 3
+  StaticBox(Vec3(10, 0, 0), Vec3(0.5f), 2, 0);                   // back wall, layer 0
   StaticBox(Vec3(2, 0, 0), Vec3(0.5f), 3, 0, /*trigger*/ true);  // a zone in front of both
   RaycastHit hit;
   ASSERT_TRUE(scene.Raycast(Vec3(0), Vec3(1, 0, 0), 100, &hit));
@@ -219,7 +219,7 @@ TEST_F(PhysQueriesTest, BodiesMovedBetweenStepsAreFoundAtOnce) {
 
 TEST_F(PhysQueriesTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
   BodyId wall = StaticBox(Vec3(10.5f, 0, 0), Vec3(0.5f, 5, 5), 1);  // face at x = 10
-  StaticBox(Vec3(0, 0, 0), Vec3(0.2f), 2);  // the caster starts overlapping this: ignored
+  StaticBox(Vec3(0, 0, 0), Vec3(0.2f), 2);                          // the caster starts overlapping this: ignored
   RaycastHit hit;
   ASSERT_TRUE(scene.SphereCast(Vec3(0), 0.5f, Vec3(1, 0, 0), 50, &hit));
   EXPECT_EQ(hit.body, wall);

@@ -123,9 +123,8 @@ TEST_F(SettingsTest, TypedReadsAnswerTheDefaultForBadText) {
     int asInt;
     bool asBool;
   } cases[] = {
-      {"42", 42, true}, {" -7 ", -7, true},  {"+3", 3, true},       {"0", 0, false},     {"yes", 99, true},
-      {"Off", 99, false}, {"TRUE", 99, true}, {"4.5", 99, true},   {"12abc", 99, true}, {"", 99, true},
-      {"99999999999", 99, true},
+      {"42", 42, true},   {" -7 ", -7, true}, {"+3", 3, true},     {"0", 0, false}, {"yes", 99, true},         {"Off", 99, false},
+      {"TRUE", 99, true}, {"4.5", 99, true},  {"12abc", 99, true}, {"", 99, true},  {"99999999999", 99, true},
   };
   for (const auto& c : cases) {
     Settings::Set("k", c.text);

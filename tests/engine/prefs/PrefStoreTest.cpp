@@ -159,8 +159,8 @@ TEST_F(PrefStoreTest, ValuesAndTheirTypesSurviveCloseAndOpen) {
     // Read as the other type, a key answers the absent value.
     EXPECT_EQ(PrefStore::GetString("Quest", "d"), "d");
     EXPECT_EQ(PrefStore::GetInt("FreeModeLock", 9), 9);
-    EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"FreeModeLock", "Quest", "UnlockedObjects", "empty", "long",
-                                                           "max", "min", "utf8", "zero"}));
+    EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"FreeModeLock", "Quest", "UnlockedObjects", "empty", "long", "max",
+                                                           "min", "utf8", "zero"}));
     Reopen();
   }
 }
@@ -309,31 +309,30 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedFileTest,
-    testing::Values(
-        Damage{"NotADatabase", [](const fs::path& f) { WriteBytes(f, "Quest=3\nthis is not a database\n"); }},
-        Damage{"CorruptedHeader",
-               [](const fs::path& f) {
-                 std::string b = ReadBytes(f);
-                 b.replace(0, 16, "garbage-garbage!");
-                 WriteBytes(f, b);
-               }},
-        Damage{"FailsTheIntegrityCheck",
-               [](const fs::path& f) {
-                 std::string b = ReadBytes(f);
-                 ASSERT_GT(b.size(), 6u * 4096);
-                 b.replace(4 * 4096, 64, std::string(64, '\xff'));  // a table page's header
-                 WriteBytes(f, b);
-               }},
-        Damage{"ForeignTables",
-               [](const fs::path& f) {
-                 fs::remove(f);
-                 RawSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
-               }},
-        Damage{"WrongColumns",
-               [](const fs::path& f) {
-                 fs::remove(f);
-                 RawSql(f, "CREATE TABLE prefs(name TEXT, data BLOB); PRAGMA user_version = 1;");
-               }}),
+    testing::Values(Damage{"NotADatabase", [](const fs::path& f) { WriteBytes(f, "Quest=3\nthis is not a database\n"); }},
+                    Damage{"CorruptedHeader",
+                           [](const fs::path& f) {
+                             std::string b = ReadBytes(f);
+                             b.replace(0, 16, "garbage-garbage!");
+                             WriteBytes(f, b);
+                           }},
+                    Damage{"FailsTheIntegrityCheck",
+                           [](const fs::path& f) {
+                             std::string b = ReadBytes(f);
+                             ASSERT_GT(b.size(), 6u * 4096);
+                             b.replace(4 * 4096, 64, std::string(64, '\xff'));  // a table page's header
+                             WriteBytes(f, b);
+                           }},
+                    Damage{"ForeignTables",
+                           [](const fs::path& f) {
+                             fs::remove(f);
+                             RawSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+                           }},
+                    Damage{"WrongColumns",
+                           [](const fs::path& f) {
+                             fs::remove(f);
+                             RawSql(f, "CREATE TABLE prefs(name TEXT, data BLOB); PRAGMA user_version = 1;");
+                           }}),
     PrintDamage);
 
 TEST_F(PrefStoreTest, AStoreFromANewerGameIsLeftUntouched) {
@@ -376,8 +375,7 @@ std::string CheckReadOnlyFolder(const fs::path& file) {
   expect(PrefStore::GetInt("Quest") == 3, "the stored progress was not read");
   PrefStore::SetInt("Quest", 4);
   PrefStore::SetString("Scene", "MainScene");
-  expect(PrefStore::GetInt("Quest") == 4 && PrefStore::GetString("Scene") == "MainScene",
-         "values are not kept in memory");
+  expect(PrefStore::GetInt("Quest") == 4 && PrefStore::GetString("Scene") == "MainScene", "values are not kept in memory");
   PrefStore::Close();
   logsink::ClearCapture();
   expect(!PrefStore::Open((file.parent_path() / "new.db").string()), "Open created a file in a read-only folder");
@@ -484,7 +482,8 @@ TEST_F(PrefStoreTest, DefaultPathFollowsTheDataFolder) {
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(PrefStore::DefaultPath(), "/home/player/.local/share/vadazu/prefs.db");
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 }  // namespace

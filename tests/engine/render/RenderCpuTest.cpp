@@ -54,9 +54,8 @@ TEST(RenderMesh, ShapesAreClosedOutwardAndUnitSized) {
   struct Case {
     Shape shape;
     Vec3 extent;  // half size of the bounding box
-  } cases[] = {{Shape::Box, {0.5f, 0.5f, 0.5f}},      {Shape::Sphere, {0.5f, 0.5f, 0.5f}},
-               {Shape::Capsule, {0.5f, 1.0f, 0.5f}},  {Shape::Cylinder, {0.5f, 1.0f, 0.5f}},
-               {Shape::Plane, {0.5f, 0.0f, 0.5f}},    {Shape::Cone, {0.5f, 0.5f, 0.5f}}};
+  } cases[] = {{Shape::Box, {0.5f, 0.5f, 0.5f}},      {Shape::Sphere, {0.5f, 0.5f, 0.5f}}, {Shape::Capsule, {0.5f, 1.0f, 0.5f}},
+               {Shape::Cylinder, {0.5f, 1.0f, 0.5f}}, {Shape::Plane, {0.5f, 0.0f, 0.5f}},  {Shape::Cone, {0.5f, 0.5f, 0.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(ShapeName(c.shape));
     MeshData m = mesh::ForShape(c.shape);
@@ -182,13 +181,13 @@ TEST(RenderFrame, CullsByViewLayerAndVisibleFlag) {
   auto r = Null();
   MeshId box = r->ShapeMesh(Shape::Box);
   r->BeginFrame(640, 360);
-  r->Submit(box, 0, At({0, 0, 10}));                  // ahead: drawn
-  r->Submit(box, 0, At({0, 0, -10}));                 // behind
-  r->Submit(box, 0, At({300, 0, 10}));                // far to the side
-  r->Submit(box, 0, At({0, 0, 600}));                 // past the far plane
-  r->Submit(box, 0, At({0, 0, 12}), Color::White(), 1u << 3);  // a layer the camera does not draw
+  r->Submit(box, 0, At({0, 0, 10}));                                            // ahead: drawn
+  r->Submit(box, 0, At({0, 0, -10}));                                           // behind
+  r->Submit(box, 0, At({300, 0, 10}));                                          // far to the side
+  r->Submit(box, 0, At({0, 0, 600}));                                           // past the far plane
+  r->Submit(box, 0, At({0, 0, 12}), Color::White(), 1u << 3);                   // a layer the camera does not draw
   r->Submit(DrawItem{box, 0, At({0, 0, 14}), Color::White(), 1, true, false});  // hidden: never submitted
-  r->Submit(box, 0, At({3, 0, 10}, Vec3(1, 1, 400)));  // long and thin: its bounds reach into view
+  r->Submit(box, 0, At({3, 0, 10}, Vec3(1, 1, 400)));                           // long and thin: its bounds reach into view
   CameraDesc cam = Ahead();
   cam.cullingMask = ~(1u << 3);
   cam.shadows = false;
@@ -214,7 +213,7 @@ TEST(RenderFrame, CityOf2000BoxesInFiveMaterialsIsAFewDrawCalls) {
   const CameraPass& pass = r->LastPass();
   r->EndFrame();
   EXPECT_EQ(pass.opaque.size(), 5u);
-  EXPECT_EQ(pass.shadow.size(), 1u);  // one mesh: one shadow draw
+  EXPECT_EQ(pass.shadow.size(), 1u);   // one mesh: one shadow draw
   EXPECT_LE(r->Stats().drawCalls, 8);  // + sky
   uint32_t total = 0;
   for (const Batch& b : pass.opaque) total += b.count;

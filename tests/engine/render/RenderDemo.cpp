@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
     stickman::Submit(*r, joints, {pal.hero, Color::White(), 0.065f, 0.16f, 1});
     // A bright hammer in the left hand.
     Vec3 hand = joints[stickman::HandL];
-    r->Submit(r->ShapeMesh(Shape::Cylinder), pal.trunk, glm::scale(glm::translate(Mat4(1), hand + Vec3(0, 0.1f, 0)), Vec3(0.05f, 0.22f, 0.05f)));
-    r->Submit(r->ShapeMesh(Shape::Box), pal.gadgets[0], glm::scale(glm::translate(Mat4(1), hand + Vec3(0, 0.36f, 0)), Vec3(0.34f, 0.2f, 0.2f)));
+    r->Submit(r->ShapeMesh(Shape::Cylinder), pal.trunk,
+              glm::scale(glm::translate(Mat4(1), hand + Vec3(0, 0.1f, 0)), Vec3(0.05f, 0.22f, 0.05f)));
+    r->Submit(r->ShapeMesh(Shape::Box), pal.gadgets[0],
+              glm::scale(glm::translate(Mat4(1), hand + Vec3(0, 0.36f, 0)), Vec3(0.34f, 0.2f, 0.2f)));
     r->SubmitSphere(hero + Vec3(0, 0.2f, 0), 1.4f, heroMarker, Color::White(), kMinimapLayer);
 
     // Gang members around.
@@ -115,8 +117,8 @@ int main(int argc, char** argv) {
     fx(hero + Vec3(0.8f, 0.55f, 0.9f), 0.5f, Color(0.8f, 0.75f, 0.65f), EffectKind::Dust, false, 0, 0.7f);
     fx(hero + Vec3(-2.6f, 1.0f, -2.0f), 1.0f, Color(1, 0.6f, 0.2f), EffectKind::Soft, true, 0, 0.5f);
     for (int s = 0; s < 4; ++s)
-      fx(hero + Vec3(0.25f * (s % 2 ? 1 : -1), 0, 1.2f + s * 0.7f), 0.16f, Color(0.1f, 0.1f, 0.1f), EffectKind::Footprint,
-         false, 200, 0.45f);
+      fx(hero + Vec3(0.25f * (s % 2 ? 1 : -1), 0, 1.2f + s * 0.7f), 0.16f, Color(0.1f, 0.1f, 0.1f), EffectKind::Footprint, false,
+         200, 0.45f);
     fx(hero + Vec3(-4.5f, 1.0f, -6.0f), 1.2f, Color(0.4f, 0.8f, 1.0f), EffectKind::Sphere, false, 0, 0.45f);
 
     CameraDesc main = CameraDesc::LookAt(hero + Vec3(4.0f, 3.2f, 7.5f), hero + Vec3(-0.5f, 1.6f, -4.0f));
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
     window->SwapBuffers();
   }
   const FrameStats& s = r->Stats();
-  std::printf("render_demo: %s, %d draw calls (%d shadow), %lld triangles, %d drawn, %d culled\n", out.c_str(),
-              s.drawCalls, s.shadowDrawCalls, s.triangles, s.itemsDrawn, s.itemsCulled);
+  std::printf("render_demo: %s, %d draw calls (%d shadow), %lld triangles, %d drawn, %d culled\n", out.c_str(), s.drawCalls,
+              s.shadowDrawCalls, s.triangles, s.itemsDrawn, s.itemsCulled);
   return 0;
 }

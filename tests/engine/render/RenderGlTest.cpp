@@ -66,10 +66,10 @@ struct Gl {
   }
 };
 
-#define NEED_GL()                                          \
-  Gl& gl = Gl::Get();                                      \
-  if (!gl.renderer) GTEST_SKIP() << gl.skip;               \
-  Renderer& r = *gl.renderer;                              \
+#define NEED_GL()                            \
+  Gl& gl = Gl::Get();                        \
+  if (!gl.renderer) GTEST_SKIP() << gl.skip; \
+  Renderer& r = *gl.renderer;                \
   (void)r
 
 struct Rgb {
@@ -221,7 +221,7 @@ TEST(RenderGl, FogTintsFarObjects) {
   EXPECT_GT(n.r, 240);
   EXPECT_LT(n.g, 10);
   EXPECT_NEAR(f.g, 0.5f * 255 * (110.0f / 130.0f), 25) << f.r << "," << f.g << "," << f.b;  // mostly fog
-  EXPECT_GT(f.r, f.g);  // still a little red
+  EXPECT_GT(f.r, f.g);                                                                      // still a little red
 }
 
 TEST(RenderGl, ShadowDarkensTheGroundUnderABox) {
@@ -356,7 +356,7 @@ TEST(RenderGl, WindowPatternAppearsOnWallsNotRoofs) {
   };
   EXPECT_EQ(count(plain), 0);
   int g = count(windows);
-  EXPECT_GT(g, 80 * (kH - 40) / 8);   // a real share of the wall is glass...
+  EXPECT_GT(g, 80 * (kH - 40) / 8);      // a real share of the wall is glass...
   EXPECT_LT(g, 80 * (kH - 40) * 3 / 4);  // ...but not all of it
 }
 

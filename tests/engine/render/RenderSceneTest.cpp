@@ -161,8 +161,8 @@ TEST_F(RenderScene, ScreenViewportAndWorldPointsRoundTrip) {
   // The centre of the screen looks straight ahead, the right edge is to the camera's right.
   Ray centre = cam->ViewportPointToRay({0.5f, 0.5f, 0});
   EXPECT_NEAR(glm::dot(centre.direction, cam->transform()->forward()), 1.0f, 1e-5f);
-  Vec3 right = cam->WorldToScreenPoint(cam->transform()->position() + cam->transform()->forward() * 5.0f +
-                                       cam->transform()->right());
+  Vec3 right =
+      cam->WorldToScreenPoint(cam->transform()->position() + cam->transform()->forward() * 5.0f + cam->transform()->right());
   EXPECT_GT(right.x, 640);
   Vec3 orthoCentre = ortho->WorldToScreenPoint({0, 0, 0});
   EXPECT_NEAR(orthoCentre.x, 1050, 0.5f);

@@ -160,9 +160,12 @@ class GuiProbe : public Component {
     ++passes;
     GUI::Label({20, 20, 200, 50}, "Kills 3");
     if (window) {
-      GUI::Window(1, {400, 400, 300, 200}, [&](int) {
-        if (GUI::Button({20, 40, 200, 40}, "Resume")) ++answered;
-      }, "Pause");
+      GUI::Window(
+          1, {400, 400, 300, 200},
+          [&](int) {
+            if (GUI::Button({20, 40, 200, 40}, "Resume")) ++answered;
+          },
+          "Pause");
     } else if (GUI::Button(rect, "Main menu")) {
       ++answered;
     }

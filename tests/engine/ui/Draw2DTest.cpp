@@ -72,26 +72,26 @@ TEST_P(FillGeometry, CoversTheRightShareOnTheRightSide) {
 using FM = FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Methods, FillGeometry,
-    ::testing::Values(
-        FillCase{"horizontal from left", {FM::Horizontal, 0.5f, 0, true}, 0.5f, -1, 0},
-        FillCase{"horizontal from right", {FM::Horizontal, 0.25f, 1, true}, 0.25f, 1, 0},
-        FillCase{"vertical from bottom", {FM::Vertical, 0.3f, 0, true}, 0.3f, 0, 1},
-        FillCase{"vertical from top", {FM::Vertical, 0.3f, 1, true}, 0.3f, 0, -1},
-        FillCase{"radial360 top clockwise quarter", {FM::Radial360, 0.25f, 2, true}, 0.25f, 1, -1},
-        FillCase{"radial360 top counter-clockwise quarter", {FM::Radial360, 0.25f, 2, false}, 0.25f, -1, -1},
-        FillCase{"radial360 bottom clockwise half", {FM::Radial360, 0.5f, 0, true}, 0.5f, -1, 0},
-        FillCase{"radial360 eighth", {FM::Radial360, 0.125f, 2, true}, 0.125f, 1, -1},
-        FillCase{"radial360 three quarters from the right", {FM::Radial360, 0.75f, 1, true}, 0.75f, -1, 1},
-        FillCase{"radial180 bottom half", {FM::Radial180, 0.5f, 0, true}, 0.5f, -1, 0},
-        FillCase{"radial180 top full", {FM::Radial180, 1.0f, 2, true}, 1.0f, 0, 0},
-        FillCase{"radial90 bottom-left half", {FM::Radial90, 0.5f, 0, true}, 0.5f, -1, -1},
-        FillCase{"radial90 top-right clockwise half", {FM::Radial90, 0.5f, 2, true}, 0.5f, 1, 1},
-        FillCase{"empty", {FM::Radial360, 0.0f, 0, true}, 0.0f, 0, 0},
-        FillCase{"over full", {FM::Horizontal, 3.0f, 0, true}, 1.0f, 0, 0},
-        FillCase{"not a number", {FM::Radial360, NAN, 0, true}, 0.0f, 0, 0}),
+    ::testing::Values(FillCase{"horizontal from left", {FM::Horizontal, 0.5f, 0, true}, 0.5f, -1, 0},
+                      FillCase{"horizontal from right", {FM::Horizontal, 0.25f, 1, true}, 0.25f, 1, 0},
+                      FillCase{"vertical from bottom", {FM::Vertical, 0.3f, 0, true}, 0.3f, 0, 1},
+                      FillCase{"vertical from top", {FM::Vertical, 0.3f, 1, true}, 0.3f, 0, -1},
+                      FillCase{"radial360 top clockwise quarter", {FM::Radial360, 0.25f, 2, true}, 0.25f, 1, -1},
+                      FillCase{"radial360 top counter-clockwise quarter", {FM::Radial360, 0.25f, 2, false}, 0.25f, -1, -1},
+                      FillCase{"radial360 bottom clockwise half", {FM::Radial360, 0.5f, 0, true}, 0.5f, -1, 0},
+                      FillCase{"radial360 eighth", {FM::Radial360, 0.125f, 2, true}, 0.125f, 1, -1},
+                      FillCase{"radial360 three quarters from the right", {FM::Radial360, 0.75f, 1, true}, 0.75f, -1, 1},
+                      FillCase{"radial180 bottom half", {FM::Radial180, 0.5f, 0, true}, 0.5f, -1, 0},
+                      FillCase{"radial180 top full", {FM::Radial180, 1.0f, 2, true}, 1.0f, 0, 0},
+                      FillCase{"radial90 bottom-left half", {FM::Radial90, 0.5f, 0, true}, 0.5f, -1, -1},
+                      FillCase{"radial90 top-right clockwise half", {FM::Radial90, 0.5f, 2, true}, 0.5f, 1, 1},
+                      FillCase{"empty", {FM::Radial360, 0.0f, 0, true}, 0.0f, 0, 0},
+                      FillCase{"over full", {FM::Horizontal, 3.0f, 0, true}, 1.0f, 0, 0},
+                      FillCase{"not a number", {FM::Radial360, NAN, 0, true}, 0.0f, 0, 0}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 
@@ -204,11 +204,13 @@ TEST(Draw2DRecording, NineSliceKeepsCornersAndShrinksThemInSmallRects) {
 TEST(Pictures, EveryInterfacePictureIsPaintedAndApart) {
   const Pictures& pics = Pictures::Shared();
   const char* required[] = {
-      "hammer", "shield", "claws", "web", "sword", "cap", "helmet", "mask", "glasses", "crown", "coin", "lock",
-      "star", "star_empty", "minimap_frame", "minimap_frame_square", "plus", "minus", "pause", "play", "home",
-      "info", "settings", "sound_on", "sound_off", "close", "back", "refresh", "video", "joystick_base",
-      "joystick_knob", "attack", "jump", "special", "roll", "shoot", "car", "robot", "rope", "check", "skull",
-      "meat", "car_target", "arrow", "heart", "button", "button_circle", "panel", "circle", "bar", "white"};
+      "hammer",    "shield",  "claws",      "web",     "sword", "cap",           "helmet",        "mask",
+      "glasses",   "crown",   "coin",       "lock",    "star",  "star_empty",    "minimap_frame", "minimap_frame_square",
+      "plus",      "minus",   "pause",      "play",    "home",  "info",          "settings",      "sound_on",
+      "sound_off", "close",   "back",       "refresh", "video", "joystick_base", "joystick_knob", "attack",
+      "jump",      "special", "roll",       "shoot",   "car",   "robot",         "rope",          "check",
+      "skull",     "meat",    "car_target", "arrow",   "heart", "button",        "button_circle", "panel",
+      "circle",    "bar",     "white"};
   const auto& px = pics.pixels();
   auto alpha = [&](int x, int y) { return px[(size_t(y) * pics.width() + x) * 4 + 3]; };
   for (const char* name : required) {
@@ -328,9 +330,9 @@ TEST_F(Draw2DPixels, RoundedShapesAreSmoothAndStrokesHollow) {
     d.RoundRect({20, 20, 120, 80}, 30, Color::White());
     d.StrokeRect({180, 20, 120, 80}, 6, Color::White(), 10);
   });
-  EXPECT_EQ(img.at(80, 60)[0], 255);   // inside
-  EXPECT_EQ(img.at(21, 21)[0], 0);     // cut corner
-  int partial = 0;  // anti-aliased rim: some pixels between empty and full
+  EXPECT_EQ(img.at(80, 60)[0], 255);  // inside
+  EXPECT_EQ(img.at(21, 21)[0], 0);    // cut corner
+  int partial = 0;                    // anti-aliased rim: some pixels between empty and full
   for (int x = 20; x < 140; ++x)
     for (int y = 18; y < 24; ++y) partial += img.at(x, y)[0] > 10 && img.at(x, y)[0] < 245;
   EXPECT_GT(partial, 5);
@@ -377,7 +379,7 @@ TEST_F(Draw2DPixels, OutsideTexturesDrawWithTheirOwnAlpha) {
     d.Image({200, 0, 40, 40}, "white");
   });
   EXPECT_EQ(draw_.drawCalls(), 3) << "the outside texture splits the batch in the middle";
-  EXPECT_EQ(img.at(120, 110)[0], 255);   // upper row: red
+  EXPECT_EQ(img.at(120, 110)[0], 255);       // upper row: red
   EXPECT_NEAR(img.at(120, 170)[1], 128, 2);  // lower row: green at half alpha over black
   EXPECT_EQ(img.at(120, 170)[0], 0);
   glDeleteTextures(1, &tex);

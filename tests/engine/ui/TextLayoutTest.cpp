@@ -18,9 +18,7 @@ class TextLayoutTest : public ::testing::Test {
     if (!FontSet::Shared().ok()) GTEST_SKIP() << "DejaVu Sans is not installed";
   }
   FontSet& fonts() { return FontSet::Shared(); }
-  std::string LineText(const std::string& text, const TextLine& l) {
-    return text.substr(l.byteBegin, l.byteEnd - l.byteBegin);
-  }
+  std::string LineText(const std::string& text, const TextLine& l) { return text.substr(l.byteBegin, l.byteEnd - l.byteBegin); }
 };
 
 TEST_F(TextLayoutTest, MeasureScalesWithSizeAndBoldIsWider) {
@@ -111,14 +109,26 @@ TEST_P(TextAnchorTest, BlockSitsWhereTheAnchorSays) {
   const Rect& b = lay.bounds;
   const float tol = 1.01f;  // starts and baselines are snapped to whole pixels
   switch (c.h) {
-    case 0: EXPECT_NEAR(b.x, r.x, tol); break;
-    case 1: EXPECT_NEAR(b.center().x, r.center().x, tol); break;
-    default: EXPECT_NEAR(b.xMax(), r.xMax(), tol); break;
+    case 0:
+      EXPECT_NEAR(b.x, r.x, tol);
+      break;
+    case 1:
+      EXPECT_NEAR(b.center().x, r.center().x, tol);
+      break;
+    default:
+      EXPECT_NEAR(b.xMax(), r.xMax(), tol);
+      break;
   }
   switch (c.v) {
-    case 0: EXPECT_NEAR(b.y, r.y, tol); break;
-    case 1: EXPECT_NEAR(b.center().y, r.center().y, tol); break;
-    default: EXPECT_NEAR(b.yMax(), r.yMax(), tol); break;
+    case 0:
+      EXPECT_NEAR(b.y, r.y, tol);
+      break;
+    case 1:
+      EXPECT_NEAR(b.center().y, r.center().y, tol);
+      break;
+    default:
+      EXPECT_NEAR(b.yMax(), r.yMax(), tol);
+      break;
   }
   // Each line is aligned on its own, not just the block.
   for (const TextLine& l : lay.lines) {
@@ -151,10 +161,12 @@ TEST_F(TextLayoutTest, Utf8DecodesAndSurvivesBadBytes) {
       {"A\xC3\xA9", {'A', 0xE9}},
       {"\xE2\x82\xAC", {0x20AC}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xC3", {0xFFFD}},                 // cut short at the end
+      {"\xC3", {0xFFFD}},                        // cut short at the end
       {"\xE2\x28\xA1", {0xFFFD, 0x28, 0xFFFD}},  // bad continuation
-      {"\xFF" "a", {0xFFFD, 'a'}},
-      {"\xED\xA0\x80", {0xFFFD}},          // a surrogate is not a character
+      {"\xFF"
+       "a",
+       {0xFFFD, 'a'}},
+      {"\xED\xA0\x80", {0xFFFD}},  // a surrogate is not a character
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> got;

@@ -97,10 +97,14 @@ void Hud(Draw2D& d, int W, int H) {
   Pic(d, "joystick_base", {90 * k, H - 430 * k, 340 * k, 340 * k});
   Pic(d, "joystick_knob", {200 * k, H - 320 * k, 120 * k, 120 * k});
   // buttons, right
-  struct B { const char* icon; float x, y, r; Color c; };
+  struct B {
+    const char* icon;
+    float x, y, r;
+    Color c;
+  };
   const B buttons[] = {{"attack", 1700, 800, 110, {1, 0.35f, 0.3f, 1}}, {"jump", 1500, 900, 80, {0.3f, 0.65f, 1, 1}},
                        {"special", 1520, 690, 80, {1, 0.75f, 0.2f, 1}}, {"roll", 1730, 580, 70, {0.5f, 0.85f, 0.4f, 1}},
-                       {"rope", 1330, 900, 70, {0.75f, 0.55f, 1, 1}}, {"car", 1360, 750, 64, {0.4f, 0.85f, 0.9f, 1}}};
+                       {"rope", 1330, 900, 70, {0.75f, 0.55f, 1, 1}},   {"car", 1360, 750, 64, {0.4f, 0.85f, 0.9f, 1}}};
   for (const B& b : buttons) {
     float cx = b.x * W / 1920.0f, cy = b.y * k, r = b.r * k;
     Pic(d, "button_circle", {cx - r, cy - r, 2 * r, 2 * r}, b.c);
@@ -123,7 +127,8 @@ void Hud(Draw2D& d, int W, int H) {
   body.anchor = TextAnchor::UpperCenter;
   d.Text({box.x + 40 * k, box.y + 96 * k, box.w - 80 * k, 120 * k},
          "The gang has taken over the harbour. Clear them out and bring the stolen car back.", body);
-  for (int s = 0; s < 3; ++s) Pic(d, s < 2 ? "star" : "star_empty", {box.center().x - 120 * k + s * 80 * k, box.yMax() - 90 * k, 70 * k, 70 * k});
+  for (int s = 0; s < 3; ++s)
+    Pic(d, s < 2 ? "star" : "star_empty", {box.center().x - 120 * k + s * 80 * k, box.yMax() - 90 * k, 70 * k, 70 * k});
   ImageFill radial{FillMethod::Radial360, 0.62f, 2, true};
   d.Image({W * 0.5f + 380 * k, H * 0.5f - 200 * k, 110 * k, 110 * k}, "button_circle", {0.2f, 0.9f, 0.4f, 0.9f}, &radial);
   TextStyle shadow;

@@ -28,8 +28,8 @@ class WidgetsFixture : public ::testing::Test {
     return go;
   }
   // An element by anchors (y up, 0..1), anchored position and size in canvas units.
-  GameObject* MakeElement(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos,
-                          Vec2 size, bool image = true) {
+  GameObject* MakeElement(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
+                          bool image = true) {
     GameObject* go = GameObject::Create(name, parent->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->anchorMin = anchorMin;
@@ -49,10 +49,22 @@ class WidgetsFixture : public ::testing::Test {
 
   void Frame(float dt = 1.0f / 60) { world.Tick(dt); }
   // A press and release at window pixels, each followed by a frame.
-  void Tap(Vec2 at, int id = 1) { Press(at, id); Release(at, id); }
-  void Press(Vec2 at, int id = 1) { ui->Pointer(PointerPhase::Down, id, at); Frame(); }
-  void Move(Vec2 at, int id = 1) { ui->Pointer(PointerPhase::Move, id, at); Frame(); }
-  void Release(Vec2 at, int id = 1) { ui->Pointer(PointerPhase::Up, id, at); Frame(); }
+  void Tap(Vec2 at, int id = 1) {
+    Press(at, id);
+    Release(at, id);
+  }
+  void Press(Vec2 at, int id = 1) {
+    ui->Pointer(PointerPhase::Down, id, at);
+    Frame();
+  }
+  void Move(Vec2 at, int id = 1) {
+    ui->Pointer(PointerPhase::Move, id, at);
+    Frame();
+  }
+  void Release(Vec2 at, int id = 1) {
+    ui->Pointer(PointerPhase::Up, id, at);
+    Frame();
+  }
   // The on-screen centre of an element, from the last layout.
   static Vec2 CentreOf(GameObject* go) { return go->GetComponent<RectTransform>()->screenCenter(); }
 

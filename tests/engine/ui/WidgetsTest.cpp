@@ -78,7 +78,9 @@ TEST_P(AnchoredLayout, ScalesFromTheReferenceByHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, AnchoredLayout,
                          ::testing::Values(LayoutCase{1920, 1080, {1700, 20, 200, 100}, {20, 20, 1880, 1040}},
-                                           LayoutCase{1280, 720, {1280 - 220 / 1.5f, 20 / 1.5f, 200 / 1.5f, 100 / 1.5f},
+                                           LayoutCase{1280,
+                                                      720,
+                                                      {1280 - 220 / 1.5f, 20 / 1.5f, 200 / 1.5f, 100 / 1.5f},
                                                       {20 / 1.5f, 20 / 1.5f, 1280 - 40 / 1.5f, 720 - 40 / 1.5f}},
                                            // A wider screen keeps the height's scale, so the HUD reaches the corners.
                                            LayoutCase{2400, 1080, {2180, 20, 200, 100}, {20, 20, 2360, 1040}}));
@@ -222,11 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"button component disabled", [](Button* t, GameObject*) { t->SetEnabled(false); }, 0, 0},
         BlockCase{"object inactive", [](Button* t, GameObject*) { t->gameObject()->SetActive(false); }, 0, 1},
         BlockCase{"image disabled", [](Button* t, GameObject*) { t->GetComponent<Image>()->SetEnabled(false); }, 0, 1},
-        BlockCase{"image not a touch target", [](Button* t, GameObject*) { t->GetComponent<Image>()->raycastTarget = false; }, 0, 1},
+        BlockCase{"image not a touch target", [](Button* t, GameObject*) { t->GetComponent<Image>()->raycastTarget = false; }, 0,
+                  1},
         BlockCase{"canvas disabled", [](Button*, GameObject* cv) { cv->GetComponent<Canvas>()->SetEnabled(false); }, 0, 0}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (ch == ' ') ch = '_';
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
       return n;
     });
 

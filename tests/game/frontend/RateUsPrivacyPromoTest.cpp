@@ -170,8 +170,8 @@ TEST_F(FrontendTest, RateButtonsOpenTheStorePageOfTheConfiguredGame) {
   Adids::OpenStorePage();
   vz::platform::Settings::Set("store.packageName", "com.x&y=1 --help");
   EXPECT_FALSE(Adids::OpenStorePage());
-  EXPECT_EQ(Opened(), (std::vector<std::string>{"market://details?id=com.vadazu.hero",
-                                                "market://details?id=com.example.other_game2"}));
+  EXPECT_EQ(Opened(),
+            (std::vector<std::string>{"market://details?id=com.vadazu.hero", "market://details?id=com.example.other_game2"}));
   for (const char* bad : {"", "com", ".com.x", "com..x", "com.1x", "com.x.", "-com.x"})
     EXPECT_FALSE(Adids::IsValidPackageName(bad)) << bad;
 }

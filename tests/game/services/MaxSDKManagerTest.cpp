@@ -206,7 +206,7 @@ TEST_F(MaxSDKManagerTest, NoAppOpenAdRightAfterOurOwnAdButOneAtTheNextReturn) {
 TEST_F(MaxSDKManagerTest, AReturnWithNoAppOpenAdReadyLoadsOneForLater) {
   UseNetwork("always");
   Spawn();
-  Seconds(0.15);  // the client is up; nothing loaded yet
+  Seconds(0.15);                                                        // the client is up; nothing loaded yet
   vz::ads::Client::SetBackend(std::make_unique<TimedNetwork>(&loads));  // drops what was loading
   vz::platform::NotifyPause(true);
   vz::platform::NotifyPause(false);

@@ -124,8 +124,7 @@ TEST_F(KitCompanionTest, CompanionsEndAtPlacesOfTheirOwnBesideAndBehindTheMaster
   const Case cases[] = {
       {"two from one spot", {{{0, 0, -10}}, {{0, 0, -10}}}},
       {"three in single file", {{{0, 0, -4}}, {{0, 0, -6}}, {{0, 0, -8}}}},
-      {"a mate and a child of different reach beside it",
-       {{{3, 0, 0}, 2.2f, 3.4f}, {{-3, 0, 0.5f}, 1.944f, 3.016f}}},
+      {"a mate and a child of different reach beside it", {{{3, 0, 0}, 2.2f, 3.4f}, {{-3, 0, 0.5f}, 1.944f, 3.016f}}},
       {"five: a second row", {{{-2, 0, -5}}, {{2, 0, -5}}, {{0, 0, -6}}, {{-1, 0, -9}}, {{1, 0, -9}}}},
   };
   for (const Case& c : cases) {
@@ -185,7 +184,7 @@ TEST_F(KitCompanionTest, ItWalksWhenABitBehindRunsWhenFarAndStandsWhenClose) {
   struct Case {
     float behind;  // metres behind a standing master
     bool moves;
-    float speed;   // speed() after a moment
+    float speed;  // speed() after a moment
   };
   const Case cases[] = {{20, true, 7.5f}, {6, true, 3.0f}, {2.8f, false, 0}};
   for (const Case& c : cases) {

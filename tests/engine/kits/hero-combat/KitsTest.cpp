@@ -244,7 +244,7 @@ TEST_F(MotorPhysicsTest, AJumpRisesToItsHeightAndLandsUnderGravity) {
 
 TEST_F(MotorPhysicsTest, StandingStillOnAnEdgeTheHeroDoesNotSlideOff) {
   Box("Ledge", {0, 1, 0}, {4, 2, 4});  // top at y = 2, edge at x = 2
-  Hero({1.85f, 2.0f, 0});               // the capsule hangs half over the edge
+  Hero({1.85f, 2.0f, 0});              // the capsule hangs half over the edge
   Seconds(2.0);
   vz::Vec3 p = hero->transform()->position();
   EXPECT_NEAR(p.x, 1.85f, 0.02f);

@@ -54,8 +54,7 @@ class BotTest : public HeroFixture {
 
 TEST_F(BotTest, GoesRoundABuildingToTheEnemyBehindIt) {
   double t = Reach(30);
-  EXPECT_GE(t, 0) << "the hero is stuck at " << hero->transform()->position().x << ", "
-                  << hero->transform()->position().z;
+  EXPECT_GE(t, 0) << "the hero is stuck at " << hero->transform()->position().x << ", " << hero->transform()->position().z;
   EXPECT_LT(t, 12) << "some 55 m of street, most of it at a run";
 }
 

@@ -81,9 +81,8 @@ TEST_F(ContentTest, EachMissionsGroupHoldsItsKillTargets) {
   auto* qm = vz::FindObjectOfType<QuestManager>();
   auto* quests = qm ? qm->GetComponent<Quests>() : nullptr;
   ASSERT_TRUE(quests);
-  const char* groups[] = {"Zone1Enemies", "Zone2Enemies", "Zone3Enemies", "Zone4Enemies", "Zone5Enemies",
-                          "Zone6Enemies", "Zone7Enemies", "Zone8Enemies", "Zone9Enemies", "Zone10Enemies",
-                          "FreeQuestEnemies"};
+  const char* groups[] = {"Zone1Enemies", "Zone2Enemies", "Zone3Enemies", "Zone4Enemies",  "Zone5Enemies",    "Zone6Enemies",
+                          "Zone7Enemies", "Zone8Enemies", "Zone9Enemies", "Zone10Enemies", "FreeQuestEnemies"};
   for (size_t m = 0; m < 11 && m < quests->allQuests.size(); ++m) {
     vz::GameObject* group = world->FindAny(groups[m]);
     ASSERT_TRUE(group) << groups[m];

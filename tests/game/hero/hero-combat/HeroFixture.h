@@ -130,8 +130,8 @@ class HeroFixture : public ::testing::Test {
   void Seconds(double s) { Frames(int(s / kDt + 0.5)); }
 
   static void ExpectNear(const vz::Vec3& a, const vz::Vec3& b, float tolerance = 0.01f) {
-    EXPECT_LE(vz::Distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                             << b.y << ", " << b.z << ")";
+    EXPECT_LE(vz::Distance(a, b), tolerance)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
   }
   int Count(const std::string& name) const { return int(world->FindAllNamed(name).size()); }
   int EventCount(const std::string& name) const {

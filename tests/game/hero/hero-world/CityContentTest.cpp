@@ -108,9 +108,8 @@ TEST_F(CityContentTest, MissionPointsStandInTheOpen) {
   // Start points and goal markers of the mission controller: nothing solid where the hero or a gang
   // stands (the hideout yard's goal lies inside its walls, in the open).
   auto blocked = [](vz::Vec3 p) {
-    for (vz::Collider* c : vz::Physics::OverlapSphere(p + vz::Vec3(0, 1, 0), 0.6f,
-                                                       vz::LayerMask::GetMask({"Building"}),
-                                                       vz::QueryTriggerInteraction::Ignore))
+    for (vz::Collider* c : vz::Physics::OverlapSphere(p + vz::Vec3(0, 1, 0), 0.6f, vz::LayerMask::GetMask({"Building"}),
+                                                      vz::QueryTriggerInteraction::Ignore))
       if (c) return true;
     return false;
   };

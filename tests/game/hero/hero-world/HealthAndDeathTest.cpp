@@ -47,7 +47,7 @@ TEST_F(HealthTest, TheHealthFillIsOutOfAFixed200AndEmptyFrom16Down) {
     float fill;
   };
   const Case cases[] = {{200, 200, 1.0f}, {100, 200, 0.5f}, {100, 400, 0.5f}, {17, 200, 0.085f},
-                        {16, 200, 0.0f},  {10, 200, 0.0f}, {0, 200, 0.0f}};
+                        {16, 200, 0.0f},  {10, 200, 0.0f},  {0, 200, 0.0f}};
   for (const Case& c : cases) {
     status->maxHealth = c.maxHp;
     status->health = c.hp;

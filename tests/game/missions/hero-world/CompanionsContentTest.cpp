@@ -110,9 +110,7 @@ TEST_F(CompanionsContentTest, CompanionsAreToldApartFromTheHeroesAndTheGangsByCo
   });
   ASSERT_EQ(companions.size(), names.size());
   ASSERT_GE(others.size(), 8u);  // the three heroes and the five gangs at least
-  auto apart = [](vz::Color a, vz::Color b) {
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
-  };
+  auto apart = [](vz::Color a, vz::Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); };
   for (const auto& [path, colour] : companions) {
     for (const auto& [other, c] : others) EXPECT_GT(apart(colour, c), 0.3f) << path << " looks like " << other;
     for (const auto& [mate, c] : companions) {

@@ -202,7 +202,8 @@ TEST_F(ControllerTest, FailureOpensThePanelThreeSecondsLaterInSlowMotion) {
   EXPECT_EQ(qm->state, MissionState::Failed);
   EXPECT_EQ(qm->SkipCounter(), 1);
   auto names = EventNames();
-  EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), (std::vector<std::string>{"Story_Mode_Level", "Level Failed"}));
+  EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+            (std::vector<std::string>{"Story_Mode_Level", "Level Failed"}));
   EXPECT_EQ(Param(names.size() - 2, "Failed"), 2);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Level Failed"), 1);
 }
@@ -267,17 +268,23 @@ TEST_F(ControllerTest, EachRouteSendsItsAnalyticsEventsInOrder) {
     std::vector<std::string> events;  // name, or "Story_Mode_Level MOMENT=VALUE"
   };
   const Case cases[] = {
-      {"next", true, "hideSuccessStartNext",
+      {"next",
+       true,
+       "hideSuccessStartNext",
        {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Success=2", "Level Success"}},
-      {"home after success", true, "successHome",
+      {"home after success",
+       true,
+       "successHome",
        {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Success=2", "Level Success",
         "Story_Mode_Level SuccessHome=2"}},
-      {"restart", false, "Restart",
-       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Failed=2", "Level Failed",
-        "Story_Mode_Level Restart=2"}},
-      {"home after failure", false, "Home",
-       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Failed=2", "Level Failed",
-        "Story_Mode_Level Home=2"}},
+      {"restart",
+       false,
+       "Restart",
+       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Failed=2", "Level Failed", "Story_Mode_Level Restart=2"}},
+      {"home after failure",
+       false,
+       "Home",
+       {"Story_Mode_Level Start=2", "Level Play3", "Story_Mode_Level Failed=2", "Level Failed", "Story_Mode_Level Home=2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

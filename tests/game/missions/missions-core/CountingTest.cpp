@@ -25,15 +25,12 @@ TEST_F(CountingTest, NamesCountDownEveryMatchingEntryAndNeverBelowZero) {
     std::vector<int> after;
   };
   const Step steps[] = {
-      {"Thug", {1, 1, 2}},          // listed twice: both entries drop
-      {"Thug(Clone)", {1, 1, 2}},   // a copy's name is not the target's
-      {"thug", {1, 1, 2}},          // case matters
-      {"Stranger", {1, 1, 2}},      // no such target
-      {"Thug", {0, 1, 1}},
-      {"Thug", {0, 1, 0}},          // the first entry stays at 0
-      {"Thug", {0, 1, 0}},
-      {"Boss", {0, 0, 0}},
-      {"Boss", {0, 0, 0}},
+      {"Thug", {1, 1, 2}},                              // listed twice: both entries drop
+      {"Thug(Clone)", {1, 1, 2}},                       // a copy's name is not the target's
+      {"thug", {1, 1, 2}},                              // case matters
+      {"Stranger", {1, 1, 2}},                          // no such target
+      {"Thug", {0, 1, 1}},        {"Thug", {0, 1, 0}},  // the first entry stays at 0
+      {"Thug", {0, 1, 0}},        {"Boss", {0, 0, 0}}, {"Boss", {0, 0, 0}},
   };
   for (const Step& s : steps) {
     qm->targetKilled(s.name);

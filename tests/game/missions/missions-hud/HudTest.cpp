@@ -221,8 +221,7 @@ TEST_F(CanvasScriptTest, NotifierTutorialWalksItsStepsAndStartsMissionZero) {
     EXPECT_FLOAT_EQ(Time::timeScale, 1);
     if (counter == 3) {
       Seconds(1.05);
-      EXPECT_EQ(cs->notifier->GetComponentInChildren<vz::ui::Text>(true)->text,
-                "Quests Notification will be displayed here");
+      EXPECT_EQ(cs->notifier->GetComponentInChildren<vz::ui::Text>(true)->text, "Quests Notification will be displayed here");
       EXPECT_TRUE(cs->notifier->GetComponentInChildren<vz::ui::UIAnimation>(true)->IsPlaying("Notifier_Open"));
       Seconds(s.wait - 1.05);
     } else {

@@ -139,12 +139,12 @@ TEST_F(QuestTriggerTest, QuestSequenceMovesPastFinishedQuests) {
     int want;
   };
   const Case cases[] = {
-      {0, {}, 0},                              // nothing done
-      {0, {{1, 18}}, 0},                       // below finishProgress + 9
-      {0, {{1, 19}}, 1},                       // quest 1 done exactly
-      {0, {{1, 19}, {2, 29}}, 2},              // two in a row
-      {1, {{1, 0}, {2, 40}}, 2},               // starts at questStep
-      {0, {{1, 99}, {2, 99}, {3, 99}}, 2},     // all passed: ends at the last index
+      {0, {}, 0},                           // nothing done
+      {0, {{1, 18}}, 0},                    // below finishProgress + 9
+      {0, {{1, 19}}, 1},                    // quest 1 done exactly
+      {0, {{1, 19}, {2, 29}}, 2},           // two in a row
+      {1, {{1, 0}, {2, 40}}, 2},            // starts at questStep
+      {0, {{1, 99}, {2, 99}, {3, 99}}, 2},  // all passed: ends at the last index
   };
   for (const Case& c : cases) {
     giver->questStep = c.step;
