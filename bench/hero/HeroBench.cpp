@@ -25,8 +25,8 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Type.h"
-#include "game/hero/AIsetC.h"
-#include "game/hero/HeroBotC.h"
+#include "game/enemies/AIsetC.h"
+#include "game/bot/HeroBotC.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/QuestManager.h"
 

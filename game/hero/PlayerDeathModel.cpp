@@ -3,7 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "game/hero/HeroOutfit.h"
-#include "game/missions/gameplay.h"
+#include "game/hud/gameplay.h"
 
 void PlayerDeathModel::Start() {
   herooutfit::HideAll(models);

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UI.h"
-#include "game/missions/HudCursor.h"
+#include "game/hud/HudCursor.h"
 
 VZ_REFLECT(QuestTriggerNewC) {
   t.Field("questClients", &QuestTriggerNewC::questClients);

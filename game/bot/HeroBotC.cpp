@@ -1,0 +1,429 @@
+// The player stand-in: tutorial pages, briefing, steering by the virtual axes, punching, the result panel,
+// and a running account of the mission for the demo.
+#include "game/bot/HeroBotC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <queue>
+
+#include "engine/clients/LocalAdNetwork.h"
+#include "engine/content/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Layers.h"
+#include "engine/kits/CharacterMotorC.h"
+#include "engine/kits/KitPhysics.h"
+#include "engine/kits/KitView.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "engine/reflect/Links.h"
+#include "game/hero/StatusC.h"
+#include "game/missions/QuestManager.h"
+#include "game/missions/Quests.h"
+
+using vz::Time;
+
+void HeroBotC::Begin() {
+  gameObject()->SetActive(true);
+  SetEnabled(true);
+}
+
+void HeroBotC::End() {
+  ReleaseControls();
+  SetEnabled(false);
+}
+
+void HeroBotC::Start() { lastCoins_ = vz::PrefStore::GetInt("TotalScore", 0); }
+
+void HeroBotC::OnDisable() { ReleaseControls(); }
+
+QuestManager* HeroBotC::Quest() {
+  if (!quest_) quest_ = vz::FindObjectOfType<QuestManager>();
+  return quest_.get();
+}
+
+vz::GameObject* HeroBotC::Hero() {
+  QuestManager* q = Quest();
+  vz::GameObject* hero = q ? q->ActiveHero() : nullptr;
+  return hero ? hero : vz::GameObject::FindWithTag("Player");
+}
+
+void HeroBotC::Say(const std::string& line) {
+  story_.push_back(line);
+  // Told once: on standard output when narrating, else in the log where scripts look.
+  if (narrate) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  } else {
+    vz::Log("Bot: ", line);
+  }
+}
+
+bool HeroBotC::Press(vz::GameObject* go) {
+  if (!go || !go->activeInHierarchy()) return false;
+  // As a touch would: through the interface, so a covered or disabled button stays unpressed.
+  if (auto& hook = vz::automation::Hooks().clickButton) return hook(*go).empty();
+  if (vz::ui::UISystem* ui = vz::ui::UISystem::Current()) return ui->Click(go);
+  return false;
+}
+
+vz::GameObject* HeroBotC::ButtonCalling(const char* op, vz::GameObject* under) const {
+  if (!under || !under->activeInHierarchy()) return nullptr;
+  for (vz::ui::Button* b : under->GetComponentsInChildren<vz::ui::Button>())
+    for (const vz::ui::UiCall& call : b->onClick)
+      if (call.operation == op && b->interactable) return b->gameObject();
+  return nullptr;
+}
+
+void HeroBotC::ReleaseControls() {
+  if (steering_ || fireHeld_) {
+    vz::Input::ScriptAxis("Horizontal", 0);
+    vz::Input::ScriptAxis("Vertical", 0);
+    vz::Input::ScriptButton("Fire1", false);
+  }
+  steering_ = false;
+  fireHeld_ = false;
+}
+
+void HeroBotC::Steer(vz::GameObject* hero, vz::Vec3 dir, float push) {
+  vz::Transform* cam = nullptr;
+  if (auto* motor = hero->GetComponent<vz::CharacterMotorC>()) cam = motor->cameraTransform.get();
+  if (!cam)
+    if (vz::Camera* c = vz::kits::MainCamera()) cam = c->transform();
+  vz::Vec3 fwd(0, 0, 1);
+  if (cam) {
+    vz::Vec3 f = cam->forward();
+    f.y = 0;
+    if (glm::dot(f, f) > 1e-6f) fwd = vz::Normalized(f);
+  }
+  vz::Vec3 right(fwd.z, 0, -fwd.x);
+  dir.y = 0;
+  if (glm::dot(dir, dir) > 1e-8f) dir = vz::Normalized(dir);
+  vz::Input::ScriptAxis("Horizontal", glm::dot(dir, right) * push);
+  vz::Input::ScriptAxis("Vertical", glm::dot(dir, fwd) * push);
+  steering_ = push > 0;
+}
+
+vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) {
+  vz::Vec3 me = hero->transform()->position();
+  vz::GameObject* best = nullptr;
+  float bestD = INFINITY;
+  // The list of enemies is a walk over the whole scene: taken twice a second, not every frame.
+  if (Time::unscaledTime >= nextScan_ || enemies_.empty()) {
+    nextScan_ = Time::unscaledTime + 0.5f;
+    enemies_.clear();
+    for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy"))
+      if (auto* st = e->GetComponent<StatusC>()) enemies_.emplace_back(st);
+  }
+  for (const vz::Ref<StatusC>& ref : enemies_) {
+    StatusC* st = ref.get();
+    if (!st || st->dead) continue;
+    vz::GameObject* e = st->gameObject();
+    if (!e->activeInHierarchy() || !e->CompareTag("Enemy") || e->isDestroying()) continue;
+    vz::Vec3 d = e->transform()->position() - me;
+    if (std::abs(d.y) > 3) continue;  // on a roof: not reachable on foot
+    float d2 = d.x * d.x + d.z * d.z;
+    if (d2 < bestD) {
+      bestD = d2;
+      best = e;
+    }
+  }
+  return best;
+}
+
+namespace {
+uint32_t Obstacles() {
+  static uint32_t mask = vz::LayerMask::GetMask({"Building"}).value;
+  return mask;
+}
+const vz::Vec3 kChest(0, 1.0f, 0);
+}  // namespace
+
+void HeroBotC::Fight(vz::GameObject* hero) {
+  float dt = Time::deltaTime;
+  if (fireHeld_) {  // a press lasts one frame
+    vz::Input::ScriptButton("Fire1", false);
+    fireHeld_ = false;
+  }
+  vz::GameObject* enemy = NearestEnemy(hero);
+  if (!enemy) {
+    Steer(hero, vz::Vec3(0), 0);
+    return;
+  }
+  vz::Vec3 me = hero->transform()->position();
+  vz::Vec3 to = enemy->transform()->position() - me;
+  to.y = 0;
+  float dist = glm::length(to);
+  if (dist > attackRange) {
+    vz::Vec3 goal = enemy->transform()->position();
+    // Round the buildings in the way, by the streets, when the straight line is blocked.
+    if (Time::unscaledTime >= replanAt_ || vz::Distance(goal, planGoal_) > navStep) {
+      replanAt_ = Time::unscaledTime + 1.0f;
+      planGoal_ = goal;
+      Plan(me, goal);
+    }
+    while (pathAt_ < path_.size()) {
+      vz::Vec3 w = path_[pathAt_] - me;
+      if (w.x * w.x + w.z * w.z > 2.0f * 2.0f) break;
+      ++pathAt_;
+    }
+    // Cut the corner when the point after the next is in sight: straight lines, not grid steps.
+    if (pathAt_ + 1 < path_.size() && !vz::kits::LineBlocked(me + kChest, path_[pathAt_ + 1] + kChest, Obstacles())) ++pathAt_;
+    if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
+    to.y = 0;
+    vz::Vec3 dir = to;
+    if (sidestep_ > 0) {
+      sidestep_ -= dt;
+      vz::Vec3 side = vz::Vec3(-to.z, 0, to.x) * float(sidestepSign_);
+      dir = vz::Normalized(side) * 0.85f + vz::Normalized(to) * 0.15f;
+    }
+    Steer(hero, dir, dist > 4 ? 1.0f : 0.6f);
+    stuckClock_ += dt;
+    if (stuckClock_ >= stuckTime) {
+      if (vz::Distance(lastPos_, me) < 0.6f && sidestep_ <= 0) {
+        // Against a wall or a car: step aside and hop.
+        sidestep_ = 0.8f;
+        sidestepSign_ = -sidestepSign_;
+        vz::Input::ScriptButton("Jump", true);
+        vz::Input::ScriptButton("Jump", false);
+      }
+      stuckClock_ = 0;
+      lastPos_ = me;
+    }
+    return;
+  }
+  stuckClock_ = 0;
+  lastPos_ = me;
+  // Close enough: stand (turning to the enemy with a nudge when it is off to a side) and punch.
+  vz::Vec3 fwd = hero->transform()->forward();
+  bool facing = glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.8f;
+  if (!facing && dist > 0.9f) Steer(hero, to, 0.2f);
+  else Steer(hero, vz::Vec3(0), 0);
+  if (Time::time < nextPress_) return;
+  nextPress_ = Time::time + pressInterval;
+  screenTurn_ = !screenTurn_;
+  vz::GameObject* attackButton = nullptr;
+  if (useScreenButton && screenTurn_) {
+    QuestManager* q = Quest();
+    attackButton = q ? ButtonCalling("Hit", q->otherBtnCanvas ? q->otherBtnCanvas->gameObject() : nullptr) : nullptr;
+  }
+  if (!attackButton || !Press(attackButton)) {
+    vz::Input::ScriptButton("Fire1", true);
+    fireHeld_ = true;
+  }
+}
+
+vz::Vec3 HeroBotC::NodePos(int i, int k) const {
+  return vz::Vec3(-navExtent + float(i) * navStep, 0, -navExtent + float(k) * navStep);
+}
+
+bool HeroBotC::NodeFree(int i, int k) {
+  int n = int(2 * navExtent / navStep) + 1;
+  if (i < 0 || k < 0 || i >= n || k >= n) return false;
+  if (free_.size() != size_t(n * n)) free_.assign(size_t(n * n), -1);
+  signed char& f = free_[size_t(i * n + k)];
+  if (f < 0) f = vz::kits::SphereBlocked(NodePos(i, k) + kChest, 1.0f, Obstacles()) ? 0 : 1;
+  return f == 1;
+}
+
+void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
+  path_.clear();
+  pathAt_ = 0;
+  if (navStep <= 0 || !vz::kits::LineBlocked(from + kChest, to + kChest, Obstacles())) return;
+  int n = int(2 * navExtent / navStep) + 1;
+  auto cell = [&](const vz::Vec3& p, int& i, int& k) {
+    i = int(std::lround((p.x + navExtent) / navStep));
+    k = int(std::lround((p.z + navExtent) / navStep));
+  };
+  // The free grid points near an end that it sees directly.
+  auto ends = [&](const vz::Vec3& p) {
+    std::vector<int> out;
+    int ci, ck;
+    cell(p, ci, ck);
+    for (int r = 0; r <= 3 && out.empty(); ++r)
+      for (int i = ci - r; i <= ci + r; ++i)
+        for (int k = ck - r; k <= ck + r; ++k)
+          if (std::max(std::abs(i - ci), std::abs(k - ck)) == r && NodeFree(i, k) &&
+              !vz::kits::LineBlocked(p + kChest, NodePos(i, k) + kChest, Obstacles()))
+            out.push_back(i * n + k);
+    return out;
+  };
+  std::vector<int> starts = ends(from), goals = ends(to);
+  if (starts.empty() || goals.empty()) return;
+  // A* over the grid, eight neighbours, a step allowed when nothing stands between the two points.
+  std::vector<float> cost(size_t(n * n), INFINITY);
+  std::vector<int> prev(size_t(n * n), -1);
+  std::vector<char> isGoal(size_t(n * n), 0);
+  for (int g : goals) isGoal[size_t(g)] = 1;
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+  auto h = [&](int node) { return vz::Distance(NodePos(node / n, node % n), to); };
+  for (int s : starts) {
+    cost[size_t(s)] = vz::Distance(from, NodePos(s / n, s % n));
+    open.push({cost[size_t(s)] + h(s), s});
+  }
+  int found = -1;
+  int expanded = 0;
+  while (!open.empty() && expanded < 4000) {
+    auto [f, node] = open.top();
+    open.pop();
+    if (f - h(node) > cost[size_t(node)] + 1e-3f) continue;
+    ++expanded;
+    if (isGoal[size_t(node)]) {
+      found = node;
+      break;
+    }
+    int i = node / n, k = node % n;
+    for (int di = -1; di <= 1; ++di)
+      for (int dk = -1; dk <= 1; ++dk) {
+        if (!di && !dk) continue;
+        int ni = i + di, nk = k + dk;
+        if (!NodeFree(ni, nk)) continue;
+        int next = ni * n + nk;
+        float c = cost[size_t(node)] + navStep * ((di && dk) ? 1.4142f : 1.0f);
+        if (c >= cost[size_t(next)]) continue;
+        if (vz::kits::LineBlocked(NodePos(i, k) + kChest, NodePos(ni, nk) + kChest, Obstacles())) continue;
+        cost[size_t(next)] = c;
+        prev[size_t(next)] = node;
+        open.push({c + h(next), next});
+      }
+  }
+  if (found < 0) return;
+  for (int node = found; node >= 0; node = prev[size_t(node)]) path_.push_back(NodePos(node / n, node % n));
+  std::reverse(path_.begin(), path_.end());
+  path_.push_back(to);
+  // Start from the furthest point in sight, so a new plan never sends the hero back a step.
+  for (size_t i = path_.size() - 1; i > 0; --i)
+    if (!vz::kits::LineBlocked(from + kChest, path_[i] + kChest, Obstacles())) {
+      pathAt_ = i;
+      break;
+    }
+}
+
+void HeroBotC::Narrate(QuestManager* q) {
+  if (q->state == MissionState::Playing || q->state == MissionState::Celebrating) {
+    for (size_t i = 0; i < q->Amount.size() && i < lastAmount_.size() && i < q->target.size(); ++i) {
+      if (q->Amount[i] < lastAmount_[i]) {
+        kills_ += lastAmount_[i] - q->Amount[i];
+        Say(q->target[i] + " down: " + std::to_string(q->Amount[i]) + " left");
+      }
+    }
+    lastAmount_ = q->Amount;
+  }
+  int state = int(q->state);
+  if (state != lastState_) {
+    if (q->state == MissionState::Playing && lastState_ != int(MissionState::Paused)) {
+      auto* list = q->GetComponent<Quests>();
+      Say("Mission " + std::to_string(q->questId + 1) + " started: " + (list ? list->getStatement() : std::string()));
+      lastAmount_ = q->Amount;
+    } else if (q->state == MissionState::Celebrating) {
+      Say("Mission " + std::to_string(q->questId + 1) + " complete!");
+    } else if (q->state == MissionState::Dying) {
+      Say("The hero is down.");
+    }
+    lastState_ = state;
+  }
+  ReportCoins();
+}
+
+void HeroBotC::ReportCoins() {
+  int coins = vz::PrefStore::GetInt("TotalScore", 0);
+  if (lastCoins_ >= 0 && coins != lastCoins_)
+    Say("Coins: " + std::to_string(coins) + " (+" + std::to_string(coins - lastCoins_) + ")");
+  lastCoins_ = coins;
+}
+
+void HeroBotC::Update() {
+  QuestManager* q = Quest();
+  if (!q) return;
+  Narrate(q);
+  vz::GameObject* hero = Hero();
+  bool clickReady = Time::unscaledTime >= nextClick_;
+  auto clicked = [&](vz::GameObject* b) {
+    if (!clickReady || !Press(b)) return false;
+    nextClick_ = Time::unscaledTime + 0.6f;
+    return true;
+  };
+
+  // An ad page covers the game: close it as a player would, once its close button shows.
+  if (vz::ads::LocalAdNetwork* ads = vz::ads::LocalNetwork(); ads && ads->page()) {
+    ReleaseControls();
+    if (ads->page()->closable() && clickReady) {
+      auto r = vz::ads::LocalAdNetwork::CloseRect(vz::platform::ScreenWidth(), vz::platform::ScreenHeight());
+      vz::Input::ScriptTap(r.x + r.w / 2, r.y + r.h / 2);
+      nextClick_ = Time::unscaledTime + 0.6f;
+      Say("Ad closed");
+    }
+    return;
+  }
+
+  // Tutorial pages: read each for a moment, try the control it teaches, then go on.
+  if (playTutorial && q->tutorial) {
+    vz::Component* tut = vz::links::On(q->gameObject(), "Tutorials");
+    vz::GameObject* panel = vz::links::ObjectField(tut, "tutorialPanel");
+    if (panel && panel->activeInHierarchy()) {
+      for (vz::Transform* page : panel->transform()->children()) {
+        if (!page->gameObject()->activeSelf()) continue;
+        std::string title;
+        if (vz::Transform* t = page->Find("Title"))
+          if (auto* text = t->gameObject()->GetComponent<vz::ui::Text>()) title = text->text;
+        if (page->gameObject()->name != lastPage_) {
+          lastPage_ = page->gameObject()->name;
+          Say("Tutorial: " + (title.empty() ? lastPage_ : title));
+          nextClick_ = Time::unscaledTime + 1.2f;
+          if (hero && title == "ATTACK") {
+            vz::Input::ScriptButton("Fire1", true);
+            fireHeld_ = true;
+          }
+          return;
+        }
+        if (fireHeld_) {
+          vz::Input::ScriptButton("Fire1", false);
+          fireHeld_ = false;
+        }
+        clicked(ButtonCalling("tutorialOk", page->gameObject()));
+        return;
+      }
+    }
+  }
+  if (q->state == MissionState::Briefing && confirmBriefing) {
+    ReleaseControls();
+    if (q->infoBoxOk && q->infoBoxOk->activeInHierarchy()) clicked(q->infoBoxOk.get());
+    return;
+  }
+  if (q->state == MissionState::Result && takeResult) {
+    ReleaseControls();
+    vz::GameObject* next = ButtonCalling("hideSuccessStartNext", q->successBox.get());
+    if (!next) next = ButtonCalling("hideSuccessStartNext", q->rateBox.get());
+    // The coins are paid by the press, and the next scene replaces this one at the end of the frame.
+    if (clicked(next)) ReportCoins();
+    return;
+  }
+  if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
+    Fight(hero);
+    return;
+  }
+  ReleaseControls();
+}
+
+VZ_REFLECT(HeroBotC) {
+  t.Field("attackRange", &HeroBotC::attackRange);
+  t.Field("pressInterval", &HeroBotC::pressInterval);
+  t.Field("useScreenButton", &HeroBotC::useScreenButton);
+  t.Field("playTutorial", &HeroBotC::playTutorial);
+  t.Field("confirmBriefing", &HeroBotC::confirmBriefing);
+  t.Field("takeResult", &HeroBotC::takeResult);
+  t.Field("narrate", &HeroBotC::narrate);
+  t.Field("stuckTime", &HeroBotC::stuckTime);
+  t.Field("navStep", &HeroBotC::navStep);
+  t.Field("navExtent", &HeroBotC::navExtent);
+  t.Op("Begin", &HeroBotC::Begin);
+  t.Op("End", &HeroBotC::End);
+}

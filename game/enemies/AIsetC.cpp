@@ -1,0 +1,470 @@
+// The enemy AI: target search, the Idle / Moving / Pausing states, the attack loop, flinch and flee.
+#include "game/enemies/AIsetC.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/kits/KitPhysics.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+#include "game/hero/BulletStatusC.h"
+#include "game/hero/StatusC.h"
+
+using vz::Time;
+
+namespace {
+bool IsTargetTag(const std::string& tag) { return tag == "Player" || tag == "Ally" || tag == "Civilian" || tag == "Dragable"; }
+// What an enemy may go for lives on these: not the city's buildings and ground, nor the other enemies
+// (a hurt enemy searches well over a hundred metres, past most of its gang).
+uint32_t SearchMask() {
+  static uint32_t mask = ~vz::LayerMask::GetMask({"Building", "Ground", "UI", "Minimap", "Enemy", "Vehicle"}).value;
+  return mask;
+}
+}  // namespace
+
+StatusC* AIsetC::status() const {
+  // Asked several times a frame by every enemy: looked up once.
+  if (!status_) status_ = GetComponent<StatusC>();
+  return status_.get();
+}
+
+bool AIsetC::hurt() const {
+  StatusC* st = status();
+  return st && st->health < st->maxHealth;
+}
+
+float AIsetC::searchRadius() const { return hurt() ? detectRange + lostSight + 3 : detectRange; }
+
+vz::Vec3 AIsetC::Flat(const vz::Vec3& p) const { return vz::Vec3(p.x, transform()->position().y, p.z); }
+
+void AIsetC::Start() {
+  gameObject()->tag = "Enemy";
+  if (!attackPoint) attackPoint = transform();
+  if (!mainModel) mainModel = gameObject();
+  if (StatusC* st = status()) {
+    st->useMecanim = useMecanim;
+    st->mainModel = mainModel;
+    atk = st->atk;
+    matk = st->matk;
+  }
+  followState = AIState::Idle;
+  if (useMecanim) {
+    if (!animator) animator = mainModel->GetComponentInChildren<vz::Animator>(true);
+  } else {
+    PlayAnim(idleAnimation.name);
+  }
+}
+
+void AIsetC::PlayAnim(const std::string& name) {
+  if (name.empty()) return;
+  if (useMecanim) {
+    if (animator) animator->Play(name);
+  } else if (auto* legacy = mainModel ? mainModel->GetComponentInChildren<vz::Animation>(true) : nullptr) {
+    legacy->Play(name);
+  }
+}
+
+void AIsetC::ShowIdle() {
+  if (useMecanim) {
+    if (animator) animator->SetBool("run", false);
+  } else if (auto* legacy = mainModel ? mainModel->GetComponentInChildren<vz::Animation>(true) : nullptr) {
+    if (!idleAnimation.name.empty()) legacy->CrossFade(idleAnimation.name, 0.2f);
+  }
+}
+
+void AIsetC::ShowRunning() {
+  if (useMecanim) {
+    if (animator) animator->SetBool("run", true);
+  } else if (auto* legacy = mainModel ? mainModel->GetComponentInChildren<vz::Animation>(true) : nullptr) {
+    if (!movingAnimation.name.empty()) legacy->CrossFade(movingAnimation.name, 0.2f);
+  }
+}
+
+void AIsetC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) {
+  if (clip.name.empty()) return;
+  auto* src = GetComponent<vz::AudioSource>();
+  std::shared_ptr<vz::AudioClip> data = clip.shared();
+  if (!src || !data) return;
+  src->SetClip(data);
+  src->Play();
+}
+
+void AIsetC::FaceTarget() {
+  if (!followTarget) return;
+  vz::Vec3 d = Flat(followTarget->position()) - transform()->position();
+  if (glm::dot(d, d) < 1e-8f) return;
+  transform()->SetRotation(vz::LookRotation(vz::Normalized(d)));
+}
+
+void AIsetC::EnemyRunAway() {
+  if (!followTarget || !mainModel || mainModel.get() == gameObject()) return;
+  vz::Vec3 away = transform()->position() - Flat(followTarget->position());
+  if (glm::dot(away, away) < 1e-8f) return;
+  mainModel->transform()->SetRotation(vz::LookRotation(vz::Normalized(away)));
+}
+
+void AIsetC::MoveBy(vz::Vec3 horizontal) {
+  float dt = Time::deltaTime;
+  vz::GameObject* go = gameObject();
+  bool still = glm::dot(horizontal, horizontal) == 0;
+  // Found standing on the ground and not moved since, it still stands there: most of a crowd waits
+  // like this, and asking the controller costs a visit to several records a frame. Asked again now
+  // and then, in case the ground went.
+  if (still && restingAt_ != 0 && transform()->version() == restingAt_ &&
+      ((Time::frameCount + (reinterpret_cast<uintptr_t>(this) >> 6)) & 31) != 0)
+    return;
+  restingAt_ = 0;
+  if (!vz::kits::HasController(go)) {
+    fall_ = 0;
+  } else if (vz::kits::Grounded(go)) {
+    // Standing on the street there is nothing to sweep: most enemies wait like this, every frame.
+    if (still) {
+      restingAt_ = transform()->version();
+      return;
+    }
+    fall_ = 2.0f;
+  } else {
+    fall_ = std::min(fall_ + gravity * dt, 40.0f);
+  }
+  vz::Vec3 d = horizontal + vz::Vec3(0, -fall_ * dt, 0);
+  if (glm::dot(d, d) > 0) vz::kits::Move(go, d);
+}
+
+namespace {
+constexpr const char* kTargetTags[] = {"Player", "Ally", "Civilian", "Dragable"};
+
+// Who an enemy may go for, from the world's tag index once a frame for all enemies together. The list
+// only says when the sphere query cannot find anything (no such character near): most enemies of a
+// district wait far from the hero, and skip the query then.
+bool AnyCandidateNear(const vz::Vec3& centre, float radius) {
+  static std::vector<vz::Ref<vz::GameObject>> list;
+  static int64_t frame = -1;
+  static const vz::World* world = nullptr;
+  vz::World* w = vz::World::Current();
+  if (!w) return false;
+  if (int64_t(vz::Time::frameCount) != frame || w != world) {
+    frame = int64_t(vz::Time::frameCount);
+    world = w;
+    list.clear();
+    for (const char* tag : kTargetTags)
+      for (vz::GameObject* go : w->FindAllTagged(tag, false))
+        if (go->activeInHierarchy()) list.emplace_back(go);
+  }
+  // A few metres of slack for colliders that reach out from their object.
+  float r = radius + 4.0f;
+  for (const vz::Ref<vz::GameObject>& ref : list) {
+    vz::GameObject* go = ref.get();
+    if (!go || !go->activeInHierarchy()) continue;
+    vz::Vec3 d = go->transform()->position() - centre;
+    if (glm::dot(d, d) <= r * r) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void AIsetC::Search() {
+  found_.clear();
+  vz::Vec3 me = transform()->position();
+  float radius = searchRadius();
+  if (!AnyCandidateNear(me, radius)) return;
+  vz::kits::OverlapSphere(me, radius, found_, SearchMask());
+  vz::GameObject* best = nullptr;
+  float bestD = INFINITY;
+  for (vz::GameObject* go : found_) {
+    if (go == gameObject() || !IsTargetTag(go->tag)) continue;
+    vz::Vec3 d = go->transform()->position() - me;
+    float d2 = glm::dot(d, d);
+    if (d2 < bestD) {
+      bestD = d2;
+      best = go;
+    }
+  }
+  if (best) {
+    followTarget = best->transform();
+    if (useMecanim && animator && !readySent_) {
+      animator->SetBool("ready", true);
+      readySent_ = true;
+    }
+  }
+}
+
+void AIsetC::SwitchToMoving() {
+  followState = AIState::Moving;
+  ShowRunning();
+}
+
+void AIsetC::Update() {
+  if (Time::deltaTime <= 0) return;
+  Think();
+  ThinAnimation(farAnimation > 0 && followState == AIState::Idle && !flinch && !attacking &&
+                !AnyCandidateNear(transform()->position(), farAnimation));
+}
+
+namespace {
+// Whether the player's camera may see a character standing here. Without a camera nothing says it is
+// hidden, so it is taken as seen.
+bool MaySee(const vz::Vec3& feet) {
+  static vz::Ref<vz::Camera> camera;
+  static int64_t frame = -1;
+  static const vz::World* world = nullptr;
+  if (int64_t(vz::Time::frameCount) != frame || vz::World::Current() != world) {
+    frame = int64_t(vz::Time::frameCount);
+    world = vz::World::Current();
+    camera = vz::Camera::main();
+  }
+  vz::Camera* c = camera.get();
+  return !c || c->SphereInView(feet + vz::Vec3(0, 1, 0), 2.5f);
+}
+}  // namespace
+
+void AIsetC::ThinAnimation(bool far) {
+  vz::Animator* a = animator.get();
+  if (!a) return;
+  if (!far) {
+    if (thinned_) a->SetEnabled(true);
+    thinned_ = false;
+    return;
+  }
+  if (!thinned_) {
+    a->SetEnabled(false);
+    thinned_ = true;
+    // Spread over the four frames, so a crowd does not step all at once.
+    thinFrame_ = int((reinterpret_cast<uintptr_t>(this) >> 6) & 3);
+    thinTime_ = 0;
+  }
+  thinTime_ += Time::deltaTime;
+  if (++thinFrame_ >= 4) {
+    thinFrame_ = 0;
+    // Out of sight the states and events still run; the joints wait until it can be seen.
+    a->Step(thinTime_, MaySee(transform()->position()));
+    thinTime_ = 0;
+  }
+}
+
+void AIsetC::Think() {
+  Search();
+  if (useMecanim && animator && hurtSent_ != int(flinch)) {
+    animator->SetBool("hurt", flinch);  // told on change: a name lookup per enemy per frame adds up
+    hurtSent_ = int(flinch);
+  }
+  if (flinch) {
+    MoveBy(knock * 6.0f * Time::deltaTime);
+    return;
+  }
+  StatusC* st = status();
+  if (freeze || (st && st->freeze) || !followTarget) {
+    MoveBy(vz::Vec3(0));  // still falls
+    return;
+  }
+  vz::Vec3 me = transform()->position();
+  vz::Vec3 target = followTarget->position();
+  switch (followState) {
+    case AIState::Idle: {
+      distance = vz::Distance(Flat(target), me);
+      if (hurt() || (distance < detectRange && std::abs(target.y - me.y) <= 4.0f)) SwitchToMoving();
+      MoveBy(vz::Vec3(0));
+      break;
+    }
+    case AIState::Pausing: {
+      FaceTarget();
+      distance = vz::Distance(Flat(target), me);
+      if (distance > approachDistance) SwitchToMoving();
+      MoveBy(vz::Vec3(0));
+      break;
+    }
+    case AIState::Moving: {
+      float d = vz::Distance(target, me);
+      if (d <= approachDistance) {
+        followState = AIState::Pausing;
+        ShowIdle();
+        if (!fleeModeOn) StartCoroutine(Attack(), "Attack");
+        MoveBy(vz::Vec3(0));
+      } else if (d >= lostSight) {
+        if (st) st->health = st->maxHealth;
+        followState = AIState::Idle;
+        ShowIdle();
+        MoveBy(vz::Vec3(0));
+      } else {
+        vz::Vec3 dir = fleeModeOn ? -transform()->forward() : transform()->forward();
+        if (fleeModeOn) EnemyRunAway();
+        dir.y = 0;
+        MoveBy(dir * speed * Time::deltaTime);
+        FaceTarget();
+        if (useMecanim && animator) animator->SetBool("run", true);
+      }
+      break;
+    }
+  }
+}
+
+void AIsetC::OnDisable() {
+  // Sequences stop with the object: a group hidden mid-swing must not come back stuck in it.
+  freeze = attacking = castSkill = flinch = false;
+  ThinAnimation(false);
+}
+
+vz::Coroutine AIsetC::Attack() {
+  cancelAttack = false;
+  StatusC* st = status();
+  // One attack at a time: not while one runs, while knocked back or while held by the status.
+  if (attacking || freeze || flinch || (st && st->freeze)) co_return;
+  freeze = true;
+  attacking = true;
+  PlayAnim(attackAnimation.name);
+  co_await vz::Wait{attackCast};
+  if (cancelAttack) {
+    freeze = false;
+    attacking = false;
+    co_return;
+  }
+  if (!flinch) PlayVoice(attackVoice);
+  if (bulletPrefab && attackPoint) {
+    vz::GameObject* hit = vz::Instantiate(bulletPrefab.get(), attackPoint->position(), attackPoint->rotation());
+    if (auto* b = hit->GetComponent<BulletStatusC>()) b->Setting(atk, matk, "Enemy", gameObject());
+  }
+  co_await vz::Wait{attackDelay};
+  freeze = false;
+  attacking = false;
+  ShowRunning();
+  CheckDistance();
+}
+
+void AIsetC::CheckDistance() {
+  if (!followTarget) {
+    ShowIdle();
+    followState = AIState::Idle;
+    return;
+  }
+  float d = vz::Distance(followTarget->position(), transform()->position());
+  if (d > approachDistance) {
+    followState = AIState::Moving;
+    ShowRunning();
+  } else {
+    FaceTarget();
+    ShowIdle();  // squares up in place rather than walking on the spot between blows
+    StartCoroutine(Attack(), "Attack");
+  }
+}
+
+vz::Coroutine AIsetC::KnockBack() {
+  flinch = true;
+  co_await vz::Wait{0.2f};
+  flinch = false;
+}
+
+void AIsetC::Flinch(vz::Vec3) {
+  if (stability) return;
+  StatusC* st = status();
+  if (st && st->health >= 1) PlayVoice(hurtVoice);
+  cancelAttack = true;
+  FaceTarget();
+  knock = -transform()->forward();
+  knock.y = 0;
+  StopCoroutine("KnockBack");
+  StartCoroutine(KnockBack(), "KnockBack");
+  if (!useMecanim && !hurtAnimation.name.empty())
+    if (auto* legacy = mainModel ? mainModel->GetComponentInChildren<vz::Animation>(true) : nullptr) {
+      legacy->PlayQueued(hurtAnimation.name, vz::anim::QueueMode::PlayNow);
+      if (!movingAnimation.name.empty()) legacy->CrossFade(movingAnimation.name, 0.2f);
+    }
+  followState = AIState::Moving;
+}
+
+void AIsetC::ActivateSkill(vz::GameObject* skill, float castTime, float delay, std::string anim, float dist) {
+  cancelAttack = false;
+  StatusC* st = status();
+  if (!followTarget || vz::Distance(followTarget->position(), transform()->position()) > dist) return;
+  if ((st && (st->silence || st->freeze)) || castSkill) return;
+  StartCoroutine(SkillSequence(skill, castTime, delay, std::move(anim)), "SkillSequence");
+}
+
+vz::Coroutine AIsetC::SkillSequence(vz::Ref<vz::GameObject> skill, float castTime, float delay, std::string anim) {
+  freeze = true;
+  castSkill = true;
+  PlayAnim(anim);
+  co_await vz::Wait{castTime};
+  if (cancelAttack) {
+    freeze = false;
+    castSkill = false;
+    co_return;
+  }
+  if (skill && attackPoint) {
+    vz::GameObject* hit = vz::Instantiate(skill.get(), attackPoint->position(), attackPoint->rotation());
+    if (auto* b = hit->GetComponent<BulletStatusC>()) b->Setting(atk, matk, "Enemy", gameObject());
+  }
+  co_await vz::Wait{delay};
+  freeze = false;
+  castSkill = false;
+  ShowRunning();
+}
+
+void AIsetC::FindClosest() {
+  gos.clear();
+  vz::Vec3 me = transform()->position();
+  float best = INFINITY;
+  for (vz::GameObject* go : vz::GameObject::FindGameObjectsWithTag("Player")) {
+    gos.push_back(go);
+    vz::Vec3 d = go->transform()->position() - me;
+    float d2 = glm::dot(d, d);
+    if (d2 < best) {
+      best = d2;
+      followTarget = go->transform();
+    }
+  }
+}
+
+void AIsetC::Touched(vz::GameObject* other) {
+  if (!other || !other->CompareTag("Bullet")) return;
+  if (StatusC* st = status()) st->Death();
+}
+
+void AIsetC::OnCollisionEnter(const vz::Collision& c) { Touched(vz::kits::ObjectOf(c)); }
+void AIsetC::OnControllerColliderHit(const vz::ControllerColliderHit& hit) { Touched(vz::kits::ObjectOf(hit)); }
+void AIsetC::OnTriggerEnter(vz::Collider& other) { Touched(vz::kits::ObjectOf(other)); }
+
+VZ_ENUM(AIState, {{"Moving", AIState::Moving}, {"Pausing", AIState::Pausing}, {"Idle", AIState::Idle}});
+
+VZ_REFLECT(AIsetC) {
+  t.Field("mainModel", &AIsetC::mainModel);
+  t.Field("followTarget", &AIsetC::followTarget);
+  t.Field("approachDistance", &AIsetC::approachDistance);
+  t.Field("detectRange", &AIsetC::detectRange);
+  t.Field("lostSight", &AIsetC::lostSight);
+  t.Field("farAnimation", &AIsetC::farAnimation);
+  t.Field("speed", &AIsetC::speed);
+  t.Field("useMecanim", &AIsetC::useMecanim);
+  t.Field("animator", &AIsetC::animator);
+  t.Field("movingAnimation", &AIsetC::movingAnimation);
+  t.Field("idleAnimation", &AIsetC::idleAnimation);
+  t.Field("attackAnimation", &AIsetC::attackAnimation);
+  t.Field("hurtAnimation", &AIsetC::hurtAnimation);
+  t.Field("flinch", &AIsetC::flinch);
+  t.Field("fleeModeOn", &AIsetC::fleeModeOn);
+  t.Field("stability", &AIsetC::stability);
+  t.Field("freeze", &AIsetC::freeze);
+  t.Field("bulletPrefab", &AIsetC::bulletPrefab);
+  t.Field("attackPoint", &AIsetC::attackPoint);
+  t.Field("attackCast", &AIsetC::attackCast);
+  t.Field("attackDelay", &AIsetC::attackDelay);
+  t.Field("followState", &AIsetC::followState);
+  t.Field("distance", &AIsetC::distance);
+  t.Field("atk", &AIsetC::atk);
+  t.Field("matk", &AIsetC::matk);
+  t.Field("knock", &AIsetC::knock);
+  t.Field("cancelAttack", &AIsetC::cancelAttack);
+  t.Field("attacking", &AIsetC::attacking);
+  t.Field("castSkill", &AIsetC::castSkill);
+  t.Field("gos", &AIsetC::gos);
+  t.Field("attackVoice", &AIsetC::attackVoice);
+  t.Field("hurtVoice", &AIsetC::hurtVoice);
+  t.Field("gravity", &AIsetC::gravity);
+  t.Op("Flinch", &AIsetC::Flinch);
+  t.Op("FindClosest", &AIsetC::FindClosest);
+  t.Op("CheckDistance", &AIsetC::CheckDistance);
+}

@@ -1,6 +1,0 @@
-// DestroyObjectC's registration.
-#include "game/hero/DestroyObjectC.h"
-
-#include "engine/reflect/Reflect.h"
-
-VZ_REFLECT(DestroyObjectC) { t.Field("duration", &DestroyObjectC::duration); }

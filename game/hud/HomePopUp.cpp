@@ -1,0 +1,76 @@
+// Home pop-up: sleep and companion follow switch.
+#include "game/hud/HomePopUp.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Text.h"
+#include "engine/reflect/Links.h"
+
+VZ_REFLECT(HomePopUp) {
+  t.Field("playerList", &HomePopUp::playerList);
+  t.Field("Mate", &HomePopUp::Mate);
+  t.Field("Child", &HomePopUp::Child);
+  t.Field("leaveCallButton", &HomePopUp::leaveCallButton);
+  t.Field("sleepWakeUpButton", &HomePopUp::sleepWakeUpButton);
+  t.Field("player", &HomePopUp::player);
+  t.Field("aifriend", &HomePopUp::aifriend);
+  t.Field("startFlow", &HomePopUp::startFlow);
+  t.Op("SleepWakeUp", &HomePopUp::SleepWakeUp);
+  t.Op("LeaveCallMate", &HomePopUp::LeaveCallMate);
+}
+
+namespace {
+// The companion AI on the object or below it: the kit's AIfriendC, or any component with an
+// `allowFollowing` flag.
+vz::Component* Companion(const vz::GameObject* go) {
+  if (!go) return nullptr;
+  if (vz::Component* ai = vz::links::On(go, "AIfriendC"); ai && vz::links::BoolField(ai, "allowFollowing")) return ai;
+  for (const auto& c : go->components())
+    if (vz::links::BoolField(c.get(), "allowFollowing")) return c.get();
+  for (vz::Transform* child : go->transform()->children())
+    if (vz::Component* c = Companion(child->gameObject())) return c;
+  return nullptr;
+}
+}  // namespace
+
+void HomePopUp::Start() {
+  if (!aifriend) aifriend = vz::links::InScene("AIfriendC");
+}
+
+void HomePopUp::Update() {
+  if (!startFlow) return;
+  for (size_t i = 0; i < playerList.size() && i < 3; ++i)
+    if (playerList[i] && playerList[i]->activeInHierarchy()) player = playerList[i];
+  startFlow = false;
+}
+
+void HomePopUp::SleepWakeUp() {
+  vz::GameObject* hero = player.get();
+  if (!hero) {
+    vz::LogOnce("HomePopUp.noPlayer", "HomePopUp: no active hero: sleep skipped");
+    return;
+  }
+  // The hero input may sit on the hero or on its model; messages reach both.
+  hero->BroadcastMessage("Sleep");
+}
+
+void HomePopUp::LeaveCallMate() {
+  if (!Mate || !Child) {
+    vz::Log("Please assign mate and child object in HomePopUp script");
+    return;
+  }
+  vz::Component* ais[] = {Companion(Mate.get()), Companion(Child.get())};
+  if (!ais[0] || !ais[1]) vz::LogOnce("HomePopUp.noAI", "HomePopUp: a companion has no companion AI: it cannot follow");
+  bool following = false;
+  for (vz::Component* ai : ais)
+    if (ai && *vz::links::BoolField(ai, "allowFollowing")) following = true;
+  for (vz::Component* ai : ais) {
+    if (!ai) continue;
+    *vz::links::BoolField(ai, "allowFollowing") = !following;
+    // A companion called back follows the active hero, whoever it followed before.
+    if (!following && player && ai->type().FindOp("FollowMaster"))
+      vz::links::Call(ai, "FollowMaster", vz::Arg::Object(player.get()), ai->type().name);
+  }
+  if (leaveCallButton)
+    if (auto* text = leaveCallButton->GetComponentInChildren<vz::ui::Text>(true)) text->text = following ? "Call" : "Leave";
+}

@@ -1,0 +1,105 @@
+// The square top-down minimap in the upper-right corner.
+#include "game/hud/Minimap.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/GUI.h"
+#include "game/missions/QuestManager.h"
+#include "game/hud/gameplay.h"
+
+namespace {
+bool Inside(const vz::Vec4& r, vz::Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w; }
+}  // namespace
+
+vz::Vec4 Minimap::Viewport(float W, float H) {
+  return {0.825f * W - 0.015f * H, H - 0.175f * W - 0.13f * H, 0.175f * W, 0.175f * W};
+}
+
+vz::Vec4 Minimap::PlusRect(const vz::Vec4& f) { return {f.x + 0.825f * f.z, f.y + 0.65f * f.w, 0.15f * f.z, 0.15f * f.z}; }
+vz::Vec4 Minimap::MinusRect(const vz::Vec4& f) { return {f.x + 0.675f * f.z, f.y + 0.825f * f.w, 0.15f * f.z, 0.15f * f.z}; }
+
+void Minimap::Start() {
+  cam = gameObject()->GetComponent<vz::Camera>();
+  if (cam) cam->orthographicSize = float((minSize + maxSize) / 2);
+  else vz::LogOnce("Minimap.noCamera", "Minimap: no camera on ", gameObject()->name);
+  int n = gameplay::count;
+  if (n >= 0 && n < int(targets.size())) target = targets[size_t(n)];
+  if (!target) vz::LogOnce("Minimap.noTarget", "Minimap: no hero at index ", n, " of targets");
+  questM = vz::FindObjectOfType<QuestManager>();
+}
+
+bool Minimap::Stopped() const { return questM && questM->death; }
+
+vz::Vec4 Minimap::Frame() const {
+  float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
+  vz::Vec4 v = cam && cam->pixelRect.z > 0 ? cam->pixelRect : Viewport(W, H);
+  return {v.x, H - v.y - v.w, v.z, v.w};
+}
+
+void Minimap::LateUpdate() {
+  if (!cam || Stopped()) return;
+  float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
+  cam->pixelRect = Viewport(W, H);  // again each frame: a rotation changes the screen
+  float s = cam->orthographicSize;
+  if (depthPlane) depthPlane->SetLocalScale(vz::Vec3(s, s, s));
+  if (playerCircle) playerCircle->SetLocalScale(vz::Vec3(s / 1.5f, s / 2.25f, s / 1.5f));
+  if (!target) return;
+  vz::Vec3 p = target->TransformPoint(vz::Vec3(0, 10, 0));
+  vz::Vec3 c = transform()->position();
+  float k = std::clamp(vz::Time::deltaTime * damping, 0.0f, 1.0f);
+  transform()->SetPosition(c + (p - c) * k);
+}
+
+bool Minimap::Release(vz::Vec2 p) {
+  if (!cam || Stopped()) return false;
+  vz::Vec4 f = Frame();
+  if (Inside(PlusRect(f), p) && cam->orthographicSize > float(minSize)) {
+    cam->orthographicSize -= 2;
+    return true;
+  }
+  if (Inside(MinusRect(f), p) && cam->orthographicSize < float(maxSize)) {
+    cam->orthographicSize += 2;
+    return true;
+  }
+  return false;
+}
+
+void Minimap::OnGUI() {
+  if (!cam || !cam->isActiveAndEnabled()) return;
+  vz::Vec4 f = Frame();
+  using vz::ui::GUI;
+  using vz::ui::Rect;
+  GUI::DrawTexture(Rect(f.x, f.y, f.z, f.w), minimapFrame);
+  vz::Vec4 plus = PlusRect(f), minus = MinusRect(f);
+  GUI::DrawTexture(Rect(plus.x, plus.y, plus.z, plus.w), plusButton);
+  GUI::DrawTexture(Rect(minus.x, minus.y, minus.z, minus.w), minusButton);
+  // One step per release of the primary pointer (the mouse's left button, or a finger lifted), however
+  // many interface passes the frame has.
+  if (releaseFrame_ == vz::Input::frame()) return;
+  releaseFrame_ = vz::Input::frame();
+  bool done = false;
+  if (vz::Input::GetMouseButtonUp(0)) done = Release(vz::Input::mousePosition());
+  if (!done)
+    for (const vz::Touch& t : vz::Input::touches())
+      if (!t.fromMouse && t.phase == vz::TouchPhase::Ended && Release(t.position)) break;
+}
+
+VZ_REFLECT(Minimap) {
+  t.Field("cam", &Minimap::cam);
+  t.Field("targets", &Minimap::targets);
+  t.Field("target", &Minimap::target);
+  t.Field("damping", &Minimap::damping);
+  t.Field("minimapFrame", &Minimap::minimapFrame);
+  t.Field("plusButton", &Minimap::plusButton);
+  t.Field("minusButton", &Minimap::minusButton);
+  t.Field("depthPlane", &Minimap::depthPlane);
+  t.Field("playerCircle", &Minimap::playerCircle);
+  t.Field("minSize", &Minimap::minSize);
+  t.Field("maxSize", &Minimap::maxSize);
+  t.Field("questM", &Minimap::questM);
+}

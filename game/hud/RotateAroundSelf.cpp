@@ -1,0 +1,11 @@
+// Per-frame turn by speed × dir degrees, whatever the frame time.
+#include "game/hud/RotateAroundSelf.h"
+
+#include "engine/reflect/Reflect.h"
+
+VZ_REFLECT(RotateAroundSelf) {
+  t.Field("dir", &RotateAroundSelf::dir);
+  t.Field("speed", &RotateAroundSelf::speed);
+}
+
+void RotateAroundSelf::Update() { transform()->Rotate(dir * speed, vz::Space::Self); }

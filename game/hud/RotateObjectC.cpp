@@ -1,0 +1,13 @@
+// Steady spin scaled by frame time.
+#include "game/hud/RotateObjectC.h"
+
+#include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
+
+VZ_REFLECT(RotateObjectC) {
+  t.Field("rotateX", &RotateObjectC::rotateX);
+  t.Field("rotateY", &RotateObjectC::rotateY);
+  t.Field("rotateZ", &RotateObjectC::rotateZ);
+}
+
+void RotateObjectC::Update() { transform()->Rotate(vz::Vec3(rotateX, rotateY, rotateZ) * vz::Time::deltaTime, vz::Space::Self); }

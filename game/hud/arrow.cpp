@@ -1,0 +1,20 @@
+// Guidance arrow.
+#include "game/hud/arrow.h"
+
+#include "engine/reflect/Reflect.h"
+
+VZ_REFLECT(arrow) {
+  t.Field("destination", &arrow::destination);
+  t.Field("target", &arrow::target);
+  t.Op("setTarget", &arrow::setTarget);
+}
+
+void arrow::Start() {
+  if (destination) target = destination->transform();
+}
+
+void arrow::Update() {
+  if (vz::Transform* t = target.get()) transform()->LookAt(t->position());
+}
+
+void arrow::setTarget(vz::GameObject* tgt) { target = tgt ? tgt->transform() : nullptr; }

@@ -1,0 +1,61 @@
+// Mission intro shot.
+#include "game/missions/CutsceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
+
+VZ_REFLECT(CutsceneShot) {
+  t.Field("actor", &CutsceneShot::actor);
+  t.Field("initialPoint", &CutsceneShot::initialPoint);
+}
+
+VZ_REFLECT(CutsceneManager) {
+  t.Field("started", &CutsceneManager::started);
+  t.Field("speed", &CutsceneManager::speed);
+  t.Field("stopDistance", &CutsceneManager::stopDistance);
+  t.Field("scene", &CutsceneManager::scene);
+  t.Field("cutsceneLength", &CutsceneManager::cutsceneLength);
+  t.Field("questNo", &CutsceneManager::questNo);
+  t.Op("StartCutscene", &CutsceneManager::StartCutsceneFor);
+}
+
+const CutsceneShot* CutsceneManager::Shot() const {
+  return questNo >= 0 && size_t(questNo) < scene.size() ? &scene[size_t(questNo)] : nullptr;
+}
+
+void CutsceneManager::StartCutscene(int quest, float time) {
+  gameObject()->SetActive(true);
+  questNo = quest;
+  const CutsceneShot* shot = Shot();
+  if (!shot || !shot->initialPoint || !shot->actor)
+    vz::LogOnce(vz::Str("CutsceneManager.noShot.", quest), "CutsceneManager: no shot for mission ", quest,
+                ": the camera holds still");
+  if (shot && shot->initialPoint) {
+    vz::Transform* p = shot->initialPoint->transform();
+    transform()->SetPositionAndRotation(p->position(), p->rotation());
+  }
+  // A shot started again replaces the one still running, so its late hide cannot cut the new one.
+  StopCoroutine("CutsceneManager.Play");
+  StartCoroutine(Play(time), "CutsceneManager.Play");
+}
+
+vz::Coroutine CutsceneManager::Play(float time) {
+  started = true;
+  co_await vz::Wait{std::max(0.0f, time - 0.5f)};
+  started = false;
+  co_await vz::Wait{1.0f};
+  gameObject()->SetActive(false);
+}
+
+void CutsceneManager::LateUpdate() {
+  if (!started) return;
+  const CutsceneShot* shot = Shot();
+  if (!shot || !shot->actor) return;
+  const vz::Vec3 goal = shot->actor->transform()->position();
+  transform()->LookAt(goal);
+  float room = std::max(0.0f, vz::Distance(transform()->position(), goal) - stopDistance);
+  transform()->Translate(vz::Vec3(0, 0, std::min(speed * vz::Time::deltaTime, room)), vz::Space::Self);
+}

@@ -1,0 +1,230 @@
+// The camera rig: the orbit's clamps and one-frame lag, aim-mode copies, the follow rig keeping out of
+// buildings, the drag control, and the face-the-target components.
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/kits/CameraDragC.h"
+#include "engine/kits/FollowCameraC.h"
+#include "engine/platform/Screen.h"
+#include "game/frontend/CF.h"
+#include "game/world/FreezeRotation.h"
+#include "game/hero/TPSCameraC.h"
+#include "game/world/lookAt.h"
+#include "game/hero/lookto.h"
+#include "tests/game/fixtures/WorldFixture.h"
+
+namespace hero_world_test {
+namespace {
+
+class OrbitTest : public WorldFixture {
+ protected:
+  TPSCameraC* orbit = nullptr;
+  void SetUp() override {
+    WorldFixture::SetUp();
+    orbit = Make("Pivot")->AddComponent<TPSCameraC>();
+    orbit->target = Make("Hero")->transform();
+  }
+};
+
+TEST_F(OrbitTest, NeverPitchesOrYawsPastItsLimitsHoweverLongItIsPushed) {
+  struct Case {
+    float yaw, pitch;
+    vz::Vec3 limit;
+  };
+  const Case cases[] = {{5, 5, {30, 30, 0}}, {-5, -5, {-30, -30, 0}}, {0.7f, -0.3f, {-30, 30, 0}}};
+  for (const Case& c : cases) {
+    orbit->euler = {0, 0, 0};
+    orbit->RotLeftRight = c.yaw;
+    orbit->RotUpDown = c.pitch;
+    Frames(300);
+    EXPECT_FLOAT_EQ(orbit->euler.x, c.limit.x);
+    EXPECT_FLOAT_EQ(orbit->euler.y, c.limit.y);
+    vz::Vec3 shown = orbit->transform()->localEulerAngles();
+    EXPECT_NEAR(vz::DeltaAngle(0, shown.x), c.limit.x, 0.05f);
+    EXPECT_NEAR(vz::DeltaAngle(0, shown.y), c.limit.y, 0.05f);
+  }
+}
+
+TEST_F(OrbitTest, TheNewAnglesShowOneFrameLaterAndNothingMovesWithoutATarget) {
+  orbit->RotLeftRight = 2;
+  Frames(1);
+  EXPECT_FLOAT_EQ(orbit->euler.y, 2);
+  EXPECT_NEAR(orbit->transform()->localEulerAngles().y, 0, 1e-3f) << "last frame's angles are applied first";
+  Frames(1);
+  EXPECT_NEAR(orbit->transform()->localEulerAngles().y, 2, 1e-3f);
+
+  orbit->target = nullptr;
+  Frames(5);
+  EXPECT_FLOAT_EQ(orbit->euler.y, 4);
+}
+
+TEST_F(OrbitTest, AimModesCopyTheCurrentRotationAndSetTheMarker) {
+  orbit->transform()->SetLocalEulerAngles({-10, 20, 0});
+  orbit->shoot();
+  EXPECT_TRUE(orbit->lockOn);
+  EXPECT_NEAR(orbit->euler.x, -10, 1e-3f) << "angles stay signed, so the clamps hold";
+  EXPECT_NEAR(orbit->euler.y, 20, 1e-3f);
+  orbit->melee();
+  EXPECT_FALSE(orbit->lockOn);
+}
+
+// The scene's rig: hero, follow rig → pivot with the orbit → camera mount.
+class FollowRigTest : public WorldFixture {
+ protected:
+  vz::GameObject* hero = nullptr;
+  vz::FollowCameraC* rig = nullptr;
+  TPSCameraC* orbit = nullptr;
+  vz::CameraDragC* drag = nullptr;
+  vz::Transform* camera = nullptr;
+
+  void SetUp() override {
+    WorldFixture::SetUp();
+    hero = Make("Hero");
+    hero->layer = vz::Layers::NameToLayer("Player");
+    vz::GameObject* root = Make("CameraRig");
+    vz::GameObject* pivot = Make("Pivot", {0, 0, 0}, root);
+    camera = Make("CameraMount", {0, 0, -6.5f}, pivot)->transform();
+    orbit = pivot->AddComponent<TPSCameraC>();
+    orbit->target = hero->transform();
+    orbit->minY = -70;
+    orbit->maxY = 70;
+    drag = root->AddComponent<vz::CameraDragC>();
+    drag->receiver = pivot;
+    rig = root->AddComponent<vz::FollowCameraC>();
+    rig->target = hero->transform();
+    rig->pivot = pivot->transform();
+    rig->cameraTransform = camera;
+    rig->drag = drag;
+  }
+};
+
+TEST_F(FollowRigTest, StandsBehindTheHeroAndIsPulledInFrontOfABuilding) {
+  Frames(2);
+  EXPECT_NEAR(rig->currentDistance(), 6.5f, 1e-3f);
+  EXPECT_NEAR(camera->position().z, -6.5f, 0.01f);
+  // A house right behind the hero: its wall at z = -3.
+  Wall("House", {0, 5, -8}, {20, 10, 10});
+  Frames(1);
+  EXPECT_LT(rig->currentDistance(), 3.0f);
+  EXPECT_GT(camera->position().z, -3.0f) << "the camera stays on the hero's side of the wall";
+  const float pivotY = rig->pivot->position().y;
+  EXPECT_LT(camera->position().y - pivotY, 0.5f) << "a few metres off: hardly a rise";
+  // Backed right up to it, the camera rises over the hero's head and looks down at it.
+  vz::Destroy(world->FindAllNamed("House")[0]);
+  Wall("House", {0, 5, -5.8f}, {20, 10, 10});
+  Frames(1);
+  EXPECT_LT(rig->currentDistance(), 1.0f);
+  EXPECT_GT(camera->position().y - pivotY, 1.2f);
+  vz::Vec3 look = camera->forward();
+  EXPECT_LT(look.y, -0.5f) << "it looks down";
+  EXPECT_GT(look.z, 0.3f) << "at the hero in front of it";
+  // The house gone, the camera eases back out.
+  vz::Destroy(world->FindAllNamed("House")[0]);
+  Seconds(2);
+  EXPECT_NEAR(rig->currentDistance(), 6.5f, 0.05f);
+}
+
+TEST_F(FollowRigTest, AWallAtTheSideOrTheHerosOwnLayerDoesNotPullTheCameraIn) {
+  Wall("SideHouse", {8, 5, -4}, {6, 10, 10});
+  auto* body = hero->AddComponent<vz::BoxCollider>();  // the hero's own shape, on the "Player" layer
+  body->size = {1, 2, 1};
+  Frames(3);
+  EXPECT_NEAR(rig->currentDistance(), 6.5f, 1e-3f);
+}
+
+TEST_F(FollowRigTest, FollowsTheHeroAndSwingsBehindItsHeading) {
+  Frames(2);
+  // The hero walks east for two seconds.
+  for (int i = 0; i < 120; ++i) {
+    hero->transform()->SetPosition(hero->transform()->position() + vz::Vec3(4 * kDt, 0, 0));
+    Frames(1);
+  }
+  EXPECT_NEAR(rig->transform()->position().x, hero->transform()->position().x, 0.4f) << "a smooth follow lags a little";
+  EXPECT_NEAR(rig->transform()->position().y, 1.5f, 0.01f);
+  EXPECT_NEAR(rig->transform()->eulerAngles().y, 90, 10) << "looking the way the hero walks";
+}
+
+TEST_F(FollowRigTest, SwitchedBackOnItStartsAtTheHero) {
+  Frames(2);
+  rig->gameObject()->SetActive(false);
+  hero->transform()->SetPosition({100, 0, 50});
+  Frames(2);
+  rig->gameObject()->SetActive(true);
+  Frames(1);
+  EXPECT_NEAR(vz::Distance(rig->transform()->position(), vz::Vec3(100, 1.5f, 50)), 0, 1e-3f);
+}
+
+TEST_F(FollowRigTest, ADragOnTheRightHalfTurnsTheOrbitAndPastItsLimitTheWholeRig) {
+  vz::platform::SetScreenSize(1920, 1080);
+  vz::Input::SetScreenSize(1920, 1080);
+  Frames(2);
+  vz::Input::QueueTouch(7, vz::TouchPhase::Began, {1500, 500});
+  Frames(1);
+  float yaw = 0;
+  for (int i = 0; i < 40; ++i) {
+    yaw += 20 * drag->degreesPerPixel;
+    vz::Input::QueueTouch(7, vz::TouchPhase::Moved, {1500 + 20.0f * float(i + 1), 500});
+    Frames(1);
+  }
+  vz::Input::QueueTouch(7, vz::TouchPhase::Ended, {1500 + 800, 500});
+  Frames(3);
+  EXPECT_FLOAT_EQ(orbit->euler.y, 70) << "the orbit stops at its limit";
+  float total = orbit->euler.y + rig->transform()->eulerAngles().y;
+  EXPECT_NEAR(vz::DeltaAngle(0, total), vz::DeltaAngle(0, yaw), 3.0f) << "the rest of the drag turned the rig";
+  EXPECT_FLOAT_EQ(orbit->RotLeftRight, 0) << "no drag, no increment";
+
+  // A drag on the left half (the joystick's side) is not the camera's.
+  float before = orbit->euler.y + rig->transform()->eulerAngles().y;
+  vz::Input::QueueTouch(8, vz::TouchPhase::Began, {300, 600});
+  Frames(1);
+  vz::Input::QueueTouch(8, vz::TouchPhase::Moved, {600, 600});
+  Frames(1);
+  vz::Input::QueueTouch(8, vz::TouchPhase::Ended, {600, 600});
+  Frames(1);
+  EXPECT_NEAR(orbit->euler.y + rig->transform()->eulerAngles().y, before, 1e-3f);
+}
+
+class FacingTest : public WorldFixture {};
+
+TEST_F(FacingTest, LookAtFacesItsTargetAndFreezeRotationHoldsZero) {
+  auto* look = Make("Turret")->AddComponent<lookAt>();
+  look->enemy = Make("Enemy", {10, 0, 0})->transform();
+  vz::GameObject* parent = Make("Spinner");
+  vz::GameObject* child = Make("Badge", {0, 0, 0}, parent);
+  child->AddComponent<FreezeRotation>();
+  parent->transform()->SetEulerAngles({0, 70, 0});
+  Frames(1);
+  EXPECT_NEAR(look->transform()->eulerAngles().y, 90, 0.01f);
+  vz::Quat q = child->transform()->rotation();
+  EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5f);
+}
+
+TEST_F(FacingTest, TheHeadLooksStraightAtTheTargetOverTheAnimatedPose) {
+  vz::anim::Install(*world);
+  vz::GameObject* body = Make("Body");
+  auto* animator = body->AddComponent<vz::Animator>();
+  animator->controller = vz::Asset<vz::anim::Controller>("hero");
+  auto* look = Make("Looker")->AddComponent<lookto>();
+  look->anim = animator;
+  look->target = Make("Target", {5, 1.65f, 5})->transform();
+  Frames(10);
+  ASSERT_TRUE(look->chest);
+  vz::Vec3 to = vz::Normalized(look->target->position() - look->chest->position());
+  EXPECT_GT(glm::dot(look->chest->forward(), to), 0.9999f);
+  look->offset = {0, 30, 0};
+  Frames(1);
+  EXPECT_NEAR(glm::dot(look->chest->forward(), to), std::cos(30 * vz::kDeg2Rad), 1e-3f);
+}
+
+TEST_F(FacingTest, TheTurntableTurnsWithTheHorizontalAxis) {
+  auto* cf = Make("Preview")->AddComponent<CF>();
+  cf->rotateSpeed = 90;
+  vz::Input::ScriptAxis("Horizontal", 1);
+  Seconds(0.5);
+  EXPECT_NEAR(cf->transform()->eulerAngles().y, 45, 1.0f);
+}
+
+}  // namespace
+}  // namespace hero_world_test
