@@ -40,14 +40,14 @@ class Prop : public Component {
 };
 
 VZ_REFLECT(Idle) {}
-VZ_REFLECT(Waiter) { t.Field("period", &Waiter::period); }
+VZ_REFLECT(Waiter) { VZ_FIELD(period); }
 VZ_REFLECT(Prop) {
-  t.Field("speed", &Prop::speed);
-  t.Field("hp", &Prop::hp);
-  t.Field("on", &Prop::on);
-  t.Field("label", &Prop::label);
-  t.Field("offset", &Prop::offset);
-  t.Field("target", &Prop::target);
+  VZ_FIELD(speed);
+  VZ_FIELD(hp);
+  VZ_FIELD(on);
+  VZ_FIELD(label);
+  VZ_FIELD(offset);
+  VZ_FIELD(target);
 }
 
 void BM_UpdateDispatch10k(benchmark::State& state) {

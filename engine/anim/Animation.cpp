@@ -124,9 +124,9 @@ void Animation::Step(float dt) {
 }
 
 VZ_REFLECT(Animation) {
-  t.Field("clip", &Animation::clip);
-  t.Field("clips", &Animation::clips);
-  t.Field("playAutomatically", &Animation::playAutomatically);
+  VZ_FIELD(clip);
+  VZ_FIELD(clips);
+  VZ_FIELD(playAutomatically);
   t.Op("Play", &Animation::PlayClip);
   t.Op("CrossFade", &Animation::CrossFadeClip);
   t.Op("PlayQueued", &Animation::PlayQueuedClip);

@@ -137,8 +137,8 @@ void Animator::Step(float dt, bool applyPose) {
 }
 
 VZ_REFLECT(Animator) {
-  t.Field("controller", &Animator::controller);
-  t.Field("speed", &Animator::speed);
+  VZ_FIELD(controller);
+  VZ_FIELD(speed);
   t.Op("Play", &Animator::PlayState);
   t.Op("SetTrigger", &Animator::SetTriggerByName);
   t.Op("ResetTrigger", &Animator::ResetTriggerByName);

@@ -67,7 +67,7 @@ Transform* Skeleton::Joint(std::string_view name) const {
 }
 
 VZ_REFLECT(Skeleton) {
-  t.Field("createMissingJoints", &Skeleton::createMissingJoints);
+  VZ_FIELD(createMissingJoints);
   t.Op("Rebind", &Skeleton::Rebind);
 }
 

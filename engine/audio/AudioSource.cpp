@@ -107,13 +107,13 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 VZ_REFLECT(AudioSource) {
-  t.Field("clip", &AudioSource::clip);
-  t.Field("playOnAwake", &AudioSource::playOnAwake);
-  t.Field("loop", &AudioSource::loop);
-  t.Field("volume", &AudioSource::volume);
-  t.Field("pitch", &AudioSource::pitch);
-  t.Field("mute", &AudioSource::mute);
-  t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+  VZ_FIELD(clip);
+  VZ_FIELD(playOnAwake);
+  VZ_FIELD(loop);
+  VZ_FIELD(volume);
+  VZ_FIELD(pitch);
+  VZ_FIELD(mute);
+  VZ_FIELD(ignoreListenerPause);
   t.Op("Play", &AudioSource::Play);
   t.Op("PlayDelayed", &AudioSource::PlayDelayed);
   t.Op("PlayOneShot", &AudioSource::PlayOneShotNamed);

@@ -342,18 +342,18 @@ void AIfriendC::Teleport(GameObject* m, const Vec3& place, const Vec3& heading) 
 }
 
 VZ_REFLECT(AIfriendC) {
-  t.Field("master", &AIfriendC::master);
-  t.Field("allowFollowing", &AIfriendC::allowFollowing);
-  t.Field("followDistance", &AIfriendC::followDistance);
-  t.Field("stopDistance", &AIfriendC::stopDistance);
-  t.Field("runDistance", &AIfriendC::runDistance);
-  t.Field("walkSpeed", &AIfriendC::walkSpeed);
-  t.Field("runSpeed", &AIfriendC::runSpeed);
-  t.Field("maxSpeed", &AIfriendC::maxSpeed);
-  t.Field("teleportDistance", &AIfriendC::teleportDistance);
-  t.Field("turnSpeed", &AIfriendC::turnSpeed);
-  t.Field("gravity", &AIfriendC::gravity);
-  t.Field("animator", &AIfriendC::animator);
+  VZ_FIELD(master);
+  VZ_FIELD(allowFollowing);
+  VZ_FIELD(followDistance);
+  VZ_FIELD(stopDistance);
+  VZ_FIELD(runDistance);
+  VZ_FIELD(walkSpeed);
+  VZ_FIELD(runSpeed);
+  VZ_FIELD(maxSpeed);
+  VZ_FIELD(teleportDistance);
+  VZ_FIELD(turnSpeed);
+  VZ_FIELD(gravity);
+  VZ_FIELD(animator);
   t.Op("FollowMaster", &AIfriendC::FollowMaster);
   t.Op("StopFollowing", &AIfriendC::StopFollowing);
   t.Op("StartFollowing", &AIfriendC::StartFollowing);

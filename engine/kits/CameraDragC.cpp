@@ -95,12 +95,12 @@ void CameraDragC::OnDisable() {
 }
 
 VZ_REFLECT(CameraDragC) {
-  t.Field("receiver", &CameraDragC::receiver);
-  t.Field("yawField", &CameraDragC::yawField);
-  t.Field("pitchField", &CameraDragC::pitchField);
-  t.Field("degreesPerPixel", &CameraDragC::degreesPerPixel);
-  t.Field("invertY", &CameraDragC::invertY);
-  t.Field("screenShare", &CameraDragC::screenShare);
+  VZ_FIELD(receiver);
+  VZ_FIELD(yawField);
+  VZ_FIELD(pitchField);
+  VZ_FIELD(degreesPerPixel);
+  VZ_FIELD(invertY);
+  VZ_FIELD(screenShare);
 }
 
 }  // namespace vz

@@ -131,26 +131,26 @@ void CharacterMotorC::LateUpdate() {
 }
 
 VZ_REFLECT(CharacterMotorC) {
-  t.Field("canControl", &CharacterMotorC::canControl);
-  t.Field("useInput", &CharacterMotorC::useInput);
-  t.Field("inputMoveDirection", &CharacterMotorC::inputMoveDirection);
-  t.Field("inputJump", &CharacterMotorC::inputJump);
-  t.Field("walkSpeed", &CharacterMotorC::walkSpeed);
-  t.Field("runSpeed", &CharacterMotorC::runSpeed);
-  t.Field("runThreshold", &CharacterMotorC::runThreshold);
-  t.Field("allowRun", &CharacterMotorC::allowRun);
-  t.Field("acceleration", &CharacterMotorC::acceleration);
-  t.Field("airControl", &CharacterMotorC::airControl);
-  t.Field("turnSpeed", &CharacterMotorC::turnSpeed);
-  t.Field("gravity", &CharacterMotorC::gravity);
-  t.Field("jumpHeight", &CharacterMotorC::jumpHeight);
-  t.Field("maxFallSpeed", &CharacterMotorC::maxFallSpeed);
-  t.Field("canJump", &CharacterMotorC::canJump);
-  t.Field("cameraTransform", &CharacterMotorC::cameraTransform);
-  t.Field("velocity", &CharacterMotorC::velocity);
-  t.Field("grounded", &CharacterMotorC::grounded);
-  t.Field("jumping", &CharacterMotorC::jumping);
-  t.Field("jumps", &CharacterMotorC::jumps);
+  VZ_FIELD(canControl);
+  VZ_FIELD(useInput);
+  VZ_FIELD(inputMoveDirection);
+  VZ_FIELD(inputJump);
+  VZ_FIELD(walkSpeed);
+  VZ_FIELD(runSpeed);
+  VZ_FIELD(runThreshold);
+  VZ_FIELD(allowRun);
+  VZ_FIELD(acceleration);
+  VZ_FIELD(airControl);
+  VZ_FIELD(turnSpeed);
+  VZ_FIELD(gravity);
+  VZ_FIELD(jumpHeight);
+  VZ_FIELD(maxFallSpeed);
+  VZ_FIELD(canJump);
+  VZ_FIELD(cameraTransform);
+  VZ_FIELD(velocity);
+  VZ_FIELD(grounded);
+  VZ_FIELD(jumping);
+  VZ_FIELD(jumps);
   t.Op("Jump", &CharacterMotorC::Jump);
   t.Op("Stop", &CharacterMotorC::Stop);
 }

@@ -120,21 +120,21 @@ void FollowCameraC::LateUpdate() {
 }
 
 VZ_REFLECT(FollowCameraC) {
-  t.Field("target", &FollowCameraC::target);
-  t.Field("pivot", &FollowCameraC::pivot);
-  t.Field("cameraTransform", &FollowCameraC::cameraTransform);
-  t.Field("drag", &FollowCameraC::drag);
-  t.Field("targetOffset", &FollowCameraC::targetOffset);
-  t.Field("distance", &FollowCameraC::distance);
-  t.Field("minDistance", &FollowCameraC::minDistance);
-  t.Field("closeLift", &FollowCameraC::closeLift);
-  t.Field("collisionRadius", &FollowCameraC::collisionRadius);
-  t.Field("collisionLayers", &FollowCameraC::collisionLayers);
-  t.Field("followSharpness", &FollowCameraC::followSharpness);
-  t.Field("followHeading", &FollowCameraC::followHeading);
-  t.Field("headingSharpness", &FollowCameraC::headingSharpness);
-  t.Field("headingDelay", &FollowCameraC::headingDelay);
-  t.Field("returnSharpness", &FollowCameraC::returnSharpness);
+  VZ_FIELD(target);
+  VZ_FIELD(pivot);
+  VZ_FIELD(cameraTransform);
+  VZ_FIELD(drag);
+  VZ_FIELD(targetOffset);
+  VZ_FIELD(distance);
+  VZ_FIELD(minDistance);
+  VZ_FIELD(closeLift);
+  VZ_FIELD(collisionRadius);
+  VZ_FIELD(collisionLayers);
+  VZ_FIELD(followSharpness);
+  VZ_FIELD(followHeading);
+  VZ_FIELD(headingSharpness);
+  VZ_FIELD(headingDelay);
+  VZ_FIELD(returnSharpness);
 }
 
 }  // namespace vz

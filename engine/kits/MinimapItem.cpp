@@ -212,14 +212,14 @@ void MinimapItem::OnDestroy() {
 }
 
 VZ_REFLECT(MinimapItem) {
-  t.Field("target", &MinimapItem::target);
-  t.Field("markSelf", &MinimapItem::markSelf);
-  t.Field("color", &MinimapItem::color);
-  t.Field("shape", &MinimapItem::shape);
-  t.Field("size", &MinimapItem::size);
-  t.Field("height", &MinimapItem::height);
-  t.Field("rotateWithTarget", &MinimapItem::rotateWithTarget);
-  t.Field("mapLayer", &MinimapItem::mapLayer);
+  VZ_FIELD(target);
+  VZ_FIELD(markSelf);
+  VZ_FIELD(color);
+  VZ_FIELD(shape);
+  VZ_FIELD(size);
+  VZ_FIELD(height);
+  VZ_FIELD(rotateWithTarget);
+  VZ_FIELD(mapLayer);
   t.Op("DestroyItem", &MinimapItem::DestroyItem);
 }
 

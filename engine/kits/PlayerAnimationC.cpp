@@ -62,18 +62,18 @@ void PlayerAnimationC::Update() {
 }
 
 VZ_REFLECT(PlayerAnimationC) {
-  t.Field("animator", &PlayerAnimationC::animator);
-  t.Field("legacy", &PlayerAnimationC::legacy);
-  t.Field("motor", &PlayerAnimationC::motor);
-  t.Field("runParameter", &PlayerAnimationC::runParameter);
-  t.Field("speedParameter", &PlayerAnimationC::speedParameter);
-  t.Field("jumpTrigger", &PlayerAnimationC::jumpTrigger);
-  t.Field("idleClip", &PlayerAnimationC::idleClip);
-  t.Field("walkClip", &PlayerAnimationC::walkClip);
-  t.Field("runClip", &PlayerAnimationC::runClip);
-  t.Field("jumpClip", &PlayerAnimationC::jumpClip);
-  t.Field("jumping", &PlayerAnimationC::jumping);
-  t.Field("drive", &PlayerAnimationC::drive);
+  VZ_FIELD(animator);
+  VZ_FIELD(legacy);
+  VZ_FIELD(motor);
+  VZ_FIELD(runParameter);
+  VZ_FIELD(speedParameter);
+  VZ_FIELD(jumpTrigger);
+  VZ_FIELD(idleClip);
+  VZ_FIELD(walkClip);
+  VZ_FIELD(runClip);
+  VZ_FIELD(jumpClip);
+  VZ_FIELD(jumping);
+  VZ_FIELD(drive);
   t.Op("AttackAnimation", &PlayerAnimationC::AttackAnimation);
   t.Op("SetRun", &PlayerAnimationC::SetRun);
   t.Op("StopRun", &PlayerAnimationC::StopRun);

@@ -68,16 +68,16 @@ void SkillWindowC::OnGUI() {
 }
 
 VZ_REFLECT(SkillEntry) {
-  t.Field("name", &SkillEntry::name);
-  t.Field("description", &SkillEntry::description);
-  t.Field("unlockLevel", &SkillEntry::unlockLevel);
+  VZ_FIELD(name);
+  VZ_FIELD(description);
+  VZ_FIELD(unlockLevel);
 }
 
 VZ_REFLECT(SkillWindowC) {
-  t.Field("skills", &SkillWindowC::skills);
-  t.Field("level", &SkillWindowC::level);
-  t.Field("showWindow", &SkillWindowC::showWindow);
-  t.Field("announceTime", &SkillWindowC::announceTime);
+  VZ_FIELD(skills);
+  VZ_FIELD(level);
+  VZ_FIELD(showWindow);
+  VZ_FIELD(announceTime);
   t.Op("LevelUp", &SkillWindowC::LevelUp);
   t.Op("Toggle", &SkillWindowC::Toggle);
 }

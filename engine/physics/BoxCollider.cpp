@@ -12,8 +12,8 @@ bool BoxCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(BoxCollider) {
   t.Base<Collider>();
-  t.Field("center", &BoxCollider::center);
-  t.Field("size", &BoxCollider::size);
+  VZ_FIELD(center);
+  VZ_FIELD(size);
 }
 
 }  // namespace vz

@@ -29,10 +29,10 @@ bool CapsuleCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(CapsuleCollider) {
   t.Base<Collider>();
-  t.Field("center", &CapsuleCollider::center);
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
-  t.Field("direction", &CapsuleCollider::direction);
+  VZ_FIELD(center);
+  VZ_FIELD(radius);
+  VZ_FIELD(height);
+  VZ_FIELD(direction);
 }
 
 }  // namespace vz

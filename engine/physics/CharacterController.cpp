@@ -38,13 +38,13 @@ uint32_t CharacterController::collisionFlags() const {
 
 VZ_REFLECT(CharacterController) {
   t.Base<Collider>();
-  t.Field("radius", &CharacterController::radius);
-  t.Field("height", &CharacterController::height);
-  t.Field("center", &CharacterController::center);
-  t.Field("slopeLimit", &CharacterController::slopeLimit);
-  t.Field("stepOffset", &CharacterController::stepOffset);
-  t.Field("skinWidth", &CharacterController::skinWidth);
-  t.Field("minMoveDistance", &CharacterController::minMoveDistance);
+  VZ_FIELD(radius);
+  VZ_FIELD(height);
+  VZ_FIELD(center);
+  VZ_FIELD(slopeLimit);
+  VZ_FIELD(stepOffset);
+  VZ_FIELD(skinWidth);
+  VZ_FIELD(minMoveDistance);
 }
 
 }  // namespace vz

@@ -43,9 +43,9 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
 }
 
 VZ_REFLECT(Collider) {
-  t.Field("isTrigger", &Collider::isTrigger);
-  t.Field("friction", &Collider::friction);
-  t.Field("bounciness", &Collider::bounciness);
+  VZ_FIELD(isTrigger);
+  VZ_FIELD(friction);
+  VZ_FIELD(bounciness);
 }
 
 }  // namespace vz

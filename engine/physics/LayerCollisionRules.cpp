@@ -24,10 +24,10 @@ void LayerCollisionRules::Apply(bool ignoreThem) {
 }
 
 VZ_REFLECT(LayerPair) {
-  t.Field("a", &LayerPair::a);
-  t.Field("b", &LayerPair::b);
+  VZ_FIELD(a);
+  VZ_FIELD(b);
 }
 
-VZ_REFLECT(LayerCollisionRules) { t.Field("ignore", &LayerCollisionRules::ignore); }
+VZ_REFLECT(LayerCollisionRules) { VZ_FIELD(ignore); }
 
 }  // namespace vz

@@ -39,8 +39,8 @@ bool MeshCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(MeshCollider) {
   t.Base<Collider>();
-  t.Field("vertices", &MeshCollider::vertices);
-  t.Field("triangles", &MeshCollider::triangles);
+  VZ_FIELD(vertices);
+  VZ_FIELD(triangles);
 }
 
 }  // namespace vz

@@ -135,14 +135,14 @@ VZ_ENUM(CollisionDetectionMode, {{"Discrete", CollisionDetectionMode::Discrete},
                                  {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
 
 VZ_REFLECT(Rigidbody) {
-  t.Field("mass", &Rigidbody::mass);
-  t.Field("drag", &Rigidbody::drag);
-  t.Field("angularDrag", &Rigidbody::angularDrag);
-  t.Field("useGravity", &Rigidbody::useGravity);
-  t.Field("isKinematic", &Rigidbody::isKinematic);
-  t.Field("constraints", &Rigidbody::constraints);
-  t.Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
-  t.Field("centerOfMass", &Rigidbody::centerOfMass);
+  VZ_FIELD(mass);
+  VZ_FIELD(drag);
+  VZ_FIELD(angularDrag);
+  VZ_FIELD(useGravity);
+  VZ_FIELD(isKinematic);
+  VZ_FIELD(constraints);
+  VZ_FIELD(collisionDetectionMode);
+  VZ_FIELD(centerOfMass);
   t.Op("Sleep", &Rigidbody::Sleep);
   t.Op("WakeUp", &Rigidbody::WakeUp);
 }

@@ -16,8 +16,8 @@ bool SphereCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(SphereCollider) {
   t.Base<Collider>();
-  t.Field("center", &SphereCollider::center);
-  t.Field("radius", &SphereCollider::radius);
+  VZ_FIELD(center);
+  VZ_FIELD(radius);
 }
 
 }  // namespace vz

@@ -49,31 +49,31 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
 }
 
 VZ_REFLECT(JointSpring) {
-  t.Field("spring", &JointSpring::spring);
-  t.Field("damper", &JointSpring::damper);
-  t.Field("targetPosition", &JointSpring::targetPosition);
+  VZ_FIELD(spring);
+  VZ_FIELD(damper);
+  VZ_FIELD(targetPosition);
 }
 
 VZ_REFLECT(WheelFrictionCurve) {
-  t.Field("extremumSlip", &WheelFrictionCurve::extremumSlip);
-  t.Field("extremumValue", &WheelFrictionCurve::extremumValue);
-  t.Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip);
-  t.Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue);
-  t.Field("stiffness", &WheelFrictionCurve::stiffness);
+  VZ_FIELD(extremumSlip);
+  VZ_FIELD(extremumValue);
+  VZ_FIELD(asymptoteSlip);
+  VZ_FIELD(asymptoteValue);
+  VZ_FIELD(stiffness);
 }
 
 VZ_REFLECT(WheelCollider) {
   t.Base<Collider>();
-  t.Field("center", &WheelCollider::center);
-  t.Field("radius", &WheelCollider::radius);
-  t.Field("suspensionDistance", &WheelCollider::suspensionDistance);
-  t.Field("mass", &WheelCollider::mass);
-  t.Field("suspensionSpring", &WheelCollider::suspensionSpring);
-  t.Field("forwardFriction", &WheelCollider::forwardFriction);
-  t.Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
-  t.Field("motorTorque", &WheelCollider::motorTorque);
-  t.Field("brakeTorque", &WheelCollider::brakeTorque);
-  t.Field("steerAngle", &WheelCollider::steerAngle);
+  VZ_FIELD(center);
+  VZ_FIELD(radius);
+  VZ_FIELD(suspensionDistance);
+  VZ_FIELD(mass);
+  VZ_FIELD(suspensionSpring);
+  VZ_FIELD(forwardFriction);
+  VZ_FIELD(sidewaysFriction);
+  VZ_FIELD(motorTorque);
+  VZ_FIELD(brakeTorque);
+  VZ_FIELD(steerAngle);
 }
 
 }  // namespace vz

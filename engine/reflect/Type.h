@@ -3,8 +3,8 @@
 // Registration sits beside the class, in its .cpp:
 //
 //   VZ_REFLECT(QuestManager) {
-//     t.Field("infoBox", &QuestManager::infoBox);
-//     t.Field("speed", &QuestManager::speed);
+//     VZ_FIELD(infoBox);
+//     VZ_FIELD(speed);
 //     t.Op("Hit", &QuestManager::Hit);
 //     t.Static("count", &QuestManager::count);   // class-wide field, reset for each new World
 //   }
@@ -181,6 +181,7 @@ const Codec& CodecFor();
 template <class T>
 class TypeBuilder {
  public:
+  using Owner = T;
   explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
   template <class F>
@@ -273,6 +274,9 @@ struct Registrar {
     TypeRegistry::Add(&t);
   }
 };
+
+// Inside a registration block: registers the field under its own name, so the name is written once.
+#define VZ_FIELD(member) t.Field(#member, &std::remove_reference_t<decltype(t)>::Owner::member)
 
 #define VZ_CAT2(a, b) a##b
 #define VZ_CAT(a, b) VZ_CAT2(a, b)

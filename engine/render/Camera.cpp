@@ -130,19 +130,19 @@ VZ_ENUM(CameraClearFlags, {{"Skybox", CameraClearFlags::Skybox},
                            {"Nothing", CameraClearFlags::Nothing}});
 
 VZ_REFLECT_NAMED(Camera, "Camera") {
-  t.Field("orthographic", &Camera::orthographic);
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("orthographicSize", &Camera::orthographicSize);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
-  t.Field("pixelRect", &Camera::pixelRect);
-  t.Field("rect", &Camera::rect);
-  t.Field("depth", &Camera::depth);
-  t.Field("clearFlags", &Camera::clearFlags);
-  t.Field("backgroundColor", &Camera::backgroundColor);
-  t.Field("cullingMask", &Camera::cullingMask);
-  t.Field("shadows", &Camera::shadows);
-  t.Field("fog", &Camera::fog);
+  VZ_FIELD(orthographic);
+  VZ_FIELD(fieldOfView);
+  VZ_FIELD(orthographicSize);
+  VZ_FIELD(nearClipPlane);
+  VZ_FIELD(farClipPlane);
+  VZ_FIELD(pixelRect);
+  VZ_FIELD(rect);
+  VZ_FIELD(depth);
+  VZ_FIELD(clearFlags);
+  VZ_FIELD(backgroundColor);
+  VZ_FIELD(cullingMask);
+  VZ_FIELD(shadows);
+  VZ_FIELD(fog);
 }
 
 }  // namespace vz

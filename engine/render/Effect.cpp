@@ -41,17 +41,17 @@ VZ_ENUM(gfx::EffectKind, {{"Soft", gfx::EffectKind::Soft},
                           {"Sphere", gfx::EffectKind::Sphere}});
 
 VZ_REFLECT_NAMED(Effect, "Effect") {
-  t.Field("kind", &Effect::kind);
-  t.Field("lifetime", &Effect::lifetime);
-  t.Field("startSize", &Effect::startSize);
-  t.Field("endSize", &Effect::endSize);
-  t.Field("color", &Effect::color);
-  t.Field("startAlpha", &Effect::startAlpha);
-  t.Field("endAlpha", &Effect::endAlpha);
-  t.Field("additive", &Effect::additive);
-  t.Field("rotation", &Effect::rotation);
-  t.Field("spin", &Effect::spin);
-  t.Field("destroyAtEnd", &Effect::destroyAtEnd);
+  VZ_FIELD(kind);
+  VZ_FIELD(lifetime);
+  VZ_FIELD(startSize);
+  VZ_FIELD(endSize);
+  VZ_FIELD(color);
+  VZ_FIELD(startAlpha);
+  VZ_FIELD(endAlpha);
+  VZ_FIELD(additive);
+  VZ_FIELD(rotation);
+  VZ_FIELD(spin);
+  VZ_FIELD(destroyAtEnd);
   t.Op("Restart", &Effect::Restart);
 }
 

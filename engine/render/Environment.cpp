@@ -20,17 +20,17 @@ void Environment::Apply(gfx::Environment& env) const {
 }
 
 VZ_REFLECT_NAMED(Environment, "Environment") {
-  t.Field("ambient", &Environment::ambient);
-  t.Field("hemiSky", &Environment::hemiSky);
-  t.Field("hemiGround", &Environment::hemiGround);
-  t.Field("hemiIntensity", &Environment::hemiIntensity);
-  t.Field("fog", &Environment::fog);
-  t.Field("fogColor", &Environment::fogColor);
-  t.Field("fogStart", &Environment::fogStart);
-  t.Field("fogEnd", &Environment::fogEnd);
-  t.Field("skyTop", &Environment::skyTop);
-  t.Field("skyHorizon", &Environment::skyHorizon);
-  t.Field("skyGround", &Environment::skyGround);
+  VZ_FIELD(ambient);
+  VZ_FIELD(hemiSky);
+  VZ_FIELD(hemiGround);
+  VZ_FIELD(hemiIntensity);
+  VZ_FIELD(fog);
+  VZ_FIELD(fogColor);
+  VZ_FIELD(fogStart);
+  VZ_FIELD(fogEnd);
+  VZ_FIELD(skyTop);
+  VZ_FIELD(skyHorizon);
+  VZ_FIELD(skyGround);
 }
 
 }  // namespace vz

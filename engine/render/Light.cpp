@@ -18,11 +18,11 @@ void Light::Apply(gfx::Environment& env) const {
 }
 
 VZ_REFLECT_NAMED(Light, "Light") {
-  t.Field("color", &Light::color);
-  t.Field("intensity", &Light::intensity);
-  t.Field("shadows", &Light::shadows);
-  t.Field("shadowStrength", &Light::shadowStrength);
-  t.Field("shadowDistance", &Light::shadowDistance);
+  VZ_FIELD(color);
+  VZ_FIELD(intensity);
+  VZ_FIELD(shadows);
+  VZ_FIELD(shadowStrength);
+  VZ_FIELD(shadowDistance);
 }
 
 }  // namespace vz

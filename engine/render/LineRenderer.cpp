@@ -34,10 +34,10 @@ void LineRenderer::Draw(gfx::RenderSystem& system) {
 }
 
 VZ_REFLECT_NAMED(LineRenderer, "LineRenderer") {
-  t.Field("positions", &LineRenderer::positions);
-  t.Field("width", &LineRenderer::width);
-  t.Field("color", &LineRenderer::color);
-  t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
+  VZ_FIELD(positions);
+  VZ_FIELD(width);
+  VZ_FIELD(color);
+  VZ_FIELD(useWorldSpace);
   t.Op("SetPositionCount", &LineRenderer::SetPositionCount);
 }
 

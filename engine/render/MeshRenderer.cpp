@@ -61,18 +61,18 @@ VZ_ENUM(gfx::Shape, {{"Box", gfx::Shape::Box},
                      {"Cone", gfx::Shape::Cone}});
 
 VZ_REFLECT_NAMED(MeshRenderer, "MeshRenderer") {
-  t.Field("mesh", &MeshRenderer::mesh);
-  t.Field("size", &MeshRenderer::size);
-  t.Field("center", &MeshRenderer::center);
-  t.Field("color", &MeshRenderer::color);
-  t.Field("emissive", &MeshRenderer::emissive);
-  t.Field("alpha", &MeshRenderer::alpha);
-  t.Field("additive", &MeshRenderer::additive);
-  t.Field("windows", &MeshRenderer::windows);
-  t.Field("flatShaded", &MeshRenderer::flatShaded);
-  t.Field("unlit", &MeshRenderer::unlit);
-  t.Field("castShadows", &MeshRenderer::castShadows);
-  t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+  VZ_FIELD(mesh);
+  VZ_FIELD(size);
+  VZ_FIELD(center);
+  VZ_FIELD(color);
+  VZ_FIELD(emissive);
+  VZ_FIELD(alpha);
+  VZ_FIELD(additive);
+  VZ_FIELD(windows);
+  VZ_FIELD(flatShaded);
+  VZ_FIELD(unlit);
+  VZ_FIELD(castShadows);
+  VZ_FIELD(receiveShadows);
 }
 
 }  // namespace vz

@@ -64,10 +64,10 @@ void StickmanRenderer::Draw(gfx::RenderSystem& system) {
 }
 
 VZ_REFLECT_NAMED(StickmanRenderer, "StickmanRenderer") {
-  t.Field("color", &StickmanRenderer::color);
-  t.Field("limbRadius", &StickmanRenderer::limbRadius);
-  t.Field("headRadius", &StickmanRenderer::headRadius);
-  t.Field("joints", &StickmanRenderer::joints);
+  VZ_FIELD(color);
+  VZ_FIELD(limbRadius);
+  VZ_FIELD(headRadius);
+  VZ_FIELD(joints);
   t.Op("FindJoints", &StickmanRenderer::FindJoints);
 }
 

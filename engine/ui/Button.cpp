@@ -7,13 +7,13 @@
 namespace vz::ui {
 
 VZ_REFLECT_NAMED(Button, "Button") {
-  t.Field("interactable", &Button::interactable);
-  t.Field("onClick", &Button::onClick);
-  t.Field("targetGraphic", &Button::targetGraphic);
-  t.Field("normalColor", &Button::normalColor);
-  t.Field("pressedColor", &Button::pressedColor);
-  t.Field("disabledColor", &Button::disabledColor);
-  t.Field("pressedScale", &Button::pressedScale);
+  VZ_FIELD(interactable);
+  VZ_FIELD(onClick);
+  VZ_FIELD(targetGraphic);
+  VZ_FIELD(normalColor);
+  VZ_FIELD(pressedColor);
+  VZ_FIELD(disabledColor);
+  VZ_FIELD(pressedScale);
   t.Op("Click", &Button::Click);
 }
 

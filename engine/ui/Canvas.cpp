@@ -29,18 +29,18 @@ void Canvas::OnDisable() {
 }
 
 VZ_REFLECT_NAMED(Canvas, "Canvas") {
-  t.Field("sortingOrder", &Canvas::sortingOrder);
-  t.Field("referenceResolution", &Canvas::referenceResolution);
-  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  t.Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
+  VZ_FIELD(sortingOrder);
+  VZ_FIELD(referenceResolution);
+  VZ_FIELD(matchWidthOrHeight);
+  VZ_FIELD(scaleWithScreenSize);
 }
 
 VZ_REFLECT_NAMED(RectTransform, "RectTransform") {
-  t.Field("anchorMin", &RectTransform::anchorMin);
-  t.Field("anchorMax", &RectTransform::anchorMax);
-  t.Field("pivot", &RectTransform::pivot);
-  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-  t.Field("sizeDelta", &RectTransform::sizeDelta);
+  VZ_FIELD(anchorMin);
+  VZ_FIELD(anchorMax);
+  VZ_FIELD(pivot);
+  VZ_FIELD(anchoredPosition);
+  VZ_FIELD(sizeDelta);
 }
 
 bool RectTransform::laidOut() const {

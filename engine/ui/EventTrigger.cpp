@@ -7,9 +7,9 @@
 namespace vz::ui {
 
 VZ_REFLECT_NAMED(EventTrigger, "EventTrigger") {
-  t.Field("onPointerDown", &EventTrigger::onPointerDown);
-  t.Field("onPointerUp", &EventTrigger::onPointerUp);
-  t.Field("onPointerClick", &EventTrigger::onPointerClick);
+  VZ_FIELD(onPointerDown);
+  VZ_FIELD(onPointerUp);
+  VZ_FIELD(onPointerClick);
 }
 
 void EventTrigger::Awake() {

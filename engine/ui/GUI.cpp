@@ -83,23 +83,23 @@ const GUISkin& Skin() { return GUI::skin ? *GUI::skin : GUISkin::Default(); }
 
 // Styles and skins are fields of components (a status panel's text style, an overlay's skin).
 VZ_REFLECT_NAMED(GUIStyle, "GUIStyle") {
-  t.Field("fontSize", &GUIStyle::fontSize);
-  t.Field("textColor", &GUIStyle::textColor);
-  t.Field("alignment", &GUIStyle::alignment);
-  t.Field("wordWrap", &GUIStyle::wordWrap);
-  t.Field("bold", &GUIStyle::bold);
-  t.Field("background", &GUIStyle::background);
-  t.Field("backgroundColor", &GUIStyle::backgroundColor);
-  t.Field("pressedBackgroundColor", &GUIStyle::pressedBackgroundColor);
-  t.Field("cornerRadius", &GUIStyle::cornerRadius);
-  t.Field("padding", &GUIStyle::padding);
+  VZ_FIELD(fontSize);
+  VZ_FIELD(textColor);
+  VZ_FIELD(alignment);
+  VZ_FIELD(wordWrap);
+  VZ_FIELD(bold);
+  VZ_FIELD(background);
+  VZ_FIELD(backgroundColor);
+  VZ_FIELD(pressedBackgroundColor);
+  VZ_FIELD(cornerRadius);
+  VZ_FIELD(padding);
 }
 
 VZ_REFLECT_NAMED(GUISkin, "GUISkin") {
-  t.Field("label", &GUISkin::label);
-  t.Field("box", &GUISkin::box);
-  t.Field("button", &GUISkin::button);
-  t.Field("window", &GUISkin::window);
+  VZ_FIELD(label);
+  VZ_FIELD(box);
+  VZ_FIELD(button);
+  VZ_FIELD(window);
 }
 
 const GUISkin& GUISkin::Default() {

@@ -26,35 +26,35 @@ VZ_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
                      {"LowerRight", TextAnchor::LowerRight}});
 
 VZ_REFLECT_NAMED(Graphic, "Graphic") {
-  t.Field("color", &Graphic::color);
-  t.Field("raycastTarget", &Graphic::raycastTarget);
+  VZ_FIELD(color);
+  VZ_FIELD(raycastTarget);
 }
 
 VZ_REFLECT_NAMED(Image, "Image") {
   t.Base<Graphic>();
-  t.Field("sprite", &Image::sprite);
-  t.Field("type", &Image::type);
-  t.Field("fillMethod", &Image::fillMethod);
-  t.Field("fillAmount", &Image::fillAmount);
-  t.Field("fillOrigin", &Image::fillOrigin);
-  t.Field("fillClockwise", &Image::fillClockwise);
-  t.Field("preserveAspect", &Image::preserveAspect);
+  VZ_FIELD(sprite);
+  VZ_FIELD(type);
+  VZ_FIELD(fillMethod);
+  VZ_FIELD(fillAmount);
+  VZ_FIELD(fillOrigin);
+  VZ_FIELD(fillClockwise);
+  VZ_FIELD(preserveAspect);
 }
 
 VZ_REFLECT_NAMED(RectMask2D, "RectMask2D") {}
 
 VZ_REFLECT_NAMED(Text, "Text") {
   t.Base<Graphic>();
-  t.Field("text", &Text::text);
-  t.Field("fontSize", &Text::fontSize);
-  t.Field("alignment", &Text::alignment);
-  t.Field("bold", &Text::bold);
-  t.Field("wrap", &Text::wrap);
-  t.Field("lineSpacing", &Text::lineSpacing);
-  t.Field("outline", &Text::outline);
-  t.Field("outlineColor", &Text::outlineColor);
-  t.Field("shadowOffset", &Text::shadowOffset);
-  t.Field("shadowColor", &Text::shadowColor);
+  VZ_FIELD(text);
+  VZ_FIELD(fontSize);
+  VZ_FIELD(alignment);
+  VZ_FIELD(bold);
+  VZ_FIELD(wrap);
+  VZ_FIELD(lineSpacing);
+  VZ_FIELD(outline);
+  VZ_FIELD(outlineColor);
+  VZ_FIELD(shadowOffset);
+  VZ_FIELD(shadowColor);
 }
 
 void Image::Awake() { Resolve(); }

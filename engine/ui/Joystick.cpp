@@ -8,11 +8,11 @@
 namespace vz::ui {
 
 VZ_REFLECT_NAMED(Joystick, "Joystick") {
-  t.Field("horizontalAxis", &Joystick::horizontalAxis);
-  t.Field("verticalAxis", &Joystick::verticalAxis);
-  t.Field("knob", &Joystick::knob);
-  t.Field("range", &Joystick::range);
-  t.Field("deadZone", &Joystick::deadZone);
+  VZ_FIELD(horizontalAxis);
+  VZ_FIELD(verticalAxis);
+  VZ_FIELD(knob);
+  VZ_FIELD(range);
+  VZ_FIELD(deadZone);
 }
 
 void Joystick::Set(Vec2 a, Vec2 knobUnits) {

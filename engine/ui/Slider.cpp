@@ -10,14 +10,14 @@
 namespace vz::ui {
 
 VZ_REFLECT_NAMED(Slider, "Slider") {
-  t.Field("minValue", &Slider::minValue);
-  t.Field("maxValue", &Slider::maxValue);
-  t.Field("value", &Slider::value);
-  t.Field("wholeNumbers", &Slider::wholeNumbers);
-  t.Field("interactable", &Slider::interactable);
-  t.Field("fillRect", &Slider::fillRect);
-  t.Field("handleRect", &Slider::handleRect);
-  t.Field("onValueChanged", &Slider::onValueChanged);
+  VZ_FIELD(minValue);
+  VZ_FIELD(maxValue);
+  VZ_FIELD(value);
+  VZ_FIELD(wholeNumbers);
+  VZ_FIELD(interactable);
+  VZ_FIELD(fillRect);
+  VZ_FIELD(handleRect);
+  VZ_FIELD(onValueChanged);
   t.Op("SetValue", &Slider::SetValue);
 }
 

@@ -6,7 +6,7 @@
 
 namespace vz::ui {
 
-VZ_REFLECT_NAMED(TouchButton, "TouchButton") { t.Field("buttonName", &TouchButton::buttonName); }
+VZ_REFLECT_NAMED(TouchButton, "TouchButton") { VZ_FIELD(buttonName); }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {
   if (held_) return;  // a second finger on the same button

@@ -16,28 +16,28 @@ VZ_ENUM(UIWrapMode, {{"Once", UIWrapMode::Once},
                      {"ClampForever", UIWrapMode::ClampForever}});
 
 VZ_REFLECT_NAMED(UIKey, "UIKey") {
-  t.Field("time", &UIKey::time);
-  t.Field("position", &UIKey::position);
-  t.Field("scale", &UIKey::scale);
-  t.Field("alpha", &UIKey::alpha);
+  VZ_FIELD(time);
+  VZ_FIELD(position);
+  VZ_FIELD(scale);
+  VZ_FIELD(alpha);
 }
 
 VZ_REFLECT_NAMED(UIClip, "UIClip") {
-  t.Field("name", &UIClip::name);
-  t.Field("keys", &UIClip::keys);
-  t.Field("animatePosition", &UIClip::animatePosition);
-  t.Field("animateScale", &UIClip::animateScale);
-  t.Field("animateAlpha", &UIClip::animateAlpha);
-  t.Field("wrap", &UIClip::wrap);
+  VZ_FIELD(name);
+  VZ_FIELD(keys);
+  VZ_FIELD(animatePosition);
+  VZ_FIELD(animateScale);
+  VZ_FIELD(animateAlpha);
+  VZ_FIELD(wrap);
 }
 
 VZ_REFLECT_NAMED(UIAnimation, "UIAnimation") {
-  t.Field("clips", &UIAnimation::clips);
-  t.Field("clip", &UIAnimation::clip);
-  t.Field("playAutomatically", &UIAnimation::playAutomatically);
-  t.Field("useUnscaledTime", &UIAnimation::useUnscaledTime);
-  t.Field("speed", &UIAnimation::speed);
-  t.Field("isPlaying", &UIAnimation::isPlaying);
+  VZ_FIELD(clips);
+  VZ_FIELD(clip);
+  VZ_FIELD(playAutomatically);
+  VZ_FIELD(useUnscaledTime);
+  VZ_FIELD(speed);
+  VZ_FIELD(isPlaying);
   t.Op("Play", &UIAnimation::Play);
   t.Op("Stop", &UIAnimation::Stop);
 }

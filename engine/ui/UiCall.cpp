@@ -7,9 +7,9 @@
 namespace vz::ui {
 
 VZ_REFLECT_NAMED(UiCall, "UiCall") {
-  t.Field("target", &UiCall::target);
-  t.Field("component", &UiCall::component);
-  t.Field("operation", &UiCall::operation);
+  VZ_FIELD(target);
+  VZ_FIELD(component);
+  VZ_FIELD(operation);
   t.Field("int", &UiCall::intArg);
   t.Field("float", &UiCall::floatArg);
   t.Field("string", &UiCall::stringArg);

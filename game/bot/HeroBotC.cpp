@@ -414,16 +414,16 @@ void HeroBotC::Update() {
 }
 
 VZ_REFLECT(HeroBotC) {
-  t.Field("attackRange", &HeroBotC::attackRange);
-  t.Field("pressInterval", &HeroBotC::pressInterval);
-  t.Field("useScreenButton", &HeroBotC::useScreenButton);
-  t.Field("playTutorial", &HeroBotC::playTutorial);
-  t.Field("confirmBriefing", &HeroBotC::confirmBriefing);
-  t.Field("takeResult", &HeroBotC::takeResult);
-  t.Field("narrate", &HeroBotC::narrate);
-  t.Field("stuckTime", &HeroBotC::stuckTime);
-  t.Field("navStep", &HeroBotC::navStep);
-  t.Field("navExtent", &HeroBotC::navExtent);
+  VZ_FIELD(attackRange);
+  VZ_FIELD(pressInterval);
+  VZ_FIELD(useScreenButton);
+  VZ_FIELD(playTutorial);
+  VZ_FIELD(confirmBriefing);
+  VZ_FIELD(takeResult);
+  VZ_FIELD(narrate);
+  VZ_FIELD(stuckTime);
+  VZ_FIELD(navStep);
+  VZ_FIELD(navExtent);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("End", &HeroBotC::End);
 }

@@ -13,4 +13,4 @@ void EnemyGroupC::Awake() {
   transform()->SetParent(group->transform(), false);
 }
 
-VZ_REFLECT(EnemyGroupC) { t.Field("group", &EnemyGroupC::group); }
+VZ_REFLECT(EnemyGroupC) { VZ_FIELD(group); }

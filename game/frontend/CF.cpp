@@ -9,4 +9,4 @@ void CF::Update() {
   transform()->Rotate(vz::Vec3(0, 1, 0), vz::Input::GetAxis("Horizontal") * rotateSpeed * vz::Time::deltaTime);
 }
 
-VZ_REFLECT(CF) { t.Field("rotateSpeed", &CF::rotateSpeed); }
+VZ_REFLECT(CF) { VZ_FIELD(rotateSpeed); }

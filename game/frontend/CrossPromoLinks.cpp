@@ -38,8 +38,8 @@ void CrossPromoLinks::OpenGame() {
 }
 
 VZ_REFLECT(CrossPromoLinks) {
-  t.Field("gamename", &CrossPromoLinks::gamename);
-  t.Field("btn", &CrossPromoLinks::btn);
-  t.Field("url", &CrossPromoLinks::url);
+  VZ_FIELD(gamename);
+  VZ_FIELD(btn);
+  VZ_FIELD(url);
   t.Op("OpenGame", &CrossPromoLinks::OpenGame);
 }

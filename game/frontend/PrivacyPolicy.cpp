@@ -26,8 +26,8 @@ void PrivacyPolicy::AcceptPolicy() {
 void PrivacyPolicy::Exit() { vz::platform::Quit(); }
 
 VZ_REFLECT(PrivacyPolicy) {
-  t.Field("main", &PrivacyPolicy::main);
-  t.Field("Model", &PrivacyPolicy::Model);
+  VZ_FIELD(main);
+  VZ_FIELD(Model);
   t.Op("AcceptPolicy", &PrivacyPolicy::AcceptPolicy);
   t.Op("Exit", &PrivacyPolicy::Exit);
 }

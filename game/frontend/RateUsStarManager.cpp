@@ -96,13 +96,13 @@ void RateUsStarManager::SendEmail() {
 }
 
 VZ_REFLECT(RateUsStarManager) {
-  t.Field("numberOfStarsToAcceptReview", &RateUsStarManager::numberOfStarsToAcceptReview);
-  t.Field("stars", &RateUsStarManager::stars);
-  t.Field("buttonRateUs", &RateUsStarManager::buttonRateUs);
-  t.Field("buttonWriteUs", &RateUsStarManager::buttonWriteUs);
-  t.Field("mailto", &RateUsStarManager::mailto);
-  t.Field("subject", &RateUsStarManager::subject);
-  t.Field("body", &RateUsStarManager::body);
+  VZ_FIELD(numberOfStarsToAcceptReview);
+  VZ_FIELD(stars);
+  VZ_FIELD(buttonRateUs);
+  VZ_FIELD(buttonWriteUs);
+  VZ_FIELD(mailto);
+  VZ_FIELD(subject);
+  VZ_FIELD(body);
   t.Op("OnClicked", &RateUsStarManager::OnClicked);
   t.Op("test", &RateUsStarManager::test);
   t.Op("Rateus", &RateUsStarManager::Rateus);

@@ -22,7 +22,7 @@ void crosspromomanager::Cycle() {
 }
 
 VZ_REFLECT(crosspromomanager) {
-  t.Field("crosspromobtns", &crosspromomanager::crosspromobtns);
-  t.Field("count", &crosspromomanager::count);
+  VZ_FIELD(crosspromobtns);
+  VZ_FIELD(count);
   t.Op("Cycle", &crosspromomanager::Cycle);
 }

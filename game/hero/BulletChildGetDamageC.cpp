@@ -16,4 +16,4 @@ void BulletChildGetDamageC::Start() {
   to->shooterTag = from->shooterTag;
 }
 
-VZ_REFLECT(BulletChildGetDamageC) { t.Field("master", &BulletChildGetDamageC::master); }
+VZ_REFLECT(BulletChildGetDamageC) { VZ_FIELD(master); }

@@ -28,9 +28,9 @@ void BulletShotC::Touched(vz::GameObject* other) {
 void BulletShotC::OnTriggerEnter(vz::Collider& other) { Touched(vz::kits::ObjectOf(other)); }
 
 VZ_REFLECT(BulletShotC) {
-  t.Field("Speed", &BulletShotC::Speed);
-  t.Field("relativeDirection", &BulletShotC::relativeDirection);
-  t.Field("duration", &BulletShotC::duration);
-  t.Field("shooterTag", &BulletShotC::shooterTag);
-  t.Field("hitEffect", &BulletShotC::hitEffect);
+  VZ_FIELD(Speed);
+  VZ_FIELD(relativeDirection);
+  VZ_FIELD(duration);
+  VZ_FIELD(shooterTag);
+  VZ_FIELD(hitEffect);
 }

@@ -63,17 +63,17 @@ bool BulletStatusC::Contact(vz::GameObject* other) {
 void BulletStatusC::OnTriggerEnter(vz::Collider& other) { Contact(vz::kits::ObjectOf(other)); }
 
 VZ_REFLECT(BulletStatusC) {
-  t.Field("damage", &BulletStatusC::damage);
-  t.Field("damageMax", &BulletStatusC::damageMax);
-  t.Field("playerAttack", &BulletStatusC::playerAttack);
-  t.Field("totalDamage", &BulletStatusC::totalDamage);
-  t.Field("variance", &BulletStatusC::variance);
-  t.Field("shooterTag", &BulletStatusC::shooterTag);
-  t.Field("shooter", &BulletStatusC::shooter);
-  t.Field("Popup", &BulletStatusC::Popup);
-  t.Field("hitEffect", &BulletStatusC::hitEffect);
-  t.Field("flinch", &BulletStatusC::flinch);
-  t.Field("penetrate", &BulletStatusC::penetrate);
-  t.Field("AttackType", &BulletStatusC::AttackType);
-  t.Field("element", &BulletStatusC::element);
+  VZ_FIELD(damage);
+  VZ_FIELD(damageMax);
+  VZ_FIELD(playerAttack);
+  VZ_FIELD(totalDamage);
+  VZ_FIELD(variance);
+  VZ_FIELD(shooterTag);
+  VZ_FIELD(shooter);
+  VZ_FIELD(Popup);
+  VZ_FIELD(hitEffect);
+  VZ_FIELD(flinch);
+  VZ_FIELD(penetrate);
+  VZ_FIELD(AttackType);
+  VZ_FIELD(element);
 }

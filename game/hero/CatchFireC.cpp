@@ -16,7 +16,7 @@ void CatchFireC::catchFire(vz::GameObject* target) {
 }
 
 VZ_REFLECT(CatchFireC) {
-  t.Field("fire", &CatchFireC::fire);
-  t.Field("allowFire", &CatchFireC::allowFire);
+  VZ_FIELD(fire);
+  VZ_FIELD(allowFire);
   t.Op("catchFire", &CatchFireC::catchFire);
 }

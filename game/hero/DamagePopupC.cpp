@@ -41,11 +41,11 @@ void DamagePopupC::OnGUI() {
 }
 
 VZ_REFLECT(DamagePopupC) {
-  t.Field("text", &DamagePopupC::text);
-  t.Field("color", &DamagePopupC::color);
-  t.Field("evadedColor", &DamagePopupC::evadedColor);
-  t.Field("lifetime", &DamagePopupC::lifetime);
-  t.Field("rise", &DamagePopupC::rise);
-  t.Field("fontSize", &DamagePopupC::fontSize);
+  VZ_FIELD(text);
+  VZ_FIELD(color);
+  VZ_FIELD(evadedColor);
+  VZ_FIELD(lifetime);
+  VZ_FIELD(rise);
+  VZ_FIELD(fontSize);
   t.Op("SetText", &DamagePopupC::SetText);
 }

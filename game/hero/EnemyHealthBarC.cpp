@@ -45,4 +45,4 @@ void EnemyHealthBarC::OnGUI() {
                      targetName + "  " + std::to_string(targetHealth) + "/" + std::to_string(targetMaxHealth), &label);
 }
 
-VZ_REFLECT(EnemyHealthBarC) { t.Field("showTime", &EnemyHealthBarC::showTime); }
+VZ_REFLECT(EnemyHealthBarC) { VZ_FIELD(showTime); }

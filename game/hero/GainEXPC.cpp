@@ -11,6 +11,6 @@ void GainEXPC::Start() {
 }
 
 VZ_REFLECT(GainEXPC) {
-  t.Field("expGain", &GainEXPC::expGain);
-  t.Field("player", &GainEXPC::player);
+  VZ_FIELD(expGain);
+  VZ_FIELD(player);
 }

@@ -34,23 +34,23 @@ void HealthBarC::OnGUI() {
 }
 
 VZ_REFLECT(HealthBarC) {
-  t.Field("maxHpBar", &HealthBarC::maxHpBar);
-  t.Field("hpBar", &HealthBarC::hpBar);
-  t.Field("mpBar", &HealthBarC::mpBar);
-  t.Field("expBar", &HealthBarC::expBar);
-  t.Field("staminaBar", &HealthBarC::staminaBar);
-  t.Field("maxHpBarPosition", &HealthBarC::maxHpBarPosition);
-  t.Field("hpBarPosition", &HealthBarC::hpBarPosition);
-  t.Field("mpBarPosition", &HealthBarC::mpBarPosition);
-  t.Field("expBarPosition", &HealthBarC::expBarPosition);
-  t.Field("levelPosition", &HealthBarC::levelPosition);
-  t.Field("maxHpBarWidth", &HealthBarC::maxHpBarWidth);
-  t.Field("maxHpBarHeigh", &HealthBarC::maxHpBarHeigh);
-  t.Field("barHeight", &HealthBarC::barHeight);
-  t.Field("expBarHeight", &HealthBarC::expBarHeight);
-  t.Field("textStyle", &HealthBarC::textStyle);
-  t.Field("hpTextStyle", &HealthBarC::hpTextStyle);
-  t.Field("barMultiply", &HealthBarC::barMultiply);
-  t.Field("player", &HealthBarC::player);
-  t.Field("hptext", &HealthBarC::hptext);
+  VZ_FIELD(maxHpBar);
+  VZ_FIELD(hpBar);
+  VZ_FIELD(mpBar);
+  VZ_FIELD(expBar);
+  VZ_FIELD(staminaBar);
+  VZ_FIELD(maxHpBarPosition);
+  VZ_FIELD(hpBarPosition);
+  VZ_FIELD(mpBarPosition);
+  VZ_FIELD(expBarPosition);
+  VZ_FIELD(levelPosition);
+  VZ_FIELD(maxHpBarWidth);
+  VZ_FIELD(maxHpBarHeigh);
+  VZ_FIELD(barHeight);
+  VZ_FIELD(expBarHeight);
+  VZ_FIELD(textStyle);
+  VZ_FIELD(hpTextStyle);
+  VZ_FIELD(barMultiply);
+  VZ_FIELD(player);
+  VZ_FIELD(hptext);
 }

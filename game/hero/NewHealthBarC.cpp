@@ -73,9 +73,9 @@ void NewHealthBarC::Entered(vz::GameObject* other) {
 void NewHealthBarC::OnTriggerEnter(vz::Collider& other) { Entered(vz::kits::ObjectOf(other)); }
 
 VZ_REFLECT(NewHealthBarC) {
-  t.Field("health", &NewHealthBarC::health);
-  t.Field("power", &NewHealthBarC::power);
-  t.Field("stamina", &NewHealthBarC::stamina);
-  t.Field("player", &NewHealthBarC::player);
+  VZ_FIELD(health);
+  VZ_FIELD(power);
+  VZ_FIELD(stamina);
+  VZ_FIELD(player);
   t.Op("increaseHealth", &NewHealthBarC::increaseHealth);
 }

@@ -18,7 +18,7 @@ void PlayerDeath::Start() {
 }
 
 VZ_REFLECT(PlayerDeath) {
-  t.Field("models", &PlayerDeath::models);
-  t.Field("HeadObjects", &PlayerDeath::HeadObjects);
-  t.Field("Weapons", &PlayerDeath::Weapons);
+  VZ_FIELD(models);
+  VZ_FIELD(HeadObjects);
+  VZ_FIELD(Weapons);
 }

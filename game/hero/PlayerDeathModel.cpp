@@ -10,4 +10,4 @@ void PlayerDeathModel::Start() {
   herooutfit::ShowOne(models, gameplay::count, "character model");
 }
 
-VZ_REFLECT(PlayerDeathModel) { t.Field("models", &PlayerDeathModel::models); }
+VZ_REFLECT(PlayerDeathModel) { VZ_FIELD(models); }

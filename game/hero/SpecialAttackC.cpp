@@ -4,9 +4,9 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(SpecialAttackC) {
-  t.Field("attackPrefabs", &SpecialAttackC::attackPrefabs);
-  t.Field("animations", &SpecialAttackC::animations);
-  t.Field("anim", &SpecialAttackC::anim);
-  t.Field("allowAttack", &SpecialAttackC::allowAttack);
+  VZ_FIELD(attackPrefabs);
+  VZ_FIELD(animations);
+  VZ_FIELD(anim);
+  VZ_FIELD(allowAttack);
   t.Op("freeControls", &SpecialAttackC::freeControls);
 }

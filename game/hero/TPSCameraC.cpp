@@ -41,15 +41,15 @@ void TPSCameraC::Update() {
 }
 
 VZ_REFLECT(TPSCameraC) {
-  t.Field("target", &TPSCameraC::target);
-  t.Field("minY", &TPSCameraC::minY);
-  t.Field("maxY", &TPSCameraC::maxY);
-  t.Field("minx", &TPSCameraC::minx);
-  t.Field("maxx", &TPSCameraC::maxx);
-  t.Field("lockOn", &TPSCameraC::lockOn);
-  t.Field("RotLeftRight", &TPSCameraC::RotLeftRight);
-  t.Field("RotUpDown", &TPSCameraC::RotUpDown);
-  t.Field("euler", &TPSCameraC::euler);
+  VZ_FIELD(target);
+  VZ_FIELD(minY);
+  VZ_FIELD(maxY);
+  VZ_FIELD(minx);
+  VZ_FIELD(maxx);
+  VZ_FIELD(lockOn);
+  VZ_FIELD(RotLeftRight);
+  VZ_FIELD(RotUpDown);
+  VZ_FIELD(euler);
   t.Op("melee", &TPSCameraC::melee);
   t.Op("shoot", &TPSCameraC::shoot);
 }

@@ -64,15 +64,15 @@ void dogsactive::FreeJoystick() {
 }
 
 VZ_REFLECT(dogsactive) {
-  t.Field("joys", &dogsactive::joys);
-  t.Field("germanshepherds", &dogsactive::germanshepherds);
-  t.Field("MainModel", &dogsactive::MainModel);
-  t.Field("models", &dogsactive::models);
-  t.Field("joysticks", &dogsactive::joysticks);
-  t.Field("cams", &dogsactive::cams);
-  t.Field("HeadObjects", &dogsactive::HeadObjects);
-  t.Field("Weapons", &dogsactive::Weapons);
-  t.Field("ct", &dogsactive::ct);
+  VZ_FIELD(joys);
+  VZ_FIELD(germanshepherds);
+  VZ_FIELD(MainModel);
+  VZ_FIELD(models);
+  VZ_FIELD(joysticks);
+  VZ_FIELD(cams);
+  VZ_FIELD(HeadObjects);
+  VZ_FIELD(Weapons);
+  VZ_FIELD(ct);
   t.Op("getActivePlayer", &dogsactive::getActivePlayer);
   t.Op("getActiveModel", &dogsactive::getActiveModel);
   t.Op("getActiveJoystick", &dogsactive::getActiveJoystick);

@@ -23,8 +23,8 @@ void lookto::LateUpdate() {
 }
 
 VZ_REFLECT(lookto) {
-  t.Field("anim", &lookto::anim);
-  t.Field("target", &lookto::target);
-  t.Field("offset", &lookto::offset);
-  t.Field("chest", &lookto::chest);
+  VZ_FIELD(anim);
+  VZ_FIELD(target);
+  VZ_FIELD(offset);
+  VZ_FIELD(chest);
 }

@@ -15,26 +15,26 @@
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(CanvasScript) {
-  t.Field("playerList", &CanvasScript::playerList);
-  t.Field("player", &CanvasScript::player);
-  t.Field("minimap", &CanvasScript::minimap);
-  t.Field("health", &CanvasScript::health);
-  t.Field("panel", &CanvasScript::panel);
-  t.Field("notifier", &CanvasScript::notifier);
-  t.Field("DialogBox", &CanvasScript::DialogBox);
-  t.Field("infoButton", &CanvasScript::infoButton);
-  t.Field("showText", &CanvasScript::showText);
-  t.Field("dialogs", &CanvasScript::dialogs);
-  t.Field("Eat", &CanvasScript::Eat);
-  t.Field("EatBAR", &CanvasScript::EatBAR);
-  t.Field("tutorialAccess", &CanvasScript::tutorialAccess);
-  t.Field("startFlow", &CanvasScript::startFlow);
-  t.Field("newQuest", &CanvasScript::newQuest);
-  t.Field("StartAgain", &CanvasScript::StartAgain);
-  t.Field("eatProgress", &CanvasScript::eatProgress);
-  t.Field("allowEat", &CanvasScript::allowEat);
-  t.Field("playerClass", &CanvasScript::playerClass);
-  t.Field("qm", &CanvasScript::qm);
+  VZ_FIELD(playerList);
+  VZ_FIELD(player);
+  VZ_FIELD(minimap);
+  VZ_FIELD(health);
+  VZ_FIELD(panel);
+  VZ_FIELD(notifier);
+  VZ_FIELD(DialogBox);
+  VZ_FIELD(infoButton);
+  VZ_FIELD(showText);
+  VZ_FIELD(dialogs);
+  VZ_FIELD(Eat);
+  VZ_FIELD(EatBAR);
+  VZ_FIELD(tutorialAccess);
+  VZ_FIELD(startFlow);
+  VZ_FIELD(newQuest);
+  VZ_FIELD(StartAgain);
+  VZ_FIELD(eatProgress);
+  VZ_FIELD(allowEat);
+  VZ_FIELD(playerClass);
+  VZ_FIELD(qm);
   t.Op("StartNewQuest", &CanvasScript::StartNewQuest);
   t.Op("closeDialog", &CanvasScript::closeDialog);
   t.Op("TimeUpStartAgain", &CanvasScript::TimeUpStartAgain);

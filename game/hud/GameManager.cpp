@@ -6,8 +6,8 @@
 #include "game/hud/GameUI.h"
 
 VZ_REFLECT(GameManager) {
-  t.Field("Score", &GameManager::Score);
-  t.Field("Killed", &GameManager::Killed);
+  VZ_FIELD(Score);
+  VZ_FIELD(Killed);
   t.Op("AddScore", &GameManager::AddScore);
   t.Op("GameOver", &GameManager::GameOver);
 }

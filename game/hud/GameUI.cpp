@@ -14,11 +14,11 @@
 #include "engine/reflect/Links.h"
 
 VZ_REFLECT(GameUI) {
-  t.Field("skin", &GameUI::skin);
-  t.Field("Logo", &GameUI::Logo);
-  t.Field("Mode", &GameUI::Mode);
-  t.Field("gameManager", &GameUI::gameManager);
-  t.Field("controls", &GameUI::controls);
+  VZ_FIELD(skin);
+  VZ_FIELD(Logo);
+  VZ_FIELD(Mode);
+  VZ_FIELD(gameManager);
+  VZ_FIELD(controls);
 }
 
 using vz::ui::GUI;

@@ -4,7 +4,7 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(HoldButtonScript) {
-  t.Field("OnHold", &HoldButtonScript::OnHold);
+  VZ_FIELD(OnHold);
   t.Op("Hold", &HoldButtonScript::Hold);
   t.Op("Release", &HoldButtonScript::Release);
 }

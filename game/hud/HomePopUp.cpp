@@ -7,14 +7,14 @@
 #include "engine/reflect/Links.h"
 
 VZ_REFLECT(HomePopUp) {
-  t.Field("playerList", &HomePopUp::playerList);
-  t.Field("Mate", &HomePopUp::Mate);
-  t.Field("Child", &HomePopUp::Child);
-  t.Field("leaveCallButton", &HomePopUp::leaveCallButton);
-  t.Field("sleepWakeUpButton", &HomePopUp::sleepWakeUpButton);
-  t.Field("player", &HomePopUp::player);
-  t.Field("aifriend", &HomePopUp::aifriend);
-  t.Field("startFlow", &HomePopUp::startFlow);
+  VZ_FIELD(playerList);
+  VZ_FIELD(Mate);
+  VZ_FIELD(Child);
+  VZ_FIELD(leaveCallButton);
+  VZ_FIELD(sleepWakeUpButton);
+  VZ_FIELD(player);
+  VZ_FIELD(aifriend);
+  VZ_FIELD(startFlow);
   t.Op("SleepWakeUp", &HomePopUp::SleepWakeUp);
   t.Op("LeaveCallMate", &HomePopUp::LeaveCallMate);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 
-VZ_REFLECT(ImageRotator) { t.Field("MoveDirectionSpeed", &ImageRotator::MoveDirectionSpeed); }
+VZ_REFLECT(ImageRotator) { VZ_FIELD(MoveDirectionSpeed); }
 
 void ImageRotator::Start() { angle_ = transform()->localEulerAngles().z; }
 

@@ -90,16 +90,16 @@ void Minimap::OnGUI() {
 }
 
 VZ_REFLECT(Minimap) {
-  t.Field("cam", &Minimap::cam);
-  t.Field("targets", &Minimap::targets);
-  t.Field("target", &Minimap::target);
-  t.Field("damping", &Minimap::damping);
-  t.Field("minimapFrame", &Minimap::minimapFrame);
-  t.Field("plusButton", &Minimap::plusButton);
-  t.Field("minusButton", &Minimap::minusButton);
-  t.Field("depthPlane", &Minimap::depthPlane);
-  t.Field("playerCircle", &Minimap::playerCircle);
-  t.Field("minSize", &Minimap::minSize);
-  t.Field("maxSize", &Minimap::maxSize);
-  t.Field("questM", &Minimap::questM);
+  VZ_FIELD(cam);
+  VZ_FIELD(targets);
+  VZ_FIELD(target);
+  VZ_FIELD(damping);
+  VZ_FIELD(minimapFrame);
+  VZ_FIELD(plusButton);
+  VZ_FIELD(minusButton);
+  VZ_FIELD(depthPlane);
+  VZ_FIELD(playerCircle);
+  VZ_FIELD(minSize);
+  VZ_FIELD(maxSize);
+  VZ_FIELD(questM);
 }

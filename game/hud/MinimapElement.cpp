@@ -28,4 +28,4 @@ void MinimapElement::Update() {
   transform()->SetLocalScale(vz::Vec3(s / 5, s / 10, s / 5));
 }
 
-VZ_REFLECT(MinimapElement) { t.Field("minimapCamera", &MinimapElement::minimapCamera); }
+VZ_REFLECT(MinimapElement) { VZ_FIELD(minimapCamera); }

@@ -8,4 +8,4 @@ void MinimapOnOffC::Update() {
   if (vz::Input::GetKeyDown(vz::KeyCode::M) && minimapCam) minimapCam->SetActive(!minimapCam->activeSelf());
 }
 
-VZ_REFLECT(MinimapOnOffC) { t.Field("minimapCam", &MinimapOnOffC::minimapCam); }
+VZ_REFLECT(MinimapOnOffC) { VZ_FIELD(minimapCam); }

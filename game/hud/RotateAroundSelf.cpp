@@ -4,8 +4,8 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(RotateAroundSelf) {
-  t.Field("dir", &RotateAroundSelf::dir);
-  t.Field("speed", &RotateAroundSelf::speed);
+  VZ_FIELD(dir);
+  VZ_FIELD(speed);
 }
 
 void RotateAroundSelf::Update() { transform()->Rotate(dir * speed, vz::Space::Self); }

@@ -5,9 +5,9 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(RotateObjectC) {
-  t.Field("rotateX", &RotateObjectC::rotateX);
-  t.Field("rotateY", &RotateObjectC::rotateY);
-  t.Field("rotateZ", &RotateObjectC::rotateZ);
+  VZ_FIELD(rotateX);
+  VZ_FIELD(rotateY);
+  VZ_FIELD(rotateZ);
 }
 
 void RotateObjectC::Update() { transform()->Rotate(vz::Vec3(rotateX, rotateY, rotateZ) * vz::Time::deltaTime, vz::Space::Self); }

@@ -3,7 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 
-VZ_REFLECT(Target) { t.Field("player", &Target::player); }
+VZ_REFLECT(Target) { VZ_FIELD(player); }
 
 void Target::Start() {
   for (vz::GameObject* go : vz::GameObject::FindGameObjectsWithTag("Player"))

@@ -8,14 +8,14 @@
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(Tutorials) {
-  t.Field("tutorialPanel", &Tutorials::tutorialPanel);
-  t.Field("panel", &Tutorials::panel);
-  t.Field("moverope", &Tutorials::moverope);
-  t.Field("info", &Tutorials::info);
-  t.Field("health", &Tutorials::health);
-  t.Field("pause", &Tutorials::pause);
-  t.Field("SkipButton", &Tutorials::SkipButton);
-  t.Field("progress", &Tutorials::progress);
+  VZ_FIELD(tutorialPanel);
+  VZ_FIELD(panel);
+  VZ_FIELD(moverope);
+  VZ_FIELD(info);
+  VZ_FIELD(health);
+  VZ_FIELD(pause);
+  VZ_FIELD(SkipButton);
+  VZ_FIELD(progress);
   t.Op("tutorialOk", &Tutorials::tutorialOk);
   t.Op("Skip", &Tutorials::Skip);
 }

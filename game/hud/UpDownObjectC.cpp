@@ -5,10 +5,10 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(UpDownObjectC) {
-  t.Field("moveX", &UpDownObjectC::moveX);
-  t.Field("moveY", &UpDownObjectC::moveY);
-  t.Field("moveZ", &UpDownObjectC::moveZ);
-  t.Field("duration", &UpDownObjectC::duration);
+  VZ_FIELD(moveX);
+  VZ_FIELD(moveY);
+  VZ_FIELD(moveZ);
+  VZ_FIELD(duration);
 }
 
 void UpDownObjectC::Update() {

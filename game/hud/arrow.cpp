@@ -4,8 +4,8 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(arrow) {
-  t.Field("destination", &arrow::destination);
-  t.Field("target", &arrow::target);
+  VZ_FIELD(destination);
+  VZ_FIELD(target);
   t.Op("setTarget", &arrow::setTarget);
 }
 

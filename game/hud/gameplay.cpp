@@ -12,18 +12,18 @@
 #include "game/services/MaxSDKManager.h"
 
 VZ_REFLECT(gameplay) {
-  t.Field("player1", &gameplay::player1);
-  t.Field("player2", &gameplay::player2);
-  t.Field("player3", &gameplay::player3);
-  t.Field("score", &gameplay::score);
-  t.Field("carprice", &gameplay::carprice);
-  t.Field("prices", &gameplay::prices);
-  t.Field("maincanvas", &gameplay::maincanvas);
-  t.Field("buy", &gameplay::buy);
-  t.Field("buycar", &gameplay::buycar);
-  t.Field("notEnoughscr", &gameplay::notEnoughscr);
-  t.Field("notavail", &gameplay::notavail);
-  t.Field("sound_touch", &gameplay::sound_touch);
+  VZ_FIELD(player1);
+  VZ_FIELD(player2);
+  VZ_FIELD(player3);
+  VZ_FIELD(score);
+  VZ_FIELD(carprice);
+  VZ_FIELD(prices);
+  VZ_FIELD(maincanvas);
+  VZ_FIELD(buy);
+  VZ_FIELD(buycar);
+  VZ_FIELD(notEnoughscr);
+  VZ_FIELD(notavail);
+  VZ_FIELD(sound_touch);
   t.Static("count", &gameplay::count);
   t.Static("skipCounter", &gameplay::skipCounter);
   t.Static("weapon", &gameplay::weapon);

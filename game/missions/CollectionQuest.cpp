@@ -6,10 +6,10 @@
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(CollectionQuest) {
-  t.Field("Meat", &CollectionQuest::Meat);
-  t.Field("positions", &CollectionQuest::positions);
-  t.Field("counter", &CollectionQuest::counter);
-  t.Field("startOnMission", &CollectionQuest::startOnMission);
+  VZ_FIELD(Meat);
+  VZ_FIELD(positions);
+  VZ_FIELD(counter);
+  VZ_FIELD(startOnMission);
   t.Op("StartQuest", &CollectionQuest::StartQuest);
   t.Op("gotOne", &CollectionQuest::gotOne);
   t.Op("removeOnTimeUp", &CollectionQuest::removeOnTimeUp);

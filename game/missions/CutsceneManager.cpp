@@ -8,17 +8,17 @@
 #include "engine/reflect/Reflect.h"
 
 VZ_REFLECT(CutsceneShot) {
-  t.Field("actor", &CutsceneShot::actor);
-  t.Field("initialPoint", &CutsceneShot::initialPoint);
+  VZ_FIELD(actor);
+  VZ_FIELD(initialPoint);
 }
 
 VZ_REFLECT(CutsceneManager) {
-  t.Field("started", &CutsceneManager::started);
-  t.Field("speed", &CutsceneManager::speed);
-  t.Field("stopDistance", &CutsceneManager::stopDistance);
-  t.Field("scene", &CutsceneManager::scene);
-  t.Field("cutsceneLength", &CutsceneManager::cutsceneLength);
-  t.Field("questNo", &CutsceneManager::questNo);
+  VZ_FIELD(started);
+  VZ_FIELD(speed);
+  VZ_FIELD(stopDistance);
+  VZ_FIELD(scene);
+  VZ_FIELD(cutsceneLength);
+  VZ_FIELD(questNo);
   t.Op("StartCutscene", &CutsceneManager::StartCutsceneFor);
 }
 

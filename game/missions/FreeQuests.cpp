@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 
 VZ_REFLECT(FreeQuests) {
-  t.Field("sideNotifier", &FreeQuests::sideNotifier);
-  t.Field("FreeQuestVar", &FreeQuests::FreeQuestVar);
+  VZ_FIELD(sideNotifier);
+  VZ_FIELD(FreeQuestVar);
   t.Op("StartFreeQuest", &FreeQuests::StartFreeQuest);
 }
 

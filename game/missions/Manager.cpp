@@ -18,4 +18,4 @@ QuestManager* Manager::questManager() {
   return go ? go->GetComponent<QuestManager>() : nullptr;
 }
 
-VZ_REFLECT(Manager) { t.Field("gameManager", &Manager::gameManager); }
+VZ_REFLECT(Manager) { VZ_FIELD(gameManager); }

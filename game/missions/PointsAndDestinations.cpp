@@ -7,8 +7,8 @@
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(PointsAndDestinations) {
-  t.Field("questId", &PointsAndDestinations::questId);
-  t.Field("player", &PointsAndDestinations::player);
+  VZ_FIELD(questId);
+  VZ_FIELD(player);
   t.Op("Action", &PointsAndDestinations::Action);
   t.Op("pointNext", &PointsAndDestinations::pointNext);
 }

@@ -7,13 +7,13 @@
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(QuestProgress) {
-  t.Field("player", &QuestProgress::player);
-  t.Field("rotatePoint", &QuestProgress::rotatePoint);
-  t.Field("rotationCam", &QuestProgress::rotationCam);
-  t.Field("allowRotate", &QuestProgress::allowRotate);
-  t.Field("startOffset", &QuestProgress::startOffset);
-  t.Field("degreesPerSecond", &QuestProgress::degreesPerSecond);
-  t.Field("lookHeight", &QuestProgress::lookHeight);
+  VZ_FIELD(player);
+  VZ_FIELD(rotatePoint);
+  VZ_FIELD(rotationCam);
+  VZ_FIELD(allowRotate);
+  VZ_FIELD(startOffset);
+  VZ_FIELD(degreesPerSecond);
+  VZ_FIELD(lookHeight);
   t.Op("EnableRotateCamera", &QuestProgress::EnableRotateCamera);
   t.Op("DisableRotateCamera", &QuestProgress::DisableRotateCamera);
 }

@@ -10,17 +10,17 @@
 #include "game/hud/HudCursor.h"
 
 VZ_REFLECT(QuestTriggerNewC) {
-  t.Field("questClients", &QuestTriggerNewC::questClients);
-  t.Field("questStep", &QuestTriggerNewC::questStep);
-  t.Field("textStyle", &QuestTriggerNewC::textStyle);
-  t.Field("button", &QuestTriggerNewC::button);
-  t.Field("textWindow", &QuestTriggerNewC::textWindow);
-  t.Field("player", &QuestTriggerNewC::player);
-  t.Field("enter", &QuestTriggerNewC::enter);
-  t.Field("showWindow", &QuestTriggerNewC::showWindow);
-  t.Field("showQuest", &QuestTriggerNewC::showQuest);
-  t.Field("showSuccess", &QuestTriggerNewC::showSuccess);
-  t.Field("questDescription", &QuestTriggerNewC::questDescription);
+  VZ_FIELD(questClients);
+  VZ_FIELD(questStep);
+  VZ_FIELD(textStyle);
+  VZ_FIELD(button);
+  VZ_FIELD(textWindow);
+  VZ_FIELD(player);
+  VZ_FIELD(enter);
+  VZ_FIELD(showWindow);
+  VZ_FIELD(showQuest);
+  VZ_FIELD(showSuccess);
+  VZ_FIELD(questDescription);
   t.Op("deactivateGui", &QuestTriggerNewC::deactivateGui);
   t.Op("getQuest", &QuestTriggerNewC::getQuest);
   t.Op("CheckQuestSequence", &QuestTriggerNewC::CheckQuestSequence);

@@ -21,25 +21,25 @@ bool Quests::setQuest(int questId) {
 }
 
 VZ_REFLECT(Kill) {
-  t.Field("name", &Kill::name);
-  t.Field("target", &Kill::target);
-  t.Field("amount", &Kill::amount);
+  VZ_FIELD(name);
+  VZ_FIELD(target);
+  VZ_FIELD(amount);
 }
 
 VZ_REFLECT(AllQuests) {
-  t.Field("name", &AllQuests::name);
-  t.Field("statement", &AllQuests::statement);
-  t.Field("kill", &AllQuests::kill);
-  t.Field("reach", &AllQuests::reach);
-  t.Field("eat", &AllQuests::eat);
-  t.Field("targets", &AllQuests::targets);
+  VZ_FIELD(name);
+  VZ_FIELD(statement);
+  VZ_FIELD(kill);
+  VZ_FIELD(reach);
+  VZ_FIELD(eat);
+  VZ_FIELD(targets);
 }
 
 VZ_REFLECT(Quests) {
-  t.Field("allQuests", &Quests::allQuests);
-  t.Field("quest", &Quests::quest);
-  t.Field("targets", &Quests::targets);
-  t.Field("Amount", &Quests::Amount);
-  t.Field("action", &Quests::action);
+  VZ_FIELD(allQuests);
+  VZ_FIELD(quest);
+  VZ_FIELD(targets);
+  VZ_FIELD(Amount);
+  VZ_FIELD(action);
   t.Op("setQuest", &Quests::setQuest);
 }

@@ -274,10 +274,10 @@ void MaxSDKManager::OnApplicationPause(bool paused) {
 }
 
 VZ_REFLECT(MaxSDKManager) {
-  t.Field("interstitialRetryAttempt", &MaxSDKManager::interstitialRetryAttempt);
-  t.Field("rewardedRetryAttempt", &MaxSDKManager::rewardedRetryAttempt);
-  t.Field("i", &MaxSDKManager::i);
-  t.Field("toastString", &MaxSDKManager::toastString);
+  VZ_FIELD(interstitialRetryAttempt);
+  VZ_FIELD(rewardedRetryAttempt);
+  VZ_FIELD(i);
+  VZ_FIELD(toastString);
   t.Static("chk", &MaxSDKManager::chk);
   t.Static("sdkInitRequested", &MaxSDKManager::sdkInitRequested);
   t.Op("ShowInterstitial", &MaxSDKManager::ShowInterstitialNoAction);

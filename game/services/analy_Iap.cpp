@@ -34,6 +34,6 @@ vz::Coroutine analy_Iap::InitWithDefault() {
 }
 
 VZ_REFLECT(analy_Iap) {
-  t.Field("APIlvl", &analy_Iap::APIlvl);
+  VZ_FIELD(APIlvl);
   t.Op("InitWithDefault", &analy_Iap::InitWithDefault);
 }

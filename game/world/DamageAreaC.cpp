@@ -12,4 +12,4 @@ void DamageAreaC::Entered(vz::GameObject* other) {
 
 void DamageAreaC::OnTriggerEnter(vz::Collider& other) { Entered(vz::kits::ObjectOf(other)); }
 
-VZ_REFLECT(DamageAreaC) { t.Field("damage", &DamageAreaC::damage); }
+VZ_REFLECT(DamageAreaC) { VZ_FIELD(damage); }

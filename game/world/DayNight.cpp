@@ -31,12 +31,12 @@ void DayNight::startNight() {
 }
 
 VZ_REFLECT(DayNight) {
-  t.Field("Day", &DayNight::Day);
-  t.Field("Night", &DayNight::Night);
-  t.Field("Cams", &DayNight::Cams);
-  t.Field("MainCam", &DayNight::MainCam);
-  t.Field("NightCam", &DayNight::NightCam);
-  t.Field("startFlow", &DayNight::startFlow);
+  VZ_FIELD(Day);
+  VZ_FIELD(Night);
+  VZ_FIELD(Cams);
+  VZ_FIELD(MainCam);
+  VZ_FIELD(NightCam);
+  VZ_FIELD(startFlow);
   t.Op("startDay", &DayNight::startDay);
   t.Op("startNight", &DayNight::startNight);
 }

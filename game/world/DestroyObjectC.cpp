@@ -3,4 +3,4 @@
 
 #include "engine/reflect/Reflect.h"
 
-VZ_REFLECT(DestroyObjectC) { t.Field("duration", &DestroyObjectC::duration); }
+VZ_REFLECT(DestroyObjectC) { VZ_FIELD(duration); }

@@ -32,10 +32,10 @@ vz::Coroutine FootprintSystem::drawFootprint(std::string state) {
 }
 
 VZ_REFLECT(FootprintSystem) {
-  t.Field("footprint", &FootprintSystem::footprint);
-  t.Field("players", &FootprintSystem::players);
-  t.Field("allowTrail", &FootprintSystem::allowTrail);
-  t.Field("foot", &FootprintSystem::foot);
-  t.Field("time", &FootprintSystem::time);
+  VZ_FIELD(footprint);
+  VZ_FIELD(players);
+  VZ_FIELD(allowTrail);
+  VZ_FIELD(foot);
+  VZ_FIELD(time);
   t.Op("drawFootprint", &FootprintSystem::drawFootprint);
 }

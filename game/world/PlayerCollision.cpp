@@ -8,8 +8,8 @@
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(PlayerCollision) {
-  t.Field("canvasScript", &PlayerCollision::canvasScript);
-  t.Field("questM", &PlayerCollision::questM);
+  VZ_FIELD(canvasScript);
+  VZ_FIELD(questM);
 }
 
 void PlayerCollision::Start() {

@@ -15,6 +15,6 @@ void TeleporterC::Entered(vz::GameObject* other) {
 void TeleporterC::OnTriggerEnter(vz::Collider& other) { Entered(vz::kits::ObjectOf(other)); }
 
 VZ_REFLECT(TeleporterC) {
-  t.Field("teleportToMap", &TeleporterC::teleportToMap);
-  t.Field("spawnPointName", &TeleporterC::spawnPointName);
+  VZ_FIELD(teleportToMap);
+  VZ_FIELD(spawnPointName);
 }

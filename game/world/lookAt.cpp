@@ -7,4 +7,4 @@ void lookAt::Update() {
   if (enemy) transform()->LookAt(enemy->position());
 }
 
-VZ_REFLECT(lookAt) { t.Field("enemy", &lookAt::enemy); }
+VZ_REFLECT(lookAt) { VZ_FIELD(enemy); }

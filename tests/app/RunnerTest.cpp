@@ -50,22 +50,22 @@ class QuestBoard : public Component {
 };
 
 VZ_REFLECT(Goal) {
-  t.Field("name", &Goal::name);
-  t.Field("count", &Goal::count);
+  VZ_FIELD(name);
+  VZ_FIELD(count);
 }
 VZ_REFLECT(Quest) {
-  t.Field("title", &Quest::title);
-  t.Field("Kill", &Quest::Kill);
+  VZ_FIELD(title);
+  VZ_FIELD(Kill);
 }
 VZ_REFLECT(QuestBoard) {
-  t.Field("coins", &QuestBoard::coins);
-  t.Field("speed", &QuestBoard::speed);
-  t.Field("done", &QuestBoard::done);
-  t.Field("title", &QuestBoard::title);
-  t.Field("spot", &QuestBoard::spot);
-  t.Field("infoBox", &QuestBoard::infoBox);
-  t.Field("players", &QuestBoard::players);
-  t.Field("AllQuests", &QuestBoard::AllQuests);
+  VZ_FIELD(coins);
+  VZ_FIELD(speed);
+  VZ_FIELD(done);
+  VZ_FIELD(title);
+  VZ_FIELD(spot);
+  VZ_FIELD(infoBox);
+  VZ_FIELD(players);
+  VZ_FIELD(AllQuests);
   t.Static("count", &QuestBoard::count);
   t.Op("AddCoins", &QuestBoard::AddCoins);
   t.Op("Finish", &QuestBoard::Finish);

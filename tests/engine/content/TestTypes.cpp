@@ -6,26 +6,26 @@ namespace vz::test {
 VZ_ENUM(Gait, {{"Walk", Gait::Walk}, {"Run", Gait::Run}});
 
 VZ_REFLECT(Kill) {
-  t.Field("name", &Kill::name);
-  t.Field("count", &Kill::count);
-  t.Field("who", &Kill::who);
+  VZ_FIELD(name);
+  VZ_FIELD(count);
+  VZ_FIELD(who);
 }
 
 VZ_REFLECT(Mover) {
-  t.Field("speed", &Mover::speed);
-  t.Field("hp", &Mover::hp);
-  t.Field("flag", &Mover::flag);
-  t.Field("label", &Mover::label);
-  t.Field("dir", &Mover::dir);
-  t.Field("gait", &Mover::gait);
-  t.Field("target", &Mover::target);
-  t.Field("point", &Mover::point);
-  t.Field("peer", &Mover::peer);
-  t.Field("spawn", &Mover::spawn);
-  t.Field("list", &Mover::list);
-  t.Field("kills", &Mover::kills);
+  VZ_FIELD(speed);
+  VZ_FIELD(hp);
+  VZ_FIELD(flag);
+  VZ_FIELD(label);
+  VZ_FIELD(dir);
+  VZ_FIELD(gait);
+  VZ_FIELD(target);
+  VZ_FIELD(point);
+  VZ_FIELD(peer);
+  VZ_FIELD(spawn);
+  VZ_FIELD(list);
+  VZ_FIELD(kills);
 }
 
-VZ_REFLECT(Marker) { t.Field("id", &Marker::id); }
+VZ_REFLECT(Marker) { VZ_FIELD(id); }
 
 }  // namespace vz::test

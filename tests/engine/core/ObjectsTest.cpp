@@ -171,9 +171,9 @@ class Holder : public Component {
   int hp = 5;
 };
 VZ_REFLECT(Holder) {
-  t.Field("self", &Holder::self);
-  t.Field("outside", &Holder::outside);
-  t.Field("hp", &Holder::hp);
+  VZ_FIELD(self);
+  VZ_FIELD(outside);
+  VZ_FIELD(hp);
 }
 
 TEST_F(ObjectsTest, InstantiateCopiesFieldsAndRemapsInnerHandles) {

@@ -16,8 +16,8 @@ struct Kill {
   int count = 0;
 };
 VZ_REFLECT(Kill) {
-  t.Field("name", &Kill::name);
-  t.Field("count", &Kill::count);
+  VZ_FIELD(name);
+  VZ_FIELD(count);
 }
 
 class Fields : public Component {
@@ -33,15 +33,15 @@ class Fields : public Component {
   Ref<GameObject> target;
 };
 VZ_REFLECT(Fields) {
-  t.Field("speed", &Fields::speed);
-  t.Field("on", &Fields::on);
-  t.Field("n", &Fields::n);
-  t.Field("text", &Fields::text);
-  t.Field("v", &Fields::v);
-  t.Field("c", &Fields::c);
-  t.Field("mode", &Fields::mode);
-  t.Field("kills", &Fields::kills);
-  t.Field("target", &Fields::target);
+  VZ_FIELD(speed);
+  VZ_FIELD(on);
+  VZ_FIELD(n);
+  VZ_FIELD(text);
+  VZ_FIELD(v);
+  VZ_FIELD(c);
+  VZ_FIELD(mode);
+  VZ_FIELD(kills);
+  VZ_FIELD(target);
 }
 
 struct NowContext : ReadContext {
@@ -124,9 +124,9 @@ class Linked : public Component {
   void Push(Vec3 d) { hits += int(d.x); }
 };
 VZ_REFLECT(Linked) {
-  t.Field("hits", &Linked::hits);
-  t.Field("armed", &Linked::armed);
-  t.Field("master", &Linked::master);
+  VZ_FIELD(hits);
+  VZ_FIELD(armed);
+  VZ_FIELD(master);
   t.Static("level", &Linked::level);
   t.Op("Hit", &Linked::Hit);
   t.Op("Push", &Linked::Push);

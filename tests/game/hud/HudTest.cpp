@@ -396,7 +396,7 @@ class Controls : public vz::Component {
  public:
   bool Active = false;
 };
-VZ_REFLECT_NAMED(Controls, "HudTestShooterControls") { t.Field("Active", &Controls::Active); }
+VZ_REFLECT_NAMED(Controls, "HudTestShooterControls") { VZ_FIELD(Active); }
 
 class GameUITest : public HudFixture {
  protected:
