@@ -990,7 +990,7 @@ struct Runner::Impl {
         a = Arg::Object(g);
         break;
       }
-      case ArgKind::Vec3: {
+      case ArgKind::Vector: {
         std::string s = text;
         if (!s.empty() && s[0] != '[') s = "[" + s + "]";
         Json j = Json::parse(s, nullptr, false);

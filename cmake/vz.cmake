@@ -14,7 +14,7 @@ find_package(Threads REQUIRED)
 find_package(GTest QUIET)
 find_package(benchmark QUIET)
 
-set(VZ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+set(VZ_WARNINGS -Wall -Wextra -Wshadow -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 set(VZ_SAN_FLAGS "")
 if(VZ_SANITIZE)
   set(VZ_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -171,9 +171,9 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
     const btVector3 up = basis.getColumn(1);
     const btVector3 bodyForward = basis.getColumn(2);
     const btVector3 comPos = rb.getCenterOfMassPosition();
-    QueryFilter filter;
-    filter.layerMask = layerMatrix[b.layer];
-    filter.ignore = IdOf(cs);
+    QueryFilter wheelFilter;
+    wheelFilter.layerMask = layerMatrix[b.layer];
+    wheelFilter.ignore = IdOf(cs);
 
     // Rays first: the load is shared between the wheels that touch.
     int grounded = 0;
@@ -182,7 +182,7 @@ void PhysicsScene::Impl::UpdateWheels(float dt) {
       const WheelDesc& d = w.desc;
       btVector3 mount = T * (ToBt(d.mountPoint) - b.com);
       RaycastHit hit;
-      bool touch = RayClosest(mount, -up, d.suspensionRestLength + d.radius, filter, &hit);
+      bool touch = RayClosest(mount, -up, d.suspensionRestLength + d.radius, wheelFilter, &hit);
       w.state.grounded = touch;
       if (touch) {
         ++grounded;

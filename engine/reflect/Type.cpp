@@ -26,7 +26,7 @@ const char* ArgKindName(ArgKind k) {
       return "true or false";
     case ArgKind::Object:
       return "an object";
-    case ArgKind::Vec3:
+    case ArgKind::Vector:
       return "a vector";
   }
   return "?";
@@ -85,7 +85,7 @@ bool Arg::ConvertTo(ArgKind want, Arg& out) const {
         return true;
       }
       return false;
-    case ArgKind::Vec3:
+    case ArgKind::Vector:
       if (kind == ArgKind::None) {
         out.v = Vec3(0);
         return true;

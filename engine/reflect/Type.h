@@ -29,7 +29,7 @@ class GameObject;
 class Codec;
 
 // The argument of an operation called by name.
-enum class ArgKind { None, Int, Float, String, Bool, Object, Vec3 };
+enum class ArgKind { None, Int, Float, String, Bool, Object, Vector };
 const char* ArgKindName(ArgKind k);
 
 struct Arg {
@@ -77,7 +77,7 @@ struct Arg {
   }
   static Arg Vector(Vec3 x) {
     Arg a;
-    a.kind = ArgKind::Vec3;
+    a.kind = ArgKind::Vector;
     a.v = x;
     return a;
   }
@@ -164,7 +164,7 @@ constexpr ArgKind ArgKindOf() {
   else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> || std::is_same_v<D, const char*>)
     return ArgKind::String;
-  else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vec3;
+  else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vector;
   else if constexpr (std::is_pointer_v<D>) return ArgKind::Object;
   else static_assert(sizeof(A) == 0, "operations take no argument or one int, float, string, bool, Vec3 or object");
 }

@@ -49,7 +49,7 @@ Arg ArgFor(const UiCall& c, ArgKind kind) {
       return Arg::Bool(c.boolArg);
     case ArgKind::Object:
       return Arg::Object(c.objectArg.get());
-    case ArgKind::Vec3:
+    case ArgKind::Vector:
       return Arg::Vector(c.vectorArg);
     default:
       return Arg::None();

@@ -98,8 +98,8 @@ class QuestManager : public vz::Component {
   void Update() override;
 
   // ---- mission start, intro, briefing ----
-  void getQuest(int questId);
-  void setQuestID(int questId) { getQuest(questId); }
+  void getQuest(int quest);
+  void setQuestID(int quest) { getQuest(quest); }
   void showInfoBox(const std::string& statement, int quest);
   void StartOk();
   vz::Coroutine IntroSequence(int quest, float time);

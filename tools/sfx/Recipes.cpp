@@ -294,8 +294,8 @@ Stereo Thunder() {
     float mod = std::clamp(0.6f + slow.Low(rng.Bipolar(), 4) * 7, 0.1f, 1.8f);
     float mod2 = std::clamp(0.5f + slow2.Low(rng.Bipolar(), 3) * 7, 0.0f, 1.5f);
     float n = rng.Bipolar();
-    float roll = rumble.Process(n, 260, 0.9f) * 4.0f * mod + body.Process(n, 450, 1.0f) * 1.2f * mod2;
-    return dark.Low(roll, 1200) * Strike(t, 0.08f, 0.8f);  // distance takes the highs off the roll
+    float rolled = rumble.Process(n, 260, 0.9f) * 4.0f * mod + body.Process(n, 450, 1.0f) * 1.2f * mod2;
+    return dark.Low(rolled, 1200) * Strike(t, 0.08f, 0.8f);  // distance takes the highs off the roll
   }));
   MixInto(s, roll, 0.03f);
   return Mono(std::move(s));

@@ -23,7 +23,7 @@ constexpr bool kSanitized = false;
 
 // An object with a payload of N bytes, filled with a pattern it can check.
 struct Blob : Object {
-  explicit Blob(size_t n, unsigned char mark) : bytes(n), mark(mark) {}
+  explicit Blob(size_t n, unsigned char pattern) : bytes(n), mark(pattern) {}
   virtual unsigned char* data() = 0;
   virtual size_t footprint() const = 0;
   void Fill() { std::memset(data(), mark, bytes); }
@@ -36,7 +36,7 @@ struct Blob : Object {
 };
 template <size_t N>
 struct SizedBlob final : Blob {
-  explicit SizedBlob(unsigned char mark) : Blob(N, mark) {}
+  explicit SizedBlob(unsigned char pattern) : Blob(N, pattern) {}
   unsigned char* data() override { return payload; }
   size_t footprint() const override { return sizeof(SizedBlob); }
   unsigned char payload[N];

@@ -88,8 +88,8 @@ TEST_P(PhysTriggerEndTest, RemovingOrDisablingEitherSideEndsTheContactOnce) {
 INSTANTIATE_TEST_SUITE_P(Ends, PhysTriggerEndTest,
                          ::testing::Values(EndCase{"remove zone", true, false}, EndCase{"remove ball", false, false},
                                            EndCase{"disable zone", true, true}, EndCase{"disable ball", false, true}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
+                         [](const auto& tp) {
+                           std::string n = tp.param.name;
                            std::replace(n.begin(), n.end(), ' ', '_');
                            return n;
                          });
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PhysForceModeTest,
                                            ForceCase{ForceMode::Acceleration, 2.0f * kStep},
                                            ForceCase{ForceMode::Impulse, 2.0f / 2.0f},
                                            ForceCase{ForceMode::VelocityChange, 2.0f}),
-                         [](const auto& info) { return ModeName(info.param.mode); });
+                         [](const auto& tp) { return ModeName(tp.param.mode); });
 
 TEST_F(PhysicsFixture, DragSlowsAsTheFixedStepFormulaSays) {
   BodyId b = Ball(Vec3(0), 0.5f, 1.0f, 0, false);

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, PhysLeaveTest,
                                            LeaveCase{"disable_collider", LeaveCase::DisableBallCollider, true},
                                            LeaveCase{"destroy_ball", LeaveCase::DestroyBall, false},
                                            LeaveCase{"destroy_zone", LeaveCase::DestroyZone, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PhysComponentsTest, CollisionCallbacksCarryTheOtherSideAndTheImpact) {
   GameObject* ground = Ground();

@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Heights, PhysControllerStepTest,
                          ::testing::Values(StepCase{0.15f, 0.1f, true}, StepCase{0.3f, 0.1f, true}, StepCase{0.3f, 0.4f, true},
                                            StepCase{0.45f, 0.1f, false}, StepCase{0.45f, 0.2f, false},
                                            StepCase{0.45f, 0.4f, false}, StepCase{1.0f, 0.1f, false}),
-                         [](const auto& info) {
-                           return "height" + std::to_string(int(info.param.height * 100)) + "cm_speed" +
-                                  std::to_string(int(info.param.speed * 100)) + "cm";
+                         [](const auto& tp) {
+                           return "height" + std::to_string(int(tp.param.height * 100)) + "cm_speed" +
+                                  std::to_string(int(tp.param.speed * 100)) + "cm";
                          });
 
 TEST_F(PhysControllerTest, AStepDoesNotCarryItOntoATallerRiserJustBehind) {
@@ -185,9 +185,9 @@ TEST_P(PhysControllerSlopeTest, WalksUpSlopesWithinTheLimitOnly) {
 INSTANTIATE_TEST_SUITE_P(Slopes, PhysControllerSlopeTest,
                          ::testing::Values(SlopeCase{30, 0.1f, true}, SlopeCase{40, 0.2f, true}, SlopeCase{50, 0.1f, false},
                                            SlopeCase{50, 0.2f, false}, SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.degrees)) + "deg_speed" +
-                                  std::to_string(int(info.param.speed * 100)) + "cm";
+                         [](const auto& tp) {
+                           return std::to_string(int(tp.param.degrees)) + "deg_speed" +
+                                  std::to_string(int(tp.param.speed * 100)) + "cm";
                          });
 
 TEST_F(PhysControllerTest, SnapsDownASmallStepButFallsOffALedge) {

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"sphere", ShapeDesc::Sphere(1.5f), Vec3(6.5f, 0, 0), kIdentity},
                       OverlapCase{"capsule_side", ShapeDesc::Capsule(0.5f, 4.0f), Vec3(5.5f, 0, 0), kIdentity},
                       OverlapCase{"offset_child", ShapeDesc::Box(Vec3(1), Vec3(-3, 0, 0)), Vec3(9, 0, 0), kIdentity}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PhysQueriesTest, HitsNameTheShapeOfACompoundTheyMet) {
   BodyDesc d;

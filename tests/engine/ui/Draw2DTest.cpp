@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"empty", {FM::Radial360, 0.0f, 0, true}, 0.0f, 0, 0},
                       FillCase{"over full", {FM::Horizontal, 3.0f, 0, true}, 1.0f, 0, 0},
                       FillCase{"not a number", {FM::Radial360, NAN, 0, true}, 0.0f, 0, 0}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& tp) {
+      std::string n = tp.param.name;
       for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

@@ -220,15 +220,15 @@ INSTANTIATE_TEST_SUITE_P(
     States, ButtonBlocking,
     ::testing::Values(
         BlockCase{"plain", [](Button*, GameObject*) {}, 1, 0},
-        BlockCase{"not interactable", [](Button* t, GameObject*) { t->interactable = false; }, 0, 0},
-        BlockCase{"button component disabled", [](Button* t, GameObject*) { t->SetEnabled(false); }, 0, 0},
-        BlockCase{"object inactive", [](Button* t, GameObject*) { t->gameObject()->SetActive(false); }, 0, 1},
-        BlockCase{"image disabled", [](Button* t, GameObject*) { t->GetComponent<Image>()->SetEnabled(false); }, 0, 1},
-        BlockCase{"image not a touch target", [](Button* t, GameObject*) { t->GetComponent<Image>()->raycastTarget = false; }, 0,
+        BlockCase{"not interactable", [](Button* b, GameObject*) { b->interactable = false; }, 0, 0},
+        BlockCase{"button component disabled", [](Button* b, GameObject*) { b->SetEnabled(false); }, 0, 0},
+        BlockCase{"object inactive", [](Button* b, GameObject*) { b->gameObject()->SetActive(false); }, 0, 1},
+        BlockCase{"image disabled", [](Button* b, GameObject*) { b->GetComponent<Image>()->SetEnabled(false); }, 0, 1},
+        BlockCase{"image not a touch target", [](Button* b, GameObject*) { b->GetComponent<Image>()->raycastTarget = false; }, 0,
                   1},
         BlockCase{"canvas disabled", [](Button*, GameObject* cv) { cv->GetComponent<Canvas>()->SetEnabled(false); }, 0, 0}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& tp) {
+      std::string n = tp.param.name;
       for (char& ch : n)
         if (ch == ' ') ch = '_';
       return n;

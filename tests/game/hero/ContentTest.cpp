@@ -78,8 +78,8 @@ TEST_F(ContentTest, TheHerosCombatPartIsComplete) {
 TEST_F(ContentTest, EachMissionsGroupHoldsItsKillTargets) {
   vz::app::InstallEngine(*world, nullptr);
   ASSERT_TRUE(world->LoadSceneNow("MainScene"));
-  auto* qm = vz::FindObjectOfType<QuestManager>();
-  auto* quests = qm ? qm->GetComponent<Quests>() : nullptr;
+  auto* controller = vz::FindObjectOfType<QuestManager>();
+  auto* quests = controller ? controller->GetComponent<Quests>() : nullptr;
   ASSERT_TRUE(quests);
   const char* groups[] = {"Zone1Enemies", "Zone2Enemies", "Zone3Enemies", "Zone4Enemies",  "Zone5Enemies",    "Zone6Enemies",
                           "Zone7Enemies", "Zone8Enemies", "Zone9Enemies", "Zone10Enemies", "FreeQuestEnemies"};
