@@ -53,6 +53,7 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
     int code;
     std::vector<const char*> says;
     std::vector<const char*> never;
+    const char* env = "";
   };
   const Case cases[] = {
       {"every check passes",
@@ -86,7 +87,8 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
        "scene MainMenu\n",
        1,
        {"t.vzs:1: scene MainMenu", "did not load"},
-       {"instead"}},
+       {"instead"},
+       "VZ_CONTENT_PATH=/nonexistent-content"},
       {"malformed lines are all reported and nothing runs",
        "scene fixtures/Basic\nexpect pref Coins ~ 5\nfrobnicate now\nrun soon\nexpect text OK == \"unclosed\n",
        2,
@@ -95,7 +97,7 @@ TEST_F(RunnerCli, ExitCodesTellPassFailAndMalformed) {
        {"Scene loaded"}},
   };
   for (const auto& c : cases) {
-    Result r = Vadazu("--headless --script '" + Script("t.vzs", c.script) + "'");
+    Result r = Vadazu("--headless --script '" + Script("t.vzs", c.script) + "'", c.env);
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
     for (const char* s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << c.what << ": wanted " << s << "\n" << r.out;
     for (const char* s : c.never)

@@ -1,0 +1,27 @@
+// The main menu's showcase: the camera orbits the hero model and the five gadgets take turns in its
+// hand, each with its animation, every 3 s.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace vz {
+class Animator;
+class Animation;
+}  // namespace vz
+
+class MainMenuCutScene : public vz::Component {
+ public:
+  int Count = 0;
+  vz::Ref<vz::GameObject> MainCamera;
+  vz::Ref<vz::GameObject> Model;
+  vz::Ref<vz::Animator> Anim;
+  std::vector<std::string> Animation;  // the clips' names, one per gadget
+  std::vector<vz::Ref<vz::GameObject>> Weapons;
+  float orbitSpeed = 30;  // degrees per second
+
+  void Start() override;
+  void Update() override;
+  void Step();
+};
