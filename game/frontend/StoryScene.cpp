@@ -1,6 +1,8 @@
 // The story sequence.
 #include "game/frontend/StoryScene.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -66,12 +68,21 @@ void StoryScene::startScene(int page) {
   StartCoroutine(PageTimer(page), "PageTimer");
 }
 
+// One character every 0.02 s of game time, counted from the page's start rather than waited for one
+// by one: at 60 frames a second a wait per character would round each up to two frames.
 vz::Coroutine StoryScene::TypeSentence(int page) {
   const std::string sentence = Sentence(page);
   if (auto* t = CaptionOf(panel.get())) t->text.clear();
-  for (char c : sentence) {
-    co_await vz::Wait{kSecondsPerCharacter};
-    if (auto* t = CaptionOf(panel.get())) t->text += c;
+  float elapsed = 0;
+  size_t shown = 0;
+  while (shown < sentence.size()) {
+    co_await vz::NextFrame{};
+    elapsed += vz::Time::deltaTime;
+    const size_t due = std::min(sentence.size(), size_t(elapsed / kSecondsPerCharacter + 1e-4f));
+    if (due > shown) {
+      if (auto* t = CaptionOf(panel.get())) t->text += sentence.substr(shown, due - shown);
+      shown = due;
+    }
   }
 }
 

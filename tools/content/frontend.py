@@ -260,9 +260,10 @@ def main_menu():
         mesh("Platform", "Cylinder", (3.4, 0.24, 3.4), "#1F2A44", (0, 0.0, 0)),
         mesh("Rim", "Cylinder", (3.7, 0.12, 3.7), GOLD, (0, -0.06, 0), shadows=False),
         obj("Skyline", children=skyline),
+        # Behind and beside the hero, so the camera's first view keeps the buttons clear.
         obj("FoodPoints", children=[obj("Point%d" % i, transform={
-            "position": [round(2.6 * math.sin(i * 0.9 + 0.4), 2), 0,
-                         round(2.6 * math.cos(i * 0.9 + 0.4), 2)]}) for i in range(7)]),
+            "position": [round(3.3 * math.sin(math.radians(110 + i * 23.3)), 2), 0,
+                         round(3.3 * math.cos(math.radians(110 + i * 23.3)), 2)]}) for i in range(7)]),
     ])
     models = obj("Models", children=[hero_model(k, c, o, i == 0, i == 0) for i, (k, _, c, o) in enumerate(HEROES)])
     weapons = ["Models/Vadazu/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gadgets/%s" % g for g, _ in SHOWCASE]
@@ -289,7 +290,7 @@ def main_menu():
 
     # The carousel and the menu's own buttons.
     hero_info = ui("HeroInfo", (0.5, 0), (0, 330), (560, 70), [image("panel", "#0B1020B0", sliced=True)], [
-        ui("Lock", (0, 0.5), (50, 0), (44, 44), [image("lock", GOLD, preserveAspect=True)]),
+        ui("Coin", (0, 0.5), (50, 0), (50, 50), [image("coin", WHITE, preserveAspect=True)]),
         ui("Price", FILL, (20, 0), (-60, 0), [text("FREE", 44, GOLD, "MiddleCenter", True)]),
     ])
     top_right = []
@@ -300,7 +301,7 @@ def main_menu():
         ("Daily", "coin", [mm("DailyRewaRd")], "DAILY"),
         ("Info", "info", [mm("unlock")], "HELP"),
     ]):
-        pos = (-80 - i * 150, -80)
+        pos = (-80, -80 - i * 150)
         if n == "Sound":
             top_right.append(ui(n, (1, 1), pos, (110, 110), [image("button_circle", PANEL_LIGHT),
                                                              button([call(MM + "/Sound", "soundonmanager", "Buttonpressed")]),
@@ -422,7 +423,7 @@ def main_menu():
     logo = canvas("LogoCanvas", 10, [
         ui("Back", FILL, (0, 0), (0, 0), [image("", "#070A14")]),
         ui("Badge", (0.5, 0.5), (0, 170), (260, 260), [image("circle", GOLD)], [
-            ui("Shield", (0.5, 0.5), (0, 0), (170, 170), [image("shield", INK, preserveAspect=True)])]),
+            ui("Shield", (0.5, 0.5), (0, 0), (170, 170), [image("shield", WHITE, preserveAspect=True)])]),
         label("Studio", "VADAZU GAMES", (0.5, 0.5), (0, -30), (1200, 130), size=96, color=WHITE, bold=True),
         label("Presents", "presents", (0.5, 0.5), (0, -110), (600, 50), size=36, color="#95A5A6"),
         ui("LoadObj", (0.5, 0.5), (0, -230), (900, 36), [image("bar", "#1B1F2A", sliced=True)], [
@@ -433,12 +434,12 @@ def main_menu():
 
     privacy = canvas("PrivacyCanvas", 20, [
         ui("Back", FILL, (0, 0), (0, 0), [image("", "#000000D8")]),
-        ui("Box", (0.5, 0.5), (0, 0), (1200, 720), [image("panel", PANEL, sliced=True)], [
-            label("Title", "PRIVACY POLICY", (0.5, 1), (0, -80), (1100, 100), size=62, color=GOLD, bold=True),
-            label("Body", "Vadazu Hero stores your progress on this device and shows ads.\n"
-                          "Our partners may use a device identifier to measure and choose ads.\n"
-                          "Accept to play; you can reset your data from the main menu.",
-                  (0.5, 0.5), (0, 40), (1060, 300), size=36),
+        ui("Box", (0.5, 0.5), (0, 0), (1400, 720), [image("panel", PANEL, sliced=True)], [
+            label("Title", "PRIVACY POLICY", (0.5, 1), (0, -80), (1300, 100), size=62, color=GOLD, bold=True),
+            label("Body", "Vadazu Hero keeps your progress on this device and shows ads.\n"
+                          "Our ad partners may use a device identifier to choose ads.\n"
+                          "Accept to play. A reset in the main menu wipes your data.",
+                  (0.5, 0.5), (0, 40), (1300, 300), size=38, lineSpacing=1.25),
             big_button("Accept", "ACCEPT", [call("PrivacyCanvas", "PrivacyPolicy", "AcceptPolicy")], (0.5, 0), (220, 110),
                        (400, 130), GREEN),
             big_button("Decline", "DECLINE", [call("PrivacyCanvas", "PrivacyPolicy", "Exit")], (0.5, 0), (-220, 110),
@@ -617,7 +618,7 @@ def sound_manager():
 
 
 def mushroom():
-    return obj("MenuMushroom", children=[
+    return obj("MenuMushroom", transform={"scale": [0.7, 0.7, 0.7]}, children=[
         mesh("Stem", "Cylinder", (0.16, 0.3, 0.16), "#F4ECD8", (0, 0.15, 0)),
         mesh("Cap", "Sphere", (0.42, 0.24, 0.42), "#D62E2E", (0, 0.32, 0)),
         mesh("Spot", "Sphere", (0.1, 0.05, 0.1), WHITE, (0.08, 0.43, 0.05)),
