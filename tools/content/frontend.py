@@ -368,7 +368,7 @@ def main_menu():
                 label("Sub", "Roam the whole city", (0.5, 0), (0, 40), (480, 50), size=30, color="#E5D6C8"),
                 ui("Lock", FILL, (0, 0), (0, 0), [image("panel", "#000000C8", sliced=True), comp("Button", pressedScale=1.0)], [
                     ui("Icon", (0.5, 0.5), (0, 40), (130, 130), [image("lock", GOLD, preserveAspect=True)]),
-                    label("Why", "Finish mission 9 to unlock", (0.5, 0), (0, 60), (480, 60), size=32, color=GOLD)])]),
+                    label("Why", "Finish mission 9 to unlock", (0.5, 1), (0, -40), (480, 60), size=32, color=GOLD)])]),
             icon_button("Close", "close", [modes("hideCnvFreeMode")], (1, 1), (-20, -20), 96, RED)]),
     ]
 
@@ -520,7 +520,8 @@ def story_root():
         [walker("Standing", "#0F0F12", (0, 0, 16), 180, "success")],
     ]
     times = [5.0, 6.0, 5.0, 5.0, 4.5, 3.5]
-    cams = [(0, 2.5, 8), (0, 2.2, 9), (0, 2.0, 10), (0, 2.0, 10), (0, 1.8, 9), (0, 1.7, 12)]
+    # Page 0's camera glides 0.1 a frame towards its look point: far enough back to take the page.
+    cams = [(0, 3.5, -12), (0, 2.2, 9), (0, 2.0, 10), (0, 2.0, 10), (0, 1.8, 9), (0, 1.7, 12)]
     for p in range(6):
         actors.append(obj("Page%dActors" % p, children=page_actors[p]))
         pages.append({"scene": "Page %d" % p, "Actors": "StoryRoot/Pages/Page%dActors" % p,
@@ -529,7 +530,7 @@ def story_root():
     points = []
     for p in range(6):
         points.append(obj("Cam%d" % p, transform={"position": list(cams[p])}))
-        points.append(obj("Look%d" % p, transform={"position": [0, 1.2, 16 if p != 0 else 14]}))
+        points.append(obj("Look%d" % p, transform={"position": [0, 1.2, 16 if p != 0 else 9]}))
     story_canvas = canvas("StoryCanvas", 8, [
         ui("Caption", (0.5, 0), (0, 150), (1500, 200), [image("panel", "#0B1020D8", sliced=True)],
            [label("Text", "", FILL, (0, 0), (-80, -40), size=40, align="MiddleCenter")]),
