@@ -685,8 +685,8 @@ struct Runner::Impl {
       Vec3 wanted = apply(Vec3(0));
       for (int i = 0; i < 3; ++i)
         if ((f.axis < 0 || f.axis == i) && (!std::isfinite(wanted[i]) || std::fabs(wanted[i]) > limit))
-          return "expected finite numbers from " + std::to_string(int(-limit)) + " to " + std::to_string(int(limit)) +
-                 ", got " + Quote(value.text);
+          return "expected finite numbers from " + std::to_string(int(-limit)) + " to " + std::to_string(int(limit)) + ", got " +
+                 Quote(value.text);
       if (f.prop == "position") t.SetPosition(apply(t.position()));
       else if (f.prop == "localPosition") t.SetLocalPosition(apply(t.localPosition()));
       else if (f.prop == "eulerAngles") t.SetEulerAngles(apply(t.eulerAngles()));

@@ -98,8 +98,7 @@ bool ReadJsonText(std::string_view text, Json& out, std::string& error, JsonRead
   BoundedBuilder b(built, options.maxDepth);
   bool ok = false;
   try {
-    ok = Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, true,
-                         options.allowComments);
+    ok = Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, true, options.allowComments);
   } catch (const std::exception& e) {
     // The library reports through the handler; anything else (out of memory) ends up here.
     error = std::string("cannot be read: ") + e.what();
