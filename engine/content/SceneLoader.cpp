@@ -50,7 +50,12 @@ bool ReadFile(const std::string& path, std::string& out) {
   return bool(f) || f.eof();
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A name from content in a message; a runaway one is cut so a message stays a line.
+std::string Quote(std::string_view s) {
+  constexpr size_t kShown = 80;
+  if (s.size() > kShown) return "\"" + std::string(s.substr(0, kShown)) + "...\" (" + std::to_string(s.size()) + " characters)";
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string Join(const std::string& at, const std::string& part) {
   if (at.empty()) return part;
@@ -91,6 +96,9 @@ std::string Suggest(std::string_view unknown, const std::vector<std::string>& kn
   std::string best;
   size_t bestD = 3;
   for (const auto& k : known) {
+    // The distance is at least the difference in length: most names need no comparison at all.
+    size_t gap = unknown.size() > k.size() ? unknown.size() - k.size() : k.size() - unknown.size();
+    if (gap >= bestD) continue;
     size_t d = EditDistance(unknown, k);
     if (d < bestD) {
       bestD = d;

@@ -48,5 +48,16 @@ TEST_F(HostileContentTest, NumbersPastADoubleAndDeepNestingAreLocatedErrors) {
   }
 }
 
+TEST_F(HostileContentTest, ARunawayUnknownNameIsRefusedInOneShortLine) {
+  // Suggesting a near name once compared 4 million characters with every type name (seconds per load).
+  const std::string name(4'000'000, 'M');
+  LoadResult r = Load(R"({"objects": [{"components": [{"type": ")" + name + R"("}]}]})");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.errors.front().rfind("Main.json: objects[0].components[0].type: unknown component type \"MMM", 0), 0u)
+      << r.errors.front().substr(0, 200);
+  EXPECT_NE(r.errors.front().find("(4000000 characters)"), std::string::npos);
+  EXPECT_LT(r.errors.front().size(), 300u);
+}
+
 }  // namespace
 }  // namespace vz::test
