@@ -512,6 +512,18 @@ bool PrefStore::HasKey(std::string_view key) {
   return values.find(key) != values.end();
 }
 
+bool PrefStore::HoldsText(std::string_view key) {
+  const auto& values = S().values;
+  auto it = values.find(key);
+  return it != values.end() && !it->second.isInt;
+}
+
+bool PrefStore::HoldsInt(std::string_view key) {
+  const auto& values = S().values;
+  auto it = values.find(key);
+  return it != values.end() && it->second.isInt;
+}
+
 void PrefStore::DeleteKey(std::string_view key) {
   Store& s = S();
   auto it = s.values.find(key);

@@ -37,6 +37,9 @@ class PrefStore {
   // Refused (logged, nothing changes) when the key holds an integer.
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
+  // What a present key holds; both false for an absent key.
+  static bool HoldsText(std::string_view key);
+  static bool HoldsInt(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   // Every key, sorted.

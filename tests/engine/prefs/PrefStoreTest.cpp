@@ -156,6 +156,17 @@ TEST_F(PrefStoreTest, ValuesAndTheirTypesSurviveCloseAndOpen) {
     EXPECT_EQ(PrefStore::GetString("empty", "d"), "");
     EXPECT_EQ(PrefStore::GetString("long"), longText);
     EXPECT_EQ(PrefStore::GetString("utf8"), "Größe ✓ 手");
+    // Each key says what it holds, an empty text and a zero too; an absent key holds neither.
+    for (const char* k : {"Quest", "min", "zero"}) {
+      EXPECT_TRUE(PrefStore::HoldsInt(k)) << k;
+      EXPECT_FALSE(PrefStore::HoldsText(k)) << k;
+    }
+    for (const char* k : {"FreeModeLock", "empty", "utf8"}) {
+      EXPECT_TRUE(PrefStore::HoldsText(k)) << k;
+      EXPECT_FALSE(PrefStore::HoldsInt(k)) << k;
+    }
+    EXPECT_FALSE(PrefStore::HoldsInt("never-written"));
+    EXPECT_FALSE(PrefStore::HoldsText("never-written"));
     // Read as the other type, a key answers the absent value.
     EXPECT_EQ(PrefStore::GetString("Quest", "d"), "d");
     EXPECT_EQ(PrefStore::GetInt("FreeModeLock", 9), 9);
@@ -180,9 +191,11 @@ TEST_F(PrefStoreTest, WritingTheOtherTypeIsRefusedAndChangesNothing) {
   EXPECT_EQ(PrefStore::GetInt("Scene", -3), -3);
   // A deleted key's life is over: it may come back with the other type.
   PrefStore::DeleteKey("Quest");
+  EXPECT_FALSE(PrefStore::HoldsInt("Quest"));
   PrefStore::SetString("Quest", "five");
   Reopen();
   EXPECT_EQ(PrefStore::GetString("Quest"), "five");
+  EXPECT_TRUE(PrefStore::HoldsText("Quest"));
 }
 
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
