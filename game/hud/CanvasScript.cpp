@@ -10,7 +10,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UIAnimation.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 #include "engine/reflect/Links.h"
 #include "game/missions/QuestManager.h"
 
