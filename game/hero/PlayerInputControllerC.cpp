@@ -13,6 +13,7 @@
 #include "engine/kits/PlayerAnimationC.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
+#include "game/base/MissionTable.h"
 #include "game/hero/AttackTriggerC.h"
 #include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
@@ -174,7 +175,7 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
     if (st) st->Death();
   }
   if (name == "Meat" || name == "Meat(Clone)") {
-    if (q && q->questId == 8) {
+    if (q && q->questId == missiontable::kCollectionMission) {
       q->consumed("Meat");
       if (colQuest) colQuest->gotOne(other);
       else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
@@ -227,7 +228,7 @@ void PlayerInputControllerC::ShowHomePopUp(bool show) {
 void PlayerInputControllerC::Sleep() {
   ShowHomePopUp(false);
   if (sleeping_) return;
-  bool child = vz::PrefStore::GetInt("Quest", 0) == 15;
+  bool child = vz::PrefStore::GetInt("Quest", 0) == missiontable::kChildSleepMission;
   StartCoroutine(SleepSequence(child, 1), "Sleep");
 }
 
@@ -281,7 +282,7 @@ vz::Coroutine PlayerInputControllerC::Eating() {
   }
   if (vz::GameObject* food = chosenFood.get()) {
     QuestManager* q = Quest();
-    if (q && q->questId == 1) q->consumed("Meat");
+    if (q && q->questId == missiontable::kEatMission) q->consumed("Meat");
     RemoveMarker(food);
     vz::Destroy(food);
     // The zone goes with the food: its prompt must not stay behind.

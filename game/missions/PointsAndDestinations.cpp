@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
+#include "game/base/MissionTable.h"
 #include "game/missions/QuestManager.h"
 
 VZ_REFLECT(PointsAndDestinations) {
@@ -34,7 +35,7 @@ void PointsAndDestinations::Action() {
 vz::Coroutine PointsAndDestinations::Arrive() {
   co_await vz::Wait{1.0f};
   if (vz::GameObject* hero = player.get()) vz::Destroy(hero);
-  if (questId == 12) {
+  if (questId == missiontable::kDestinationMission) {
     vz::PrefStore::SetInt("Quest", 13);
     vz::PrefStore::SetString("Scene", "CutScene");
     vz::SceneManager::LoadScene("Loading");

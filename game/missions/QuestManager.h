@@ -15,12 +15,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/missions/MissionFlow.h"
 
 class Quests;
+class TargetIcons;
 class CLProgress;
-
-// Where the visit of the gameplay scene stands (the controller's state table).
-enum class MissionState { Idle, Tutorial, Intro, Briefing, Playing, Paused, Celebrating, Result, Dying, Failed, Completed };
 
 class QuestManager : public vz::Component {
  public:
@@ -192,13 +191,15 @@ class QuestManager : public vz::Component {
   std::vector<vz::Ref<vz::GameObject>> shotHid_;   // what HideForShot switched off
   std::vector<vz::Ref<vz::GameObject>> panelHid_;  // what ShowNative switched off
 
+  // Moves the flow to `next` (see MissionFlow.h); a move the table does not hold is logged.
+  void Enter(MissionState next);
   void HideForShot();
   void ShowAfterShot();
   void HideOverlays(std::vector<vz::Ref<vz::GameObject>>& into);
   static void ShowOverlays(std::vector<vz::Ref<vz::GameObject>>& from);
 
   void CountDown(const std::string& name);
-  void SetIconText(vz::GameObject* icon, int amount);
+  TargetIcons Icons();                        // the target icons, over this controller's icon fields
   vz::GameObject* ZoneGroup(int zone) const;  // zone 1..10
   void ShowNative();
   void HideNative();
