@@ -18,7 +18,7 @@
 #include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/CollectionQuest.h"
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 #include "game/missions/PointsAndDestinations.h"
 #include "game/missions/QuestManager.h"
 

@@ -1,5 +1,5 @@
 // The link from any object to the game-manager object.
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
