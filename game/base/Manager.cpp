@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 void Manager::Awake() { GameManagerObject(); }
 
@@ -13,9 +13,6 @@ vz::GameObject* Manager::GameManagerObject() {
   return gameManager.get();
 }
 
-QuestManager* Manager::questManager() {
-  vz::GameObject* go = GameManagerObject();
-  return go ? go->GetComponent<QuestManager>() : nullptr;
-}
+MissionEvents* Manager::questManager() { return MissionEvents::On(GameManagerObject()); }
 
 VZ_REFLECT(Manager) { VZ_FIELD(gameManager); }

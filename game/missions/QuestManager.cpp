@@ -26,6 +26,7 @@
 #include "engine/reflect/Links.h"
 #include "game/missions/Quests.h"
 #include "game/missions/CutsceneManager.h"
+#include "game/missions/PointsAndDestinations.h"
 #include "game/missions/MissionAds.h"
 #include "game/missions/MissionAnalytics.h"
 
@@ -652,6 +653,45 @@ void QuestManager::Hit() { links::Call(OnOrBelow(ActiveHero(), "AttackTriggerC")
 
 void QuestManager::startFuriousAttack() {
   links::Call(OnOrBelow(ActiveHero(), "FuriousAttack"), "showTargets", {}, "FuriousAttack");
+}
+
+// ======================================================================================
+// The mission-events port: reports from play below the mission flow
+// ======================================================================================
+
+bool QuestManager::MeatPickedUp(GameObject* meat) {
+  if (questId != mt::kCollectionMission) return false;
+  consumed("Meat");
+  if (auto* collection = vz::FindObjectOfType<CollectionQuest>()) collection->gotOne(meat);
+  else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
+  return true;
+}
+
+void QuestManager::FoodEaten() {
+  if (questId == mt::kEatMission) consumed("Meat");
+}
+
+void QuestManager::DestinationEntered() {
+  if (auto* zones = vz::FindObjectOfType<PointsAndDestinations>()) zones->Action();
+  else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
+}
+
+void QuestManager::ChildSlept(int child) {
+  counter = 1;
+  if (child == 2) enableChild2();
+  else enableChild1();
+}
+
+bool QuestManager::TutorialAttack() {
+  Tutorials* tutorials = GetComponent<Tutorials>();
+  if (!tutorials || tutorials->progress != 2) return false;
+  tutorials->Invoke("tutorialOk", 2.0f);
+  return true;
+}
+
+void QuestManager::EatPressed() {
+  Play_ButtonClickSound();
+  Eatbar();
 }
 
 // ======================================================================================

@@ -15,13 +15,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/MissionEvents.h"
 #include "game/missions/MissionFlow.h"
 
 class Quests;
 class TargetIcons;
 class CLProgress;
 
-class QuestManager : public vz::Component {
+class QuestManager : public vz::Component, public MissionEvents {
  public:
   // ---- state set by code ----
   int questId = 0;
@@ -172,13 +173,35 @@ class QuestManager : public vz::Component {
 
   // ---- the active hero (entry gameplay.count of the per-hero lists) ----
   int HeroIndex() const;
-  vz::GameObject* ActiveHero() const;        // players entry
-  vz::GameObject* ActivePlayerList() const;  // playerList entry
-  vz::GameObject* ActiveArrow() const;       // arrow entry
+  vz::GameObject* ActiveHero() const override;  // players entry
+  vz::GameObject* ActivePlayerList() const;     // playerList entry
+  vz::GameObject* ActiveArrow() const;          // arrow entry
   // Whether the form switcher has the hero in flying form (false while it is not in the build).
   bool Flying() const;
   // The failure panel's offer count (the HUD's class-wide field).
   int& SkipCounter();
+
+  // ---- the mission-events port (what play below reports and reads) ----
+  vz::Component* Controller() override { return this; }
+  void TargetKilled(const std::string& name) override { targetKilled(name); }
+  void HeroDied() override { GameOver(); }
+  void Consumed(const std::string& name) override { consumed(name); }
+  bool MeatPickedUp(vz::GameObject* meat) override;
+  void FoodEaten() override;
+  void DestinationEntered() override;
+  void ChildSlept(int child) override;
+  bool TutorialAttack() override;
+  void StartMission(int mission) override { setQuestID(mission); }
+  void NewQuestDialogShown() override { startok = false; }
+  int MissionNumber() const override { return questId; }
+  bool InTutorial() const override { return tutorial; }
+  bool HeroDown() const override { return death; }
+  bool PlayControlsShown() const override { return !otherBtnCanvas || otherBtnCanvas->enabled(); }
+  void ShowEat() override { showEat(); }
+  void HideEat() override { hideEat(); }
+  bool EatButtonShown() const override { return Eat && Eat->activeInHierarchy(); }
+  void EatPressed() override;
+  float EatProgress() const override { return eatProgress; }
 
  private:
   bool progressed_ = false;  // the progression step ran in this visit
