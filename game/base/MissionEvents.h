@@ -38,6 +38,10 @@ class MissionEvents {
 
   // ---- what play reads ----
   virtual int MissionNumber() const = 0;
+  // A mission is started and in play (past its briefing, not paused, won or lost).
+  virtual bool MissionInPlay() const = 0;
+  // Points the active hero's guidance arrow at a place.
+  virtual void PointArrowAt(vz::Vec3 place) = 0;
   virtual bool InTutorial() const = 0;
   virtual bool HeroDown() const = 0;  // the hero is dead and the failure is on its way
   virtual vz::GameObject* ActiveHero() const = 0;

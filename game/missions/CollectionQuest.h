@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "game/base/MissionTable.h"
 
-class QuestManager;
+class MissionEvents;
 
 class CollectionQuest : public vz::Component {
  public:
@@ -39,5 +39,5 @@ class CollectionQuest : public vz::Component {
   vz::Coroutine StartLater();
   void FindDefaults();
   void PlaceAt(int index);
-  QuestManager* Controller() const;
+  MissionEvents* Controller() const;
 };

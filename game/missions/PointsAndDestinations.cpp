@@ -5,7 +5,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "game/base/MissionTable.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(PointsAndDestinations) {
   VZ_FIELD(questId);
@@ -15,13 +15,13 @@ VZ_REFLECT(PointsAndDestinations) {
 }
 
 void PointsAndDestinations::CopyFromController() {
-  QuestManager* qm = GetComponent<QuestManager>();
-  if (!qm) qm = vz::FindObjectOfType<QuestManager>();
+  MissionEvents* qm = MissionEvents::On(gameObject());
+  if (!qm) qm = MissionEvents::Find();
   if (!qm) {
     vz::LogOnce("PointsAndDestinations.noController", "PointsAndDestinations: no QuestManager in the scene");
     return;
   }
-  questId = qm->questId;
+  questId = qm->MissionNumber();
   player = qm->ActiveHero();
 }
 

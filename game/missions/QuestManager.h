@@ -194,6 +194,8 @@ class QuestManager : public vz::Component, public MissionEvents {
   void StartMission(int mission) override { setQuestID(mission); }
   void NewQuestDialogShown() override { startok = false; }
   int MissionNumber() const override { return questId; }
+  bool MissionInPlay() const override { return startQuest && state == MissionState::Playing; }
+  void PointArrowAt(vz::Vec3 place) override { setArrowDirection(place); }
   bool InTutorial() const override { return tutorial; }
   bool HeroDown() const override { return death; }
   bool PlayControlsShown() const override { return !otherBtnCanvas || otherBtnCanvas->enabled(); }
