@@ -2,6 +2,9 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <algorithm>
+#include <random>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -245,18 +248,18 @@ TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
   EXPECT_EQ(PrefStore::Keys().size(), keys.size() - 1);
 }
 
-TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
-  PrefStore::Close();
+// One writer killed after `killAfter` reported writes; true when every reported write is there after.
+::testing::AssertionResult WritesSurviveAKill(const fs::path& file, int round, int killAfter) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return ::testing::AssertionFailure() << "no fork";
   if (pid == 0) {
     close(fds[0]);
     if (!PrefStore::Open(file.string())) _exit(3);
     for (int i = 0; i < 1000000; ++i) {
-      PrefStore::SetInt(Str("k", i), i);
-      PrefStore::SetString(Str("t", i), Str("text ", i));
+      PrefStore::SetInt(Str("k", i), round * 1000000 + i);
+      PrefStore::SetString(Str("t", i), Str("text ", round, " ", i));
       if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
     }
     _exit(0);
@@ -266,19 +269,32 @@ TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
   int i = 0;
   while (read(fds[0], &i, sizeof i) == sizeof i) {
     reported.push_back(i);
-    if (reported.size() == 150) kill(pid, SIGKILL);
+    if (int(reported.size()) == killAfter) kill(pid, SIGKILL);
   }
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed, status " << status;
-  ASSERT_GE(reported.size(), 150u);
-
-  ASSERT_TRUE(PrefStore::Open(file.string()));
-  EXPECT_FALSE(logsink::Contains("damaged"));
+  if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the writer ended before it was killed, status " << status;
+  if (!PrefStore::Open(file.string())) return ::testing::AssertionFailure() << "the store did not open after the kill";
+  bool damaged = logsink::Contains("damaged");
   for (int r : reported) {
-    ASSERT_EQ(PrefStore::GetInt(Str("k", r), -1), r);
-    ASSERT_EQ(PrefStore::GetString(Str("t", r)), Str("text ", r));
+    if (PrefStore::GetInt(Str("k", r), -1) != round * 1000000 + r || PrefStore::GetString(Str("t", r)) != Str("text ", round, " ", r))
+      return ::testing::AssertionFailure() << "round " << round << ": write " << r << " of " << reported.size() << " is lost";
+  }
+  PrefStore::Close();
+  if (damaged) return ::testing::AssertionFailure() << "round " << round << ": the store was damaged";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
+  PrefStore::Close();
+  // Kill moments spread by a fixed seed; a longer run: VZ_KILL_ROUNDS=1000.
+  const char* env = std::getenv("VZ_KILL_ROUNDS");
+  const int rounds = env ? std::max(1, std::atoi(env)) : 30;
+  std::mt19937 rng(7);
+  for (int round = 0; round < rounds; ++round) {
+    int killAfter = 1 + int(rng() % 400);
+    ASSERT_TRUE(WritesSurviveAKill(file, round, killAfter)) << "killed after " << killAfter << " writes";
   }
 }
 
