@@ -7,12 +7,13 @@ they share (the kept sound manager, the stage's mushrooms).
 Same input, same bytes out. Layout is on the 1920x1080 reference canvas, y up, anchored to the screen's
 edges so a 1280x720 window shows the same screen scaled.
 """
-import argparse
-import json
 import math
 import os
+import sys
 
-HEADER = "// {what}\n// Written by tools/content/frontend.py: change the recipe there and run it again.\n"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+import vzcontent  # noqa: E402
 
 # ---- colours of the front end ----
 GOLD = "#FFD24A"
@@ -626,27 +627,17 @@ def mushroom():
     ])
 
 
-def write(out, rel, what, data):
-    path = os.path.join(out, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(HEADER.format(what=what))
-        f.write(json.dumps(data, indent=1, ensure_ascii=False))
-        f.write("\n")
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content")))
-    a = ap.parse_args()
-    write(a.out, "scenes/MainMenu.json", "The main menu: privacy, logo, loading bar, hero carousel and shop, modes, "
-          "daily reward, rate-us, the story.", main_menu())
-    write(a.out, "scenes/CrazyLevelScene.json", "The level select: eleven missions, open up to the highest reached.",
+    out = vzcontent.out_dir(__doc__)
+    scene = lambda rel, what, data: vzcontent.write(out, rel, data, what, __file__, one_line_objects=True)
+    scene("scenes/MainMenu.json", "The main menu: privacy, logo, loading bar, hero carousel and shop, modes, daily "
+          "reward, rate-us, the story.", main_menu())
+    scene("scenes/CrazyLevelScene.json", "The level select: eleven missions, open up to the highest reached.",
           level_select())
-    write(a.out, "scenes/Loading.json", "The loading scene: the gameplay scene loaded in the background.", loading())
-    write(a.out, "templates/SoundManager.json", "The kept sound manager every front-end scene places.", sound_manager())
-    write(a.out, "templates/MenuMushroom.json", "A mushroom of the menu's stage.", mushroom())
+    scene("scenes/Loading.json", "The loading scene: the gameplay scene loaded in the background.", loading())
+    vzcontent.write(out, "templates/SoundManager.json", sound_manager(), "The kept sound manager every front-end scene "
+                    "places.", __file__)
+    vzcontent.write(out, "templates/MenuMushroom.json", mushroom(), "A mushroom of the menu's stage.", __file__)
 
 
 if __name__ == "__main__":
