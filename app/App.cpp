@@ -31,6 +31,9 @@
 #if VZ_HAVE_CLIENTS
 #include "engine/clients/Clients.h"
 #endif
+#if VZ_HAVE_FRONTEND
+#include "game/frontend/FullScreenOption.h"
+#endif
 #endif
 
 namespace vz::app {
@@ -261,6 +264,13 @@ int RunWindow(const Options& o) {
     EnableAdOverlayGL();
     ConnectAutomation(1.0f / 60.0f);
     world.SetSceneFallback(true);
+#if VZ_HAVE_FRONTEND
+    // F5 belongs to the scenes' full-screen option; the window is what it switches.
+    FullScreenOption::Screen().isFullScreen = [&window] { return window->IsFullscreen(); };
+    FullScreenOption::Screen().setResolution = [&window](int, int, bool full) {
+      if (full != window->IsFullscreen()) window->ToggleFullscreen();
+    };
+#endif
     std::string first = o.scene.empty() ? world.sceneList().front() : world.CanonicalSceneName(o.scene);
     // A fixture scene outside the list (the Showcase) still opens by its file name.
     if (first.empty()) first = o.scene;
@@ -279,10 +289,18 @@ int RunWindow(const Options& o) {
       dt = std::min(std::max(dt, 0.0f), 0.25f);
       Input::BeginFrame(dt);
       world.Tick(dt);
-      if (Input::GetKeyDown(KeyCode::F5)) window->ToggleFullscreen();
+#if VZ_HAVE_FRONTEND
+      const bool f5ToScene = FullScreenOption::InScene();
+#else
+      const bool f5ToScene = false;
+#endif
+      if (!f5ToScene && Input::GetKeyDown(KeyCode::F5)) window->ToggleFullscreen();
       window->SwapBuffers();
     }
     DisconnectAutomation();
+#if VZ_HAVE_FRONTEND
+    FullScreenOption::ResetScreen();
+#endif
   }
   CloseSdlControllers();
   PrefStore::Close();

@@ -3,10 +3,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/reflect/Links.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/soundimage.h"
 #include "game/frontend/Adids.h"
 #include "game/frontend/FreeCoins.h"
 #include "game/services/MaxSDKManager.h"
@@ -16,7 +16,7 @@ using vz::PrefStore;
 void CLManager::Start() {
   if (auto* ads = MaxSDKManager::instance.get()) ads->hidebanner2();
   if (!audio) audio = vz::Ref<vz::AudioSource>(GetComponent<vz::AudioSource>());
-  if (bool* mute = vz::links::StaticBool("soundimage", "ismute"); mute && *mute && audio) audio->mute = true;
+  if (soundimage::ismute && audio) audio->mute = true;
   level = PrefStore::GetInt(levelKey);
   const int saved = PrefStore::GetInt("SavedQuest");
   vz::Transform* c = container.get();

@@ -17,7 +17,14 @@ class FullScreenOption : public vz::Component {
   // The mode as last set (what the default calls report).
   static bool FullScreenNow();
   static void ResetScreen();
+  // Whether one is awake in the scene (the app then leaves F5 to it).
+  static bool InScene() { return live_ > 0; }
 
+  void OnEnable() override { ++live_; }
+  void OnDisable() override { --live_; }
   void Update() override;
   void Toggle();
+
+ private:
+  static inline int live_ = 0;
 };
