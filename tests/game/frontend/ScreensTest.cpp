@@ -14,10 +14,13 @@
 #include "game/frontend/FullScreenOption.h"
 #include "game/frontend/IntersentialLoadingScrean.h"
 #include "game/frontend/LogoPresetation.h"
+#include "game/frontend/DontDestroyOnloadC.h"
 #include "game/frontend/MainMenuCutScene.h"
+#include "game/frontend/NotDestroy.h"
 #include "game/frontend/OncePerRun.h"
 #include "game/frontend/StarterSettings.h"
 #include "game/frontend/StoryScene.h"
+#include "game/frontend/Storyboard.h"
 #include "game/frontend/loadinBarMainMenu.h"
 #include "game/frontend/loadingscene.h"
 #include "game/frontend/mainmenu.h"
@@ -419,6 +422,67 @@ TEST_F(Screens, F5SwitchesBetweenFullScreenAndA1280By720Window) {
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
   FullScreenOption::ResetScreen();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, TheStoryboardFliesItsWaypointsPausesTwoSecondsAndStopsAfterItsLastScene) {
+  GameObject *player, *mate, *cam;
+  Storyboard* sb;
+  {
+    vz::World::Batch batch(*world);
+    player = GameObject::Create("Player");
+    mate = GameObject::Create("Mate");
+    cam = GameObject::Create("Camera");
+    auto point = [](const char* n, vz::Vec3 p) {
+      GameObject* go = GameObject::Create(n);
+      go->transform()->SetPosition(p);
+      return vz::Ref<vz::Transform>(go->transform());
+    };
+    sb = GameObject::Create("Board")->AddComponent<Storyboard>();
+    sb->player = vz::Ref<GameObject>(player);
+    sb->mate = vz::Ref<GameObject>(mate);
+    sb->Camera1 = vz::Ref<GameObject>(cam);
+    StoryboardScene a;
+    a.positions = {point("A0", {0, 0, 0.5f}), point("A1", {0, 0, 1.0f})};
+    a.camSpeed = 0.25f;
+    StoryboardScene b;
+    b.positions = {point("B0", {10, 0, 0})};
+    sb->allScenes = {a, b};
+    sb->playerPosition = {point("Pose", {5, 0, 5})};
+  }
+  world->Run(2, kDt);
+  EXPECT_NEAR(cam->transform()->position().z, 0.5f, 1e-4) << "0.25 a frame, two frames to the first waypoint";
+  world->Run(4, kDt);
+  EXPECT_NEAR(cam->transform()->position().z, 1.0f, 1e-4);
+  EXPECT_FALSE(sb->scenePlay) << "the first scene's path is flown";
+  Seconds(1.9);
+  EXPECT_EQ(sb->scene, 0);
+  Seconds(0.2);
+  EXPECT_EQ(sb->scene, 1);
+  EXPECT_EQ(cam->transform()->position(), vz::Vec3(10, 0, 0));
+  EXPECT_NEAR(player->transform()->position().x, 5.0f, 1e-4) << "scene 1 places the player at its pose";
+  Seconds(3.0);
+  EXPECT_EQ(sb->scene, 2);
+  EXPECT_TRUE(vz::logsink::Contains("Storyboard: last scene played"));
+  const float z = mate->transform()->position().z;
+  Seconds(1.0);
+  EXPECT_NEAR(mate->transform()->position().z - z, 2.0f, 0.05f) << "the walkers go on at 2 a second";
+}
+
+TEST_F(Screens, KeptObjectsSurviveASceneLoad) {
+  world->SetSceneBuilder([](vz::World&, const std::string&) { return true; });
+  GameObject* a = GameObject::Create("A");
+  a->AddComponent<NotDestroy>();
+  GameObject* b = GameObject::Create("B");
+  b->AddComponent<DontDestroyOnloadC>();
+  GameObject::Create("C");
+  world->LoadSceneNow("Loading");
+  EXPECT_EQ(world->FindAllNamed("A").size(), 1u);
+  EXPECT_EQ(world->FindAllNamed("B").size(), 1u);
+  EXPECT_EQ(world->FindAllNamed("C").size(), 0u);
 }
 
 }  // namespace
