@@ -13,6 +13,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimation.h"
+#include "game/base/Counters.h"
+#include "game/base/StoreLink.h"
 #include "game/base/MissionTable.h"
 #include "game/base/Services.h"
 #include "game/missions/CLProgress.h"
@@ -368,7 +370,7 @@ void QuestManager::successHome() {
 
 void QuestManager::RateUs() {
   Play_ButtonClickSound();
-  vz::platform::OpenURL(storeLinkPrefix + vz::platform::Settings::Get("store.packageName"));
+  storelink::OpenStorePage(storeLinkPrefix);
   SetActive(rateBox, false);
   questProgression(0);
   vz::Time::timeScale = 1.0f;
@@ -387,7 +389,7 @@ void QuestManager::DualScore() {
   // The reward is paid once per panel, however often the video's completion arrives.
   if (doublePaid_) return;
   doublePaid_ = true;
-  PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
+  counters::AddToStored("TotalScore", 500);
   SetActive(OkPanell, true);
   if (Doublereward) Doublereward->interactable = false;
 }
@@ -406,9 +408,9 @@ void QuestManager::questProgression(int val) {
   Icons().HideAll();
   int n = questId;
   if (CLProgress* p = Progress()) p->updateLevel("Quest", n);
-  questId = n + 1;
+  questId = counters::SaturatingAdd(n, 1);
   PrefStore::SetInt("Quest", questId);
-  PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
+  counters::AddToStored("TotalScore", 500);
   UnlockObjects(val);
   LoadScene("InAppPurchase");
 }
