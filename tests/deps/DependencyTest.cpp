@@ -44,8 +44,7 @@ const std::vector<Rule>& Rules() {
         // The engine never names the game or the app; its core names nothing else of the engine.
         {"engine/core", {}},
         {"engine/*", engine},
-        {"app", Join(Join(engine, missionsAndBelow),
-                     {"game/bot", "game/frontend", "game/services"})},
+        {"app", Join(Join(engine, missionsAndBelow), {"game/bot", "game/frontend", "game/services"})},
         {"game/bot", Join(Join(engine, missionsAndBelow), {"game/frontend", "game/services"})},
         {"game/frontend", Join(Join(engine, missionsAndBelow), {"game/services"})},
         {"game/services", Join(engine, missionsAndBelow)},
@@ -66,9 +65,8 @@ const std::vector<Rule>& Rules() {
 
 // ---- known exceptions: includes that break the table today, to be cleared ------------------------
 //
-// engine/core and the reflection layer are being made one library; until that lands, these edges
-// out of engine/core stay listed here. Clear a line when its include goes; a listed include that no
-// longer exists fails the test, so the list only shrinks.
+// Listed in KnownExceptions.inc, the one place for them. A listed include that no longer exists
+// fails the test, so the list only shrinks.
 struct Exception {
   const char* file;
   const char* include;
@@ -158,7 +156,7 @@ TEST(DependencyRules, TableDecidesEachKindOfEdge) {
   const Case cases[] = {
       {"game/missions/QuestManager.cpp", "game/hud/Tutorials.h", true},
       {"game/missions/QuestManager.cpp", "engine/ui/Text.h", true},
-      {"game/hero/StatusC.cpp", "game/missions/QuestManager.h", false},  // a death goes up through MissionEvents
+      {"game/hero/StatusC.cpp", "game/missions/QuestManager.h", false},   // a death goes up through MissionEvents
       {"game/hud/gameplay.cpp", "game/services/MaxSDKManager.h", false},  // ads go through the ports
       {"game/missions/QuestManager.cpp", "game/services/MaxSDKManager.h", false},
       {"game/services/MissionPorts.cpp", "game/base/Services.h", true},
