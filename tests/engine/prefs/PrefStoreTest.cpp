@@ -156,6 +156,17 @@ TEST_F(PrefStoreTest, ValuesAndTheirTypesSurviveCloseAndOpen) {
     EXPECT_EQ(PrefStore::GetString("empty", "d"), "");
     EXPECT_EQ(PrefStore::GetString("long"), longText);
     EXPECT_EQ(PrefStore::GetString("utf8"), "Größe ✓ 手");
+    // Each key says what it holds, an empty text and a zero too; an absent key holds neither.
+    for (const char* k : {"Quest", "min", "zero"}) {
+      EXPECT_TRUE(PrefStore::HoldsInt(k)) << k;
+      EXPECT_FALSE(PrefStore::HoldsText(k)) << k;
+    }
+    for (const char* k : {"FreeModeLock", "empty", "utf8"}) {
+      EXPECT_TRUE(PrefStore::HoldsText(k)) << k;
+      EXPECT_FALSE(PrefStore::HoldsInt(k)) << k;
+    }
+    EXPECT_FALSE(PrefStore::HoldsInt("never-written"));
+    EXPECT_FALSE(PrefStore::HoldsText("never-written"));
     // Read as the other type, a key answers the absent value.
     EXPECT_EQ(PrefStore::GetString("Quest", "d"), "d");
     EXPECT_EQ(PrefStore::GetInt("FreeModeLock", 9), 9);
@@ -180,9 +191,11 @@ TEST_F(PrefStoreTest, WritingTheOtherTypeIsRefusedAndChangesNothing) {
   EXPECT_EQ(PrefStore::GetInt("Scene", -3), -3);
   // A deleted key's life is over: it may come back with the other type.
   PrefStore::DeleteKey("Quest");
+  EXPECT_FALSE(PrefStore::HoldsInt("Quest"));
   PrefStore::SetString("Quest", "five");
   Reopen();
   EXPECT_EQ(PrefStore::GetString("Quest"), "five");
+  EXPECT_TRUE(PrefStore::HoldsText("Quest"));
 }
 
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
@@ -292,7 +305,12 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 
   ASSERT_TRUE(PrefStore::Open(file.string()));
   EXPECT_TRUE(PrefStore::IsPersistent());
-  EXPECT_TRUE(PrefStore::Keys().empty());
+  // Whatever could still be read comes back, and only as it was written.
+  for (const std::string& k : PrefStore::Keys()) {
+    int i = std::atoi(k.c_str() + 3);
+    EXPECT_EQ(PrefStore::GetString(k), std::string(200, char('a' + i % 26))) << k;
+  }
+  EXPECT_TRUE(logsink::Contains("Saved progress: recovered"));
   EXPECT_EQ(CountLogLines("is damaged"), 1);
   for (const auto& r : logsink::Captured()) EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
   std::vector<fs::path> copies = DamagedCopies();
@@ -334,6 +352,51 @@ INSTANTIATE_TEST_SUITE_P(
                              RawSql(f, "CREATE TABLE prefs(name TEXT, data BLOB); PRAGMA user_version = 1;");
                            }}),
     PrintDamage);
+
+TEST_F(PrefStoreTest, ADamagedPageLosesOnlyTheValuesOnIt) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  for (int i = 0; i < 300; ++i) PrefStore::SetString(Str("key", 1000 + i), std::string(200, 'v'));
+  PrefStore::Close();
+  std::string b = ReadBytes(file);
+  ASSERT_GT(b.size(), 12u * 4096);
+  for (int i = 0; i < 40; ++i) b[6 * 4096 + 10 + i * 50] ^= 0x5a;  // 40 flipped bytes on one page
+  WriteBytes(file, b);
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_TRUE(logsink::Contains("is damaged"));
+  EXPECT_GT(PrefStore::Keys().size(), 250u) << "a page holds about 18 of these values";
+  EXPECT_LT(PrefStore::Keys().size(), 300u);
+  Reopen();
+  EXPECT_GT(PrefStore::Keys().size(), 250u) << "what was recovered is in the new file";
+}
+
+TEST_F(PrefStoreTest, ALockedFileKeepsWritesInMemoryUntilItIsFree) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  PrefStore::SetInt("Quest", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 2; i <= 5; ++i) PrefStore::SetInt("Quest", i);
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 5);
+  EXPECT_TRUE(PrefStore::HasPendingWrites());
+  EXPECT_EQ(CountLogLines("is locked by another program"), 1);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // The retry is throttled; written once the file is free, without another change.
+  for (int tries = 0; tries < 400 && !PrefStore::RetryPending(); ++tries) usleep(5000);
+  EXPECT_FALSE(PrefStore::HasPendingWrites());
+  EXPECT_TRUE(logsink::Contains("is written again"));
+  Reopen();
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 5);
+}
+
+TEST_F(PrefStoreTest, TheJournalStaysSmallAfterManyWrites) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  for (int i = 0; i < 3000; ++i) PrefStore::SetString(Str("k", i % 50), std::string(500, char('a' + i % 26)));
+  std::error_code ec;
+  EXPECT_LE(fs::file_size(file.string() + "-wal", ec), 400u * 1024) << "bounded by the checkpoints";
+  PrefStore::Close();
+  EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "folded back at close";
+}
 
 TEST_F(PrefStoreTest, AStoreFromANewerGameIsLeftUntouched) {
   fs::create_directories(file.parent_path());
