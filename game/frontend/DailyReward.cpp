@@ -1,13 +1,12 @@
 // The daily reward, on "DailyRewardDay" (the row's next day) and "DailyRewardDate" (the last claim).
 #include "game/frontend/DailyReward.h"
 
-#include <climits>
-
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/base/Counters.h"
 
 using vz::PrefStore;
 namespace platform = vz::platform;
@@ -66,8 +65,7 @@ void DailyReward::Claim() {
     return;
   }
   const int prize = s.day < int(prizes.size()) ? prizes[size_t(s.day)] : 0;
-  const int coins = PrefStore::GetInt("TotalScore");
-  PrefStore::SetInt("TotalScore", coins > INT_MAX - prize ? INT_MAX : coins + prize);
+  counters::AddToStored("TotalScore", prize);
   PrefStore::SetInt("DailyRewardDay", (s.day + 1) % 7);
   PrefStore::SetString("DailyRewardDate", platform::FormatDateTime(now));
   vz::Log("Daily reward: day ", s.day + 1, " paid ", prize, " coins");

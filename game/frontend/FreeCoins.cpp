@@ -1,10 +1,9 @@
 // The free-coin cycle on "WatchYes", "watchv", "watchtime", "Firstdate" and "TotalScore".
 #include "game/frontend/FreeCoins.h"
 
-#include <climits>
-
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/base/Counters.h"
 
 using vz::PrefStore;
 namespace platform = vz::platform;
@@ -23,11 +22,8 @@ int Balance() {
 bool Credit() {
   const int taken = PrefStore::GetInt("watchv");
   if (taken > kCreditsPerCycle - 1) return false;
-  // A balance near the top of the integer range stays there rather than wrapping to a debt.
-  const int coins = PrefStore::GetInt("TotalScore");
-  const int paid = coins > INT_MAX - kCoinsPerCredit ? INT_MAX : coins + kCoinsPerCredit;
-  if (paid == INT_MAX && coins > INT_MAX - kCoinsPerCredit) vz::LogWarning("Free coins: the balance is at its limit");
-  PrefStore::SetInt("TotalScore", paid);
+  // A balance at the top of the range stays there rather than wrapping to a debt.
+  counters::AddToStored("TotalScore", kCoinsPerCredit);
   const int now = (taken < 0 ? 0 : taken) + 1;
   PrefStore::SetInt("watchv", now);
   if (now == kCreditsPerCycle) {

@@ -24,7 +24,6 @@ const std::set<std::string> kExpectedMissing = {
     "PlayerControllers",  // the alternate shooter controls
     "ChangeGadgets",      // the loadout choice (game/powers)
     "FuriousAttack",      // a gadget power (game/powers)
-    "soundimage",         // the mute toggle (game/audio)
 };
 
 const char* KindName(glink::Kind k) {
