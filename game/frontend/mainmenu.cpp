@@ -64,6 +64,7 @@ void mainmenu::Start() {
   // Only the hero in view stands on the stage.
   for (int i = 0; i < int(playercostume.size()); ++i)
     if (auto* go = Costume(i)) go->SetActive(i == counters);
+  if (auto* t = heroName.get(); t && !heroNames.empty()) t->text = heroNames[0];
   ShowBalance();
   StopWatchVideo();
 }
@@ -116,6 +117,7 @@ void mainmenu::LPC(int step) {
 }
 
 void mainmenu::RefreshCarousel() {
+  if (auto* t = heroName.get()) t->text = counters < int(heroNames.size()) ? heroNames[size_t(counters)] : std::string();
   if (auto* p = Prev.get()) p->interactable = counters > 0;
   if (auto* nx = Next.get()) nx->interactable = counters < 2;
   vz::GameObject* go = Costume(counters);
@@ -289,6 +291,8 @@ VZ_REFLECT(mainmenu) {
   VZ_FIELD(ScoreTxt);
   VZ_FIELD(Next);
   VZ_FIELD(Prev);
+  VZ_FIELD(heroNames);
+  VZ_FIELD(heroName);
   vz::TypeRegistry::AddStaticReset([] {
     mainmenu::instance = {};
     mainmenu::nexttade = {};

@@ -35,6 +35,9 @@ class mainmenu : public vz::Component {
   vz::Ref<vz::ui::Text> ScoreTxt;
   vz::Ref<vz::ui::Button> Next, Prev;
   static inline vz::Ref<mainmenu> instance;
+  // The name shown under the hero in view (one per carousel entry; optional).
+  std::vector<std::string> heroNames;
+  vz::Ref<vz::ui::Text> heroName;
 
   void Awake() override;
   void Start() override;
