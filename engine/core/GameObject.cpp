@@ -8,7 +8,15 @@
 
 namespace vz {
 
-VZ_REFLECT(Transform) {}
+// Content names the transform like any component; it has no registered fields (the runner and the
+// loader know its properties), so it is registered here without a registration block.
+[[maybe_unused]] static const bool kTransformRegistered = [] {
+  TypeInfo& t = TypeOf<Transform>();
+  t.name = "Transform";
+  t.registered = true;
+  TypeRegistry::Add(&t);
+  return true;
+}();
 
 namespace {
 GameObject* FirstActive(std::vector<GameObject*> v, const World& w) {

@@ -1,5 +1,5 @@
-// The type registry.
-#include "engine/reflect/Type.h"
+// The type registry and the records it keeps.
+#include "engine/core/TypeInfo.h"
 
 #include <cxxabi.h>
 
