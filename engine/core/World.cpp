@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cctype>
 
+#include "engine/core/GameSettings.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -37,7 +38,7 @@ World::World(WorldOptions options) : scheduler_(std::make_unique<Scheduler>()) {
   Layers::ResetNames();
   Random::InitState(options.seed);
   TypeRegistry::ResetStatics();
-  sceneList_ = {"MainMenu", "InAppPurchase", "MainScene", "CrazyLevelScene", "Loading"};
+  sceneList_ = GameSettings::Current().scenes;
 }
 
 World::~World() {
