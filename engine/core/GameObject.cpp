@@ -1,8 +1,7 @@
 // GameObject: activity, components, messages, finding.
 #include "engine/core/GameObject.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -52,7 +51,7 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string n, Transform* parent) {
   World* w = World::Current();
-  assert(w && "GameObject::Create needs a World");
+  if (!VZ_ASSERT(w, "GameObject::Create needs a World")) return nullptr;
   auto* go = new GameObject(w, std::move(n), false);
   go->activeInHierarchy_ = true;
   w->Adopt(go);

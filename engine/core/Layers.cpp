@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/GameSettings.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace vz {
@@ -24,14 +25,13 @@ void Layers::ResetNames() {
   n[4] = "Water";
   n[5] = "UI";
   for (const auto& [layer, name] : GameSettings::Current().layers) {
-    if (layer < 0 || layer >= kCount) {
-      LogError("Game settings: layer ", layer, " (\"", name, "\") is not one of 0 to 31; left out");
+    // The game's settings are code, not content: a wrong layer there is a programmer's mistake.
+    if (!VZ_ASSERT(layer >= 0 && layer < kCount, "game settings: layer ", layer, " (\"", name,
+                   "\") is not one of 0 to 31; left out"))
       continue;
-    }
-    if (!n[size_t(layer)].empty() && n[size_t(layer)] != name) {
-      LogError("Game settings: layer ", layer, " is the engine's \"", n[size_t(layer)], "\"; \"", name, "\" left out");
+    if (!VZ_ASSERT(n[size_t(layer)].empty() || n[size_t(layer)] == name, "game settings: layer ", layer, " is the engine's \"",
+                   n[size_t(layer)], "\"; \"", name, "\" left out"))
       continue;
-    }
     n[size_t(layer)] = name;
   }
 }
