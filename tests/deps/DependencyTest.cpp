@@ -66,14 +66,14 @@ const std::vector<Rule>& Rules() {
 
 // ---- known exceptions: includes that break the table today, to be cleared ------------------------
 //
-// engine/core and the reflection layer are being made one library; until that lands, these edges
-// out of engine/core stay listed here. Clear a line when its include goes; a listed include that no
-// longer exists fails the test, so the list only shrinks.
+// Clear a line when its include goes; a listed include that no longer exists fails the test, so the
+// list only shrinks.
 struct Exception {
   const char* file;
   const char* include;
 };
-const Exception kKnownExceptions[] = {
+// A vector, so the list may become empty.
+const std::vector<Exception> kKnownExceptions = {
 #include "tests/deps/KnownExceptions.inc"
 };
 
