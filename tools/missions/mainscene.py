@@ -472,7 +472,7 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        "MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
-                       "MainScene.enemies.json"],
+                       "MainScene.enemies.json", "MainScene.powers.json"],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.
