@@ -143,8 +143,10 @@ void ChangeGadgets::PlayerTypePanel_On() {
   ShowLocks(Locked_PlayerTypeObjects, "PlayerTypeObjects");
 }
 
+// The toggles follow what is on screen: a chooser closes the panels without touching the flags, and
+// the next press must open the panel again rather than "close" a hidden one.
 void ChangeGadgets::HeadPanel_On() {
-  headpannel = !headpannel;
+  headpannel = !(HeadPanel && HeadPanel->activeSelf());
   SetActive(PlayerTypePanel, false);
   SetActive(ClothPanel, false);
   SetActive(WeaponPanel, false);
@@ -153,7 +155,7 @@ void ChangeGadgets::HeadPanel_On() {
 }
 
 void ChangeGadgets::WeaponPanel_On() {
-  waeaponepannel = !waeaponepannel;
+  waeaponepannel = !(WeaponPanel && WeaponPanel->activeSelf());
   SetActive(PlayerTypePanel, false);
   SetActive(HeadPanel, false);
   SetActive(ClothPanel, false);

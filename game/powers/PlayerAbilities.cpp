@@ -78,6 +78,7 @@ void PlayerAbilities::SetSelectedWeapon() {
       if (specialSkillBtn)
         if (auto* img = specialSkillBtn->GetComponent<vz::ui::Image>()) img->SetEnabled(false);
     }
+    vz::Log("PlayerAbilities: Claws, no power move");
     return;
   }
   if (!*powerType) {

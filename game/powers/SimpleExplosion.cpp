@@ -36,5 +36,6 @@ VZ_REFLECT(SimpleExplosion) {
   VZ_FIELD(power);
   VZ_FIELD(deathEffect);
   VZ_FIELD(effectSound);
+  VZ_FIELD(lastPushed);
   t.Op("launchExplosion", &SimpleExplosion::launchExplosion);
 }

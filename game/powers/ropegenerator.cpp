@@ -1,6 +1,8 @@
 // The rope: aim, shot, pull and landing, and its two tutorial pop-ups.
 #include "game/powers/ropegenerator.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -115,6 +117,7 @@ void ropegenerator::MoveToPoint() {
 
 vz::Coroutine ropegenerator::Pull(vz::Vec3 target) {
   dummy = target;
+  pullFrom_ = player->transform()->position();
   dist = glm::length(player->transform()->position() - dummy);
   if (vz::Animator* a = HeroAnimator()) a->SetTrigger("jj");
   ShowRope(true);
@@ -135,8 +138,41 @@ void ropegenerator::Motor(bool on) {
   }
 }
 
+bool ropegenerator::InsideBuilding(vz::Vec3 feet) const {
+  float radius = 0.35f, height = 1.8f;
+  vz::Vec3 centre{0, 0.9f, 0};
+  if (player)
+    if (auto* cc = player->GetComponent<vz::CharacterController>()) {
+      radius = cc->radius;
+      height = cc->height;
+      centre = cc->center;
+    }
+  // The capsule as three spheres a little thinner than it, so touching a wall is not "inside".
+  float r = std::max(radius - 0.05f, 0.05f);
+  float half = std::max(height * 0.5f - radius, 0.0f);
+  for (float k : {-1.0f, 0.0f, 1.0f})
+    if (vz::Physics::CheckSphere(feet + centre + vz::Vec3(0, k * half, 0), r, BuildingMask(),
+                                 vz::QueryTriggerInteraction::Ignore))
+      return true;
+  return false;
+}
+
 void ropegenerator::Arrive() {
   move = false;
+  // A rope that took in a corner or under an overhang may end in a wall: back along the pull until clear.
+  vz::Transform* hero = player->transform();
+  vz::Vec3 at = hero->position();
+  vz::Vec3 back = pullFrom_ - at;
+  float length = glm::length(back);
+  landedClear = !InsideBuilding(at);
+  for (float d = 0.25f; !landedClear && d <= length; d += 0.25f) {
+    vz::Vec3 p = at + back * (d / length);
+    if (!InsideBuilding(p)) {
+      hero->SetPosition(p);
+      landedClear = true;
+    }
+  }
+  if (!landedClear) vz::Log("Rope: the landing is inside a building and no clear place was found on the way");
   if (vz::Animator* a = HeroAnimator(); a && a->layerCount() > kHangLayer) a->SetLayerWeight(kHangLayer, 0);
   ShowRope(false);
   Motor(true);
@@ -181,6 +217,7 @@ VZ_REFLECT(ropegenerator) {
   VZ_FIELD(Aim);
   VZ_FIELD(Count);
   VZ_FIELD(ropeGenerator);
+  VZ_FIELD(landedClear);
   t.Op("MoveRope", &ropegenerator::MoveRope);
   t.Op("MoveToPoint", &ropegenerator::MoveToPoint);
   t.Op("tutorialpoint", &ropegenerator::tutorialpoint);

@@ -28,7 +28,8 @@ class ropegenerator : public vz::Component {
   float dist = 0;
   vz::Ref<vz::GameObject> Aim;
   int Count = 0;
-  int ropeGenerator = 0;  // the stored tutorial key, read at start
+  int ropeGenerator = 0;    // the stored tutorial key, read at start
+  bool landedClear = true;  // the last landing ended with the hero clear of every building
 
   static constexpr float kRange = 200, kPullSpeed = 70, kArrive = 1, kThrow = 0.2f;
   static constexpr float kAimX = 0.5f, kAimY = 0.7f;
@@ -47,6 +48,8 @@ class ropegenerator : public vz::Component {
   // The aiming ray's test alone: the building point the rope would take, and where the hero would
   // land; false on a miss. Used by the shot, the bot and the benchmark.
   bool Aimed(vz::Vec3& hit, vz::Vec3& landing) const;
+  // Whether the hero's capsule at `feet` overlaps a solid collider of a building.
+  bool InsideBuilding(vz::Vec3 feet) const;
   // Seconds a pull from `from` to `to` takes, throw included.
   static float PullTime(vz::Vec3 from, vz::Vec3 to) { return kThrow + glm::length(to - from) / kPullSpeed; }
 
@@ -58,4 +61,5 @@ class ropegenerator : public vz::Component {
   void Arrive();
   vz::Coroutine Pull(vz::Vec3 target);
   bool tutorialShown_ = false;
+  vz::Vec3 pullFrom_{0};
 };
