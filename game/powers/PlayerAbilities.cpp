@@ -27,6 +27,15 @@ void PlayerAbilities::OnEnable() {
   SetSelectedWeapon();
 }
 
+void PlayerAbilities::Update() {
+  if (checked_) return;
+  checked_ = true;
+  // The hero holder dresses the model from the loadout's index at its own start; when that index names
+  // no gadget (a value from another build), the hand would stay empty: the gadget applied here shows.
+  if (shown_ && !shown_->activeSelf())
+    if (ItemManager* items = Items()) items->ShowOnly(shown_.get());
+}
+
 ItemManager* PlayerAbilities::Items() const { return playerItems.empty() ? nullptr : playerItems[0].get(); }
 
 void PlayerAbilities::SetIcon(int image) {
@@ -59,8 +68,10 @@ void PlayerAbilities::SetSelectedWeapon() {
 
   const std::string& name = ChangeGadgets::weapon;
   ItemManager* items = Items();
-  auto show = [items](const std::string& gadget) {
-    if (items) items->ShowOnly(items->ByName(gadget));
+  auto show = [this, items](const std::string& gadget) {
+    if (!items) return;
+    shown_ = items->ByName(gadget);
+    items->ShowOnly(shown_.get());
   };
   auto fallback = [&](const std::string& why) {
     vz::Log(why);

@@ -26,6 +26,7 @@ class PlayerAbilities : public vz::Component {
   vz::Asset<vz::AudioClip> sound_touch;
 
   void OnEnable() override;
+  void Update() override;
   void SetSelectedWeapon();
 
   // The power component type of a gadget name, "" for the claws and unknown names.
@@ -33,6 +34,8 @@ class PlayerAbilities : public vz::Component {
 
  private:
   bool applied_ = false;
+  bool checked_ = false;
+  vz::Ref<vz::GameObject> shown_;  // the gadget put in the hand
   ItemManager* Items() const;
   void SetIcon(int image);
   vz::Component* EnablePower(const char* type);
