@@ -38,6 +38,9 @@ void FuriousAttack::showTargets() {
 
 bool FuriousAttack::PickAt(vz::Vec2 screenPoint) {
   if (!enableAttack) return false;
+  // Without a camera list, the one the player looks through now (the day or the night camera).
+  if (!MainCam || !MainCam->activeInHierarchy())
+    if (vz::Camera* c = vz::Camera::main()) MainCam = c->gameObject();
   vz::Camera* cam = MainCam ? MainCam->GetComponentInChildren<vz::Camera>() : nullptr;
   if (!cam) cam = vz::Camera::main();
   if (!cam) return false;
@@ -93,8 +96,6 @@ void FuriousAttack::Update() {
     size_t i = 0;  // the active hero (gameplay.count is always 0)
     player = i < players.size() && players[i] ? players[i].get() : gameObject();
     if (i < Cams.size()) MainCam = Cams[i];
-    if (!MainCam)
-      if (vz::Camera* c = vz::Camera::main()) MainCam = c->gameObject();
     if (vz::Transform* t = player->transform()->Find("ActionCamera")) ActionCamera = t->gameObject();
     if (!mainModel) mainModel = player;
   }

@@ -417,7 +417,7 @@ def powers_part():
                                   {"type": "BoxCollider", "fields": {"size": [0.9, 0.9, 0.9]}},
                                   {"type": "Rigidbody", "fields": {"mass": 1}}],
             pos=(x, 0.6, z), tag="Untagged")
-        for i, (x, z) in enumerate([(3.2, -17.5), (-3.0, -18.0), (2.6, -23.5)])])
+        for i, (x, z) in enumerate([(3.2, -17.5), (-3.0, -18.0), (-3.5, -14.5)])])
     return {"objects": [canvas_, rope_gen, {"template": "UnlockPopup"}, crates]}
 
 
