@@ -22,6 +22,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/hero/BulletStatusC.h"
@@ -140,10 +141,20 @@ void BM_HammerStrike20(benchmark::State& state) {
   if (!a.Play()) return state.SkipWithError("mission 0 did not start");
   a.Crowd();
   a.Tick(30);
+  // The scene's crates beside the hero, put back before each strike: bodies for the wave to throw.
+  std::vector<vz::GameObject*> crates;
+  for (int i = 1; i <= 3; ++i)
+    if (vz::GameObject* c = a.world->FindAny("PowerCrates/ShockCrate" + std::to_string(i))) crates.push_back(c);
+  auto place = [&] {
+    for (size_t i = 0; i < crates.size(); ++i)
+      crates[i]->transform()->SetPosition(a.hero->transform()->position() + vz::Vec3(1.5f * float(i) - 1.5f, 0.6f, 2.5f));
+    vz::Physics::SyncTransforms();
+  };
   auto* wave = a.hero->GetComponent<SimpleExplosion>();
   auto* thor = a.hero->GetComponent<ThorPower>();
   if (!wave || !thor) return state.SkipWithError("no hammer power on the hero");
   auto strike = [&] {
+    place();
     wave->launchExplosion();
     powershot::Attack hit = powershot::HeroAttack(a.hero);
     for (vz::GameObject* fx : {thor->particle.get(), thor->thunderParticle.get()})

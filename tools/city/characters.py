@@ -258,7 +258,7 @@ def powers(hero_model, model_path):
         return None
     holder = node(hero_model, "Gadgets")
     holder["components"] = [{"type": "ItemManager", "fields": {n.lower(): gadgets + "/" + n for n, _ in GADGETS}}]
-    line = {"type": "LineRenderer", "fields": {"width": 0.07, "color": "#FFD21F"}}
+    line = {"type": "LineRenderer", "fields": {"width": 0.13, "color": "#FF5A1F"}}
     node(hero_model, "Hand.L").setdefault("children", []).append(
         obj("RopePoint", children=[obj("RopeLine", components=[line], active=False)]))
     special = "PowersCanvas/SpecialButton"
@@ -280,10 +280,10 @@ def powers(hero_model, model_path):
         {"type": "FuriousAttack", "fields": {"mainModel": model_path, "players": [HERO],
                                              "biteImage": "PowersCanvas/BiteImage"}},
     ]
-    cam = obj("ActionCamera", (2.2, 2.0, -3.2), [{"type": "Camera", "fields": {"fieldOfView": 31, "depth": 2,
+    cam = obj("ActionCamera", (3.4, 2.6, -5.0), [{"type": "Camera", "fields": {"fieldOfView": 31, "depth": 2,
                                                                                "nearClipPlane": 0.2, "farClipPlane": 400,
                                                                                "cullingMask": -8193}}],
-              rot=(14, -30, 0), active=False)
+              rot=(16, -34, 0), active=False)
     return comps, [cam]
 
 

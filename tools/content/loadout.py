@@ -424,7 +424,8 @@ def powers_part():
 # ---------------------------------------------------------------------------------------------------
 # Templates of the power moves
 # ---------------------------------------------------------------------------------------------------
-def shot(name, speed, life, radius, damage, color, emissive, shape, size, penetrate=False, flinch=True, spark="HitSpark"):
+def shot(name, speed, life, radius, damage, color, emissive, shape, size, penetrate=False, flinch=True, spark="HitSpark",
+         tilt=None):
     status = {"damage": damage[0], "damageMax": damage[1], "variance": 10, "shooterTag": "Player", "flinch": flinch,
               "Popup": {"template": "DamagePopup"}, "hitEffect": {"template": spark}}
     if penetrate:
@@ -434,15 +435,17 @@ def shot(name, speed, life, radius, damage, color, emissive, shape, size, penetr
         {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": radius}},
         {"type": "BulletStatusC", "fields": status},
         {"type": "BulletShotC", "fields": {"Speed": speed, "duration": life}},
-        mesh(shape, size, color, emissive=emissive, castShadows=False),
-    ], layer="Ignore Raycast")
+    ] + ([] if tilt else [mesh(shape, size, color, emissive=emissive, castShadows=False)]),
+        # A disc flies tilted towards the camera behind the hero, so it reads as a disc, not a line.
+        [obj("Look", [mesh(shape, size, color, emissive=emissive, castShadows=False)], rot=tilt)] if tilt else (),
+        layer="Ignore Raycast")
 
 
 def templates():
     out = {}
     out["ShieldShot"] = ("The thrown shield: flies ahead spinning, hitting every enemy on its way.",
-                         shot("ShieldShot", 24, 0.7, 0.6, (30, 42), "#2E86DE", "#1C5FA8", "Cylinder", (0.7, 0.08, 0.7),
-                              penetrate=True))
+                         shot("ShieldShot", 24, 0.7, 0.6, (30, 42), "#2E86DE", "#1C5FA8", "Cylinder", (0.8, 0.08, 0.8),
+                              penetrate=True, tilt=(70, 0, 0)))
     out["WebShot"] = ("The web shot: a sticky ball that hits the first enemy it meets.",
                       shot("WebShot", 26, 1.0, 0.45, (20, 30), "#F4F7FB", "#8FA3BF", "Sphere", (0.5, 0.5, 0.5)))
     out["SwordWave"] = ("The sword's projectile: a thin blade of light.",

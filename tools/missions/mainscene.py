@@ -368,7 +368,7 @@ def manager(extra_components):
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
-        "hiddenForShots": ["HeroBars", "MinimapCamera"],
+        "hiddenForShots": ["HeroBars", "MinimapCamera", "PowersCanvas"],
         "timerLabel": "HudCanvas/TimerLabel", "timerText": "HudCanvas/TimerLabel/TimerText",
         "sound_touch": "sfx_click", "punchSound": "punch", "successSound": "success", "failureSound": "failure",
         "zonePositions": ["MissionPoints/Start%d" % i for i in range(10)],
