@@ -11,8 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/powers/FreeCoins.h"
-#include "game/services/GameAnalytics.h"
-#include "game/services/MaxSDKManager.h"
+#include "game/base/Services.h"
 
 using vz::GameObject;
 using vz::PrefStore;
@@ -305,13 +304,13 @@ void ChangeGadgets::Reset() {
 void ChangeGadgets::freeCoin() { Play_ButtonClickSound(); }
 
 void ChangeGadgets::WatchFreeCoinVideo() {
-  MaxSDKManager* ads = MaxSDKManager::instance.get();
-  if (!ads) {
+  ports::Ads* ads = ports::AdsPort();
+  if (!ads || !ads->Present()) {
     vz::LogOnce("ChangeGadgets.noAds", "Loadout: no ad manager in this run; no free-coin video");
     return;
   }
   // The ad manager stores "WatchYes" on the pay-out; Update turns it into the credit.
-  ads->ShowRewardedAd({});
+  ads->ShowRewarded({});
 }
 
 void ChangeGadgets::playlevel() {
@@ -329,7 +328,7 @@ void ChangeGadgets::Play_ButtonClickSound() {
 }
 
 void ChangeGadgets::SendActionButtonPressedEvent(const std::string& buttonName) {
-  services::SendActionButtonPressedEvent(buttonName);
+  if (ports::Analytics* a = ports::AnalyticsPort()) a->ActionButtonPressed(buttonName);
 }
 
 namespace {

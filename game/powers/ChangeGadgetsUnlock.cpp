@@ -5,7 +5,6 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
-#include "game/missions/QuestManager.h"
 
 void ChangeGadgetsUnlock::Awake() {
   if (ChangeGadgetsUnlock* other = instance.get(); other && other != this) {
@@ -15,10 +14,6 @@ void ChangeGadgetsUnlock::Awake() {
   }
   instance = this;
   vz::DontDestroyOnLoad(gameObject());
-  vz::Ref<ChangeGadgetsUnlock> self(this);
-  QuestManager::unlockAnnouncer = [self](int n, int level, int show) {
-    if (ChangeGadgetsUnlock* u = self.get()) u->UnlockedObjects(n, level, show);
-  };
 }
 
 void ChangeGadgetsUnlock::OnEnable() {
@@ -28,9 +23,7 @@ void ChangeGadgetsUnlock::OnEnable() {
 }
 
 void ChangeGadgetsUnlock::OnDestroy() {
-  if (instance.get() != this) return;
-  instance = nullptr;
-  QuestManager::unlockAnnouncer = {};
+  if (instance.get() == this) instance = nullptr;
 }
 
 void ChangeGadgetsUnlock::SetCanvas(bool on) {

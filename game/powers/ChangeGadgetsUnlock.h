@@ -1,5 +1,6 @@
 // The small persistent pop-up that announces a newly unlocked item after a mission; one lives for the
-// whole run (later copies remove themselves) and it answers the mission controller's unlock call.
+// whole run (later copies remove themselves). The mission controller's unlock call reaches `instance`
+// (game/missions/UnlockAnnouncement.cpp).
 //
 // Content: an object with a Canvas (the pop-up), pictures of the unlockable items and a caption:
 //   {"type": "ChangeGadgetsUnlock", "fields": {"MainCanvas": "UnlockPopup",

@@ -12,13 +12,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "game/hero/StatusC.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 #include "game/powers/PowerShot.h"
 
 void FuriousAttack::OnEnable() {
   if (started_) return;
   started_ = true;
-  questM = vz::FindObjectOfType<QuestManager>();
+  if (MissionEvents* m = MissionEvents::Find()) questM = m->Controller();
 }
 
 void FuriousAttack::Markers(bool on) {
@@ -60,12 +60,19 @@ bool FuriousAttack::PickAt(vz::Vec2 screenPoint) {
   rotate = true;
   if (ActionCamera) ActionCamera->SetActive(true);
   if (MainCam) MainCam->SetActive(false);
-  if (questM) questM->hideGUI();
+  Hud(false);
   Markers(false);
   StartDash();
   enableAttack = false;
   vz::Log("Furious attack: dash to ", PreyObject->name);
   return true;
+}
+
+// The HUD and the joystick go while the dash plays: the mission controller hides and shows them
+// (hideGUI / showGUI), asked by message, as play asks the flow above it.
+void FuriousAttack::Hud(bool on) {
+  if (!questM) return;
+  questM->gameObject()->SendMessage(on ? "showGUI" : "hideGUI");
 }
 
 void FuriousAttack::Motor(bool on) {
@@ -115,7 +122,7 @@ void FuriousAttack::Approach() {
     // The prey went (another hit, a despawn) while the hero ran: the dash ends without a target.
     vz::Log("Furious attack: the prey is gone; the dash ends");
     cancelCompilation();
-    if (questM) questM->showGUI();
+    Hud(true);
     if (ActionCamera) ActionCamera->SetActive(false);
     if (MainCam) MainCam->SetActive(true);
     return;
@@ -148,7 +155,7 @@ vz::Coroutine FuriousAttack::Combo() {
   if (PreyObject)
     if (auto* s = PreyObject->GetComponent<StatusC>()) s->Death();
   PreyObject = nullptr;
-  if (questM) questM->showGUI();
+  Hud(true);
   comboRunning_ = false;
   StartCoroutine(Bite(), "Bite");
 }

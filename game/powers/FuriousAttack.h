@@ -6,8 +6,6 @@
 #include "engine/anim/AnimationAssets.h"
 #include "engine/core/World.h"
 
-class QuestManager;
-
 class FuriousAttack : public vz::Component {
  public:
   vz::Ref<vz::GameObject> mainModel;
@@ -23,7 +21,7 @@ class FuriousAttack : public vz::Component {
   bool run = true;
   bool rotate = false;
   bool startFollow = true;
-  vz::Ref<QuestManager> questM;
+  vz::Ref<vz::Component> questM;  // the mission controller (through the mission flow's port)
 
   static constexpr float kDashSpeed = 14, kArrive = 3, kOrbitDegrees = 70, kSlowMotion = 0.5f;
   static constexpr float kCloseFov = 22, kWideFov = 31;
@@ -47,4 +45,5 @@ class FuriousAttack : public vz::Component {
   vz::Coroutine Bite();
   void SetFov(float fov);
   void Motor(bool on);
+  void Hud(bool on);
 };

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/dogsactive.h"
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 #include "game/powers/ItemManager.h"
 #include "game/powers/PlayerAbilities.h"
 #include "game/powers/PowerShot.h"

@@ -4,16 +4,19 @@
     python3 tools/content/loadout.py [--out DIR]     (DIR defaults to the repository's content/ folder)
 
 Writes DIR/scenes/InAppPurchase.json, DIR/scenes/MainScene.powers.json and DIR/templates/<Power>.json.
-The loadout's preview hero is the gameplay hero's model, read from content/scenes/MainScene.characters.json
-(written by the characters recipe), so both look alike. Same input, same bytes out.
+The loadout's preview hero is built by the characters recipe's own model, so both look alike. Same input,
+same bytes out.
 """
-import argparse
-import json
 import os
-import re
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CHARACTERS = os.path.join(ROOT, "content", "scenes", "MainScene.characters.json")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+import characters  # noqa: E402
+import vzcontent  # noqa: E402
+
+SCENE_PART = "MainScene.powers.json"
+POWERS_CANVAS = "PowersCanvas"  # characters.py names its buttons by this path (it cannot import this file)
 
 WHITE = [1, 1, 1, 1]
 SOFT = [0.86, 0.9, 0.97, 1]
@@ -36,11 +39,8 @@ OUTFITS = [("Hero", "Character0", ""), ("Ninja", "Character1", "UNLOCK ALL")]
 # The unlock pop-up's pictures, by the picture number the mission controller sends.
 UNLOCK_PICTURES = ["helmet", "mask", "claws", "web", "sword", "hammer"]
 
-HERO = "Hero"
-MODEL = HERO + "/Model"
-CHEST = MODEL + "/Hips/Spine/Chest"
-HAND_R = CHEST + "/UpperArm.R/LowerArm.R/Hand.R"
-HAND_L = CHEST + "/UpperArm.L/LowerArm.L/Hand.L"
+HERO = characters.HERO
+HAND_L = characters.joint_paths(characters.MODEL)[7]
 PREVIEW = "Stage/Turntable/Player"
 
 
@@ -149,31 +149,8 @@ def body(value, pos, size, font=36, name="Body"):
 # ---------------------------------------------------------------------------------------------------
 # The preview hero: the gameplay hero's model, with the loadout's accessories
 # ---------------------------------------------------------------------------------------------------
-def read_json(path):
-    with open(path) as f:
-        s = f.read()
-    return json.loads(re.sub(r"^\s*//.*$", "", s, flags=re.M))
-
-
 def hero_model():
-    scene = read_json(CHARACTERS)
-    hero = next(o for o in scene["objects"] if o.get("name") == HERO)
-    model = next(c for c in hero["children"] if c.get("name") == "Model")
-    # The footprints belong to the street, not to the stage.
-    model["components"] = [c for c in model["components"] if c["type"] != "FootprintSystem"]
-    # Nor do the hero's rope origin and gadget holder: the loadout dresses the preview itself.
-    def strip(node):
-        node["children"] = [c for c in node.get("children", []) if c.get("name") != "RopePoint"]
-        if not node["children"]:
-            del node["children"]
-        node["components"] = [c for c in node.get("components", []) if c["type"] != "ItemManager"]
-        if not node["components"]:
-            del node["components"]
-        for c in node.get("children", []):
-            strip(c)
-    strip(model)
-    text_ = json.dumps(model).replace('"' + MODEL + "/", '"' + PREVIEW + "/Model/")
-    return json.loads(text_)
+    return characters.model(PREVIEW + "/Model", [{"type": "Skeleton"}, {"type": "Animator", "fields": {"controller": "hero"}}])
 
 
 def find(node, name):
@@ -372,7 +349,7 @@ def unlock_popup():
 # The gameplay scene's powers part: special and rope buttons, aim, rope tutorial, the rope controller
 # ---------------------------------------------------------------------------------------------------
 def powers_part():
-    P = "PowersCanvas"
+    P = POWERS_CANVAS
     special = ui("SpecialButton", [rect((1, 0), (1, 0), (-700, 150), (150, 150)),
                                    image("button_circle", PURPLE, sliced=False),
                                    {"type": "TouchButton", "fields": {"buttonName": "Special"}}],
@@ -485,27 +462,20 @@ def templates():
 
 
 # ---------------------------------------------------------------------------------------------------
-def write(path, data, comment):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write("// " + comment + "\n")
-        f.write("// Written by tools/content/loadout.py: change the recipe there and run it again.\n")
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(ROOT, "content"), help="content folder to write into")
-    out = os.path.abspath(ap.parse_args().out)
-    write(os.path.join(out, "scenes", "InAppPurchase.json"), loadout_scene(),
+    out = vzcontent.out_dir(__doc__)
+
+    def write(path, data, what):
+        vzcontent.write(out, path, data, what, __file__)
+
+    write("scenes/InAppPurchase.json", loadout_scene(),
           "The loadout scene: the preview hero on a turning stage, head items, outfits and gadgets with their locks, "
           "coins, unlock everything, free coins, Play.")
-    write(os.path.join(out, "scenes", "MainScene.powers.json"), powers_part(),
+    write("scenes/" + SCENE_PART, powers_part(),
           "The gameplay scene's powers: the special-skill and rope buttons, the aiming cross, the rope tutorial, "
           "the rope controller, the unlock pop-up and crates for the shock wave.")
     for name, (what, doc) in templates().items():
-        write(os.path.join(out, "templates", name + ".json"), doc, what)
+        write("templates/" + name + ".json", doc, what)
 
 
 if __name__ == "__main__":
