@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/reflect/Links.h"
+#include "game/audio/AudioLinks.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -48,7 +48,7 @@ int ChangeGadgets::SafeIndex(int value, int count, const char* what) {
 void ChangeGadgets::OnEnable() {
   if (started_) return;
   started_ = true;
-  if (bool* mute = vz::links::StaticBool("soundimage", "ismute"); mute && *mute)
+  if (bool* mute = audiolinks::soundimage_ismute.Get(); mute && *mute)
     if (auto* a = GetComponent<vz::AudioSource>()) a->mute = true;
   if (MainCanvas)
     if (auto* c = MainCanvas->GetComponent<vz::ui::Canvas>()) c->SetEnabled(true);

@@ -4,7 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/Links.h"
+#include "game/powers/PowerLinks.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "game/hero/dogsactive.h"
@@ -50,7 +50,11 @@ void PlayerAbilities::SetIcon(int image) {
 }
 
 vz::Component* PlayerAbilities::EnablePower(const char* type) {
-  vz::Component* power = player ? vz::links::On(player.get(), type) : nullptr;
+  const glink::Type* link = nullptr;
+  for (const glink::Type* t :
+       {&powerlinks::ThorPower, &powerlinks::SheildThrowPower, &powerlinks::SpiderPower, &powerlinks::swordattck})
+    if (std::string_view(t->name) == type) link = t;
+  vz::Component* power = player && link ? link->On(player.get()) : nullptr;
   if (!power) return nullptr;
   power->SetEnabled(true);
   return power;
