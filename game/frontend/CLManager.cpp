@@ -36,7 +36,7 @@ void CLManager::Start() {
 }
 
 void CLManager::Update() {
-  if (auto* t = ScoreTxt2.get()) t->text = std::to_string(freecoins::Balance());
+  if (auto* t = ScoreTxt2.get()) t->text = std::to_string(coincycle::Balance());
 }
 
 void CLManager::setLevel(int selectedLevel) {

@@ -8,12 +8,12 @@
 using vz::PrefStore;
 namespace platform = vz::platform;
 
-namespace freecoins {
+namespace coincycle {
 
 int Balance() {
   const int coins = PrefStore::GetInt("TotalScore");
   if (coins < 0) {
-    vz::LogOnce("freecoins.negative", "Stored \"TotalScore\" = ", coins, " is negative; shown as 0");
+    vz::LogOnce("coincycle.negative", "Stored \"TotalScore\" = ", coins, " is negative; shown as 0");
     return 0;
   }
   return coins;
@@ -84,4 +84,4 @@ View Update(const platform::DateTime& now) {
   return v;
 }
 
-}  // namespace freecoins
+}  // namespace coincycle

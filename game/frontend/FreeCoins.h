@@ -1,12 +1,12 @@
-// The free-coin cycle shared by the screens that credit rewarded videos: +100 per credit, three per
-// cycle, then a one-day cool-down whose end is stored in "Firstdate".
+// The main menu's free-coin cycle on the keys the loadout shares: +100 per credit, three per cycle, then
+// a one-day cool-down whose end is stored in "Firstdate"; a damaged or missing end still ends a day later.
 #pragma once
 #include <optional>
 #include <string>
 
 #include "engine/platform/DateTime.h"
 
-namespace freecoins {
+namespace coincycle {
 
 constexpr int kCoinsPerCredit = 100;
 constexpr int kCreditsPerCycle = 3;
@@ -32,4 +32,4 @@ int Balance();
 // "H:M:S" of the remaining time within its day (9:5:7), 0:0:0 when none is left.
 std::string TimerText(long long secondsLeft);
 
-}  // namespace freecoins
+}  // namespace coincycle

@@ -79,7 +79,7 @@ void mainmenu::Update() {
 }
 
 void mainmenu::ShowBalance() {
-  if (auto* t = ScoreTxt.get()) t->text = std::to_string(freecoins::Balance());
+  if (auto* t = ScoreTxt.get()) t->text = std::to_string(coincycle::Balance());
 }
 
 vz::GameObject* mainmenu::Costume(int i) const {
@@ -247,7 +247,7 @@ void mainmenu::Closeaftervideo1() {
 }
 
 void mainmenu::CoinSystem() {
-  if (freecoins::Credit()) {
+  if (coincycle::Credit()) {
     ShowBalance();
     if (auto* t = coinstimer.get()) t->gameObject()->SetActive(false);
   }
@@ -255,7 +255,7 @@ void mainmenu::CoinSystem() {
 
 void mainmenu::StopWatchVideo() {
   const auto now = vz::platform::Now();
-  freecoins::View v = freecoins::Update(now);
+  coincycle::View v = coincycle::Update(now);
   if (auto* t = coinstimer.get()) {
     t->gameObject()->SetActive(v.cooling);
     if (v.cooling) t->text = v.timerText;

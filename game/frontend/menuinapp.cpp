@@ -55,7 +55,7 @@ void menuinapp::Refresh() {
 void menuinapp::Update() { Refresh(); }
 
 void menuinapp::ShowScore() {
-  if (auto* s = score.get()) s->text = std::to_string(freecoins::Balance());
+  if (auto* s = score.get()) s->text = std::to_string(coincycle::Balance());
 }
 
 void menuinapp::bikeselect() {

@@ -226,22 +226,22 @@ DateTime At(int day, int h, int m, int s) { return DateTime{2026, 12, day, h, m,
 
 TEST_F(Screens, ThreeCreditsThenACooldownThatEndsADayLater) {
   vz::platform::SetNowOverride(At(10, 9, 0, 0));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(freecoins::Credit());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(coincycle::Credit());
   EXPECT_EQ(PrefStore::GetInt("TotalScore"), 300);
   EXPECT_EQ(PrefStore::GetString("Firstdate"), vz::platform::FormatDateTime(At(11, 9, 0, 0)));
-  EXPECT_FALSE(freecoins::Credit()) << "the fourth credit of a cycle pays nothing";
+  EXPECT_FALSE(coincycle::Credit()) << "the fourth credit of a cycle pays nothing";
   EXPECT_EQ(PrefStore::GetInt("TotalScore"), 300);
-  freecoins::View v = freecoins::Update(At(10, 23, 54, 53));
+  coincycle::View v = coincycle::Update(At(10, 23, 54, 53));
   EXPECT_TRUE(v.cooling);
   EXPECT_EQ(v.timerText, "9:5:7");
-  v = freecoins::Update(At(11, 8, 59, 59));
+  v = coincycle::Update(At(11, 8, 59, 59));
   EXPECT_TRUE(v.cooling);
-  v = freecoins::Update(At(11, 9, 0, 0));
+  v = coincycle::Update(At(11, 9, 0, 0));
   EXPECT_FALSE(v.cooling);
   EXPECT_EQ(PrefStore::GetInt("watchv"), 0);
   EXPECT_EQ(PrefStore::GetInt("watchtime"), 0);
   EXPECT_EQ(PrefStore::GetString("Firstdate"), "");
-  EXPECT_TRUE(freecoins::Credit());
+  EXPECT_TRUE(coincycle::Credit());
 }
 
 TEST_F(Screens, ADamagedOrEmptyCooldownEndStillEndsADayLater) {
@@ -249,19 +249,19 @@ TEST_F(Screens, ADamagedOrEmptyCooldownEndStillEndsADayLater) {
     PrefStore::SetInt("watchv", 3);
     PrefStore::SetInt("watchtime", 1);
     PrefStore::SetString("Firstdate", stored);
-    freecoins::View v = freecoins::Update(At(10, 12, 0, 0));
+    coincycle::View v = coincycle::Update(At(10, 12, 0, 0));
     EXPECT_TRUE(v.cooling) << stored;
-    EXPECT_FALSE(freecoins::Credit()) << stored << ": no credit while cooling";
-    EXPECT_TRUE(freecoins::Update(At(11, 11, 59, 59)).cooling) << stored;
-    EXPECT_FALSE(freecoins::Update(At(11, 12, 0, 0)).cooling) << stored;
+    EXPECT_FALSE(coincycle::Credit()) << stored << ": no credit while cooling";
+    EXPECT_TRUE(coincycle::Update(At(11, 11, 59, 59)).cooling) << stored;
+    EXPECT_FALSE(coincycle::Update(At(11, 12, 0, 0)).cooling) << stored;
     EXPECT_EQ(PrefStore::GetInt("watchv"), 0) << stored;
   }
 }
 
 TEST_F(Screens, TimerTextIsHoursMinutesSecondsWithinTheDay) {
-  EXPECT_EQ(freecoins::TimerText(9 * 3600 + 5 * 60 + 7), "9:5:7");
-  EXPECT_EQ(freecoins::TimerText(86400), "0:0:0");
-  EXPECT_EQ(freecoins::TimerText(-3), "0:0:0");
+  EXPECT_EQ(coincycle::TimerText(9 * 3600 + 5 * 60 + 7), "9:5:7");
+  EXPECT_EQ(coincycle::TimerText(86400), "0:0:0");
+  EXPECT_EQ(coincycle::TimerText(-3), "0:0:0");
 }
 
 // ---- shop ----
