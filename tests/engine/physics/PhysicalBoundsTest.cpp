@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/engine/content/Refusal.h"
+
 #include "engine/content/SceneLoader.h"
 #include "engine/core/World.h"
 
@@ -18,12 +20,7 @@ struct PhysicalBoundsTest : ::testing::Test {
   LoadResult Load(const std::string& text) { return LoadSceneText(world, text, "Main.json"); }
 
   void ExpectRefused(const std::string& what, const std::string& scene, const std::string& error) {
-    LoadResult r = Load(scene);
-    EXPECT_FALSE(r.ok) << what;
-    bool found = false;
-    for (const auto& e : r.errors) found |= e.rfind(error, 0) == 0;
-    EXPECT_TRUE(found) << what << "\n  wanted: " << error << "\n  got:    " << r.Message();
-    EXPECT_EQ(world.objectCount(), 0u) << what;
+    test::ExpectRefused(world, what, scene, error);
   }
 };
 
