@@ -7,6 +7,8 @@
 #include "tests/engine/content/Refusal.h"
 
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Modules.h"
 #include "engine/core/World.h"
 
 namespace vz::test {
@@ -17,6 +19,12 @@ using content::LoadSceneText;
 
 struct PhysicalBoundsTest : ::testing::Test {
   World world;
+  // With the physics installed, what the loader accepts is really built.
+  void SetUp() override {
+    logsink::SetStderr(false);
+    content::Install(world);
+    InstallModules(world);
+  }
   LoadResult Load(const std::string& text) { return LoadSceneText(world, text, "Main.json"); }
 
   void ExpectRefused(const std::string& what, const std::string& scene, const std::string& error) {
