@@ -24,6 +24,9 @@ class HeroBotC : public vz::Component {
   // around the origin; 0 steers straight at the enemy.
   float navStep = 6.0f;
   float navExtent = 170.0f;
+  float healBelow = 0.35f;   // share of health under which it goes to eat or to a potion first
+  float healUntil = 0.7f;    // and comes back to the fight above this
+  float shootRange = 12.0f;  // fires the energy bolt ("Shoot") at a tough enemy this near, facing it
 
   // Starts (activating its object) and stops playing.
   void Begin();
@@ -40,6 +43,18 @@ class HeroBotC : public vz::Component {
   QuestManager* Quest();
   vz::GameObject* Hero();
   vz::GameObject* NearestEnemy(vz::GameObject* hero);
+  // Whether the mission still counts objects of this name.
+  bool Wanted(const std::string& name);
+  // The step of play: heal, collect, fight or walk to the goal.
+  void Play(vz::GameObject* hero);
+  // Walks towards `goal` round the buildings; true once within `reach` of it.
+  bool WalkTo(vz::GameObject* hero, const vz::Vec3& goal, float reach);
+  // Where the guidance shows the way: the arrow's target while the arrow shows, else the goal marker.
+  bool Guidance(vz::Vec3& out);
+  // The pick-up of a collection in play, nearest first.
+  vz::GameObject* Pickup(vz::GameObject* hero);
+  // Going for food or a potion while hurt; false when there is nothing to heal at.
+  bool Heal(vz::GameObject* hero, StatusC* st);
   bool Press(vz::GameObject* buttonObject);
   vz::GameObject* ButtonCalling(const char* op, vz::GameObject* under) const;
   void Say(const std::string& line);
@@ -47,7 +62,9 @@ class HeroBotC : public vz::Component {
   void ReleaseControls();
   void Narrate(QuestManager* q);
   void ReportCoins();
-  void Fight(vz::GameObject* hero);
+  // One line per mission for the demo: its number (as stored), the outcome and the seconds of play.
+  void Outcome(QuestManager* q, const char* what);
+  void Fight(vz::GameObject* hero, vz::GameObject* enemy);
   // The way from `from` to `to` round the buildings, in path_; empty when the line is clear or no
   // way is found.
   void Plan(const vz::Vec3& from, const vz::Vec3& to);
@@ -77,4 +94,10 @@ class HeroBotC : public vz::Component {
   bool steering_ = false;
   std::vector<vz::Ref<StatusC>> enemies_;
   float nextScan_ = 0;
+  std::vector<vz::Ref<vz::GameObject>> healers_;  // potions and food zones
+  float nextHealScan_ = 0;
+  bool healing_ = false;
+  float bounce_ = 0;  // steps off a potion to take it again
+  bool shootHeld_ = false;
+  float playStart_ = 0;
 };
