@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "engine/reflect/Links.h"
+#include "game/hero/AttackTriggerC.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
@@ -169,7 +170,46 @@ uint32_t Obstacles() {
   return mask;
 }
 const vz::Vec3 kChest(0, 1.0f, 0);
+
+float SegmentDistance2(const vz::Vec3& a, const vz::Vec3& b, const vz::Vec3& p) {
+  vz::Vec3 ab(b.x - a.x, 0, b.z - a.z), ap(p.x - a.x, 0, p.z - a.z);
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  vz::Vec3 d = ap - ab * t;
+  return glm::dot(d, d);
+}
 }  // namespace
+
+void HeroBotC::FindHazards() {
+  hazards_.clear();
+  // The pond drowns and the hazard zones burn: the way round them is as good as round a wall.
+  vz::World::Current()->ForEachObject([&](vz::GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if (go->name == "WaterCollide") hazards_.push_back({go->transform()->position(), 8.5f});
+    else if (vz::links::On(go, "DamageAreaC")) hazards_.push_back({go->transform()->position(), 4.0f});
+  });
+  hazardsFound_ = true;
+}
+
+bool HeroBotC::InHazard(const vz::Vec3& p) {
+  if (!hazardsFound_) FindHazards();
+  for (const Hazard& h : hazards_) {
+    float dx = p.x - h.at.x, dz = p.z - h.at.z;
+    if (dx * dx + dz * dz < h.radius * h.radius) return true;
+  }
+  return false;
+}
+
+bool HeroBotC::HazardOnLine(const vz::Vec3& a, const vz::Vec3& b) {
+  if (!hazardsFound_) FindHazards();
+  for (const Hazard& h : hazards_)
+    if (SegmentDistance2(a, b, h.at) < h.radius * h.radius) return true;
+  return false;
+}
+
+bool HeroBotC::Blocked(const vz::Vec3& a, const vz::Vec3& b) {
+  return HazardOnLine(a, b) || vz::kits::LineBlocked(a + kChest, b + kChest, Obstacles());
+}
 
 bool HeroBotC::WalkTo(vz::GameObject* hero, const vz::Vec3& goal, float reach) {
   float dt = Time::deltaTime;
@@ -194,7 +234,7 @@ bool HeroBotC::WalkTo(vz::GameObject* hero, const vz::Vec3& goal, float reach) {
     ++pathAt_;
   }
   // Cut the corner when the point after the next is in sight: straight lines, not grid steps.
-  if (pathAt_ + 1 < path_.size() && !vz::kits::LineBlocked(me + kChest, path_[pathAt_ + 1] + kChest, Obstacles())) ++pathAt_;
+  if (pathAt_ + 1 < path_.size() && !Blocked(me, path_[pathAt_ + 1])) ++pathAt_;
   if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
   to.y = 0;
   vz::Vec3 dir = to;
@@ -299,6 +339,33 @@ bool HeroBotC::Heal(vz::GameObject* hero, StatusC* st) {
   return true;
 }
 
+bool HeroBotC::CallDog(vz::GameObject* hero, StatusC* st) {
+  auto* attacks = hero->GetComponent<AttackTriggerC>();
+  if (!callDog || !attacks || attacks->skillPrefab.size() < 2 || !attacks->skillPrefab[1]) return false;
+  // Three presses a frame apart, as fingers would: choose the dog's skill, cast it, back to the bolt.
+  switch (dogStep_) {
+    case 0:
+      if (attacks->pet || !st || st->mana < 60 || attacks->isCasting || Time::time < nextDog_) return false;
+      vz::Input::ScriptKey(vz::KeyCode::Alpha2, true);
+      dogStep_ = 1;
+      return false;
+    case 1:
+      vz::Input::ScriptKey(vz::KeyCode::Alpha2, false);
+      vz::Input::ScriptButton("Shoot", true);
+      shootHeld_ = true;
+      dogStep_ = 2;
+      return true;
+    default:
+      if (attacks->isCasting) return true;  // stands while casting
+      vz::Input::ScriptKey(vz::KeyCode::Alpha1, true);
+      vz::Input::ScriptKey(vz::KeyCode::Alpha1, false);
+      dogStep_ = 0;
+      nextDog_ = Time::time + 5.0f;
+      if (attacks->pet) Say("Dog called");
+      return false;
+  }
+}
+
 void HeroBotC::Play(vz::GameObject* hero) {
   if (fireHeld_) {  // a press lasts one frame
     vz::Input::ScriptButton("Fire1", false);
@@ -309,6 +376,7 @@ void HeroBotC::Play(vz::GameObject* hero) {
     shootHeld_ = false;
   }
   auto* st = hero->GetComponent<StatusC>();
+  if (CallDog(hero, st)) return;
   if (st && st->maxHealth > 0) {
     float share = float(st->health) / float(st->maxHealth);
     if (share < healBelow) healing_ = true;
@@ -338,7 +406,8 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
   // A tough one (a boss) gets the energy bolt on the way in, while the line to it is clear.
   auto* est = enemy->GetComponent<StatusC>();
   auto* own = hero->GetComponent<StatusC>();
-  if (est && est->maxHealth >= 200 && own && own->mana >= 10 && dist > 2.5f && dist < shootRange && facing &&
+  bool tough = est && est->maxHealth >= 200;
+  if (own && own->mana >= (tough ? 11 : 70) && dist > 2.5f && dist < shootRange && facing &&
       glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.97f && Time::time >= nextPress_ &&
       !vz::kits::LineBlocked(me + kChest, enemy->transform()->position() + kChest, Obstacles())) {
     vz::Input::ScriptButton("Shoot", true);
@@ -377,14 +446,14 @@ bool HeroBotC::NodeFree(int i, int k) {
   if (i < 0 || k < 0 || i >= n || k >= n) return false;
   if (free_.size() != size_t(n * n)) free_.assign(size_t(n * n), -1);
   signed char& f = free_[size_t(i * n + k)];
-  if (f < 0) f = vz::kits::SphereBlocked(NodePos(i, k) + kChest, 1.0f, Obstacles()) ? 0 : 1;
+  if (f < 0) f = (vz::kits::SphereBlocked(NodePos(i, k) + kChest, 1.0f, Obstacles()) || InHazard(NodePos(i, k))) ? 0 : 1;
   return f == 1;
 }
 
 void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
   path_.clear();
   pathAt_ = 0;
-  if (navStep <= 0 || !vz::kits::LineBlocked(from + kChest, to + kChest, Obstacles())) return;
+  if (navStep <= 0 || !Blocked(from, to)) return;
   int n = int(2 * navExtent / navStep) + 1;
   auto cell = [&](const vz::Vec3& p, int& i, int& k) {
     i = int(std::lround((p.x + navExtent) / navStep));
@@ -398,8 +467,7 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
     for (int r = 0; r <= 3 && out.empty(); ++r)
       for (int i = ci - r; i <= ci + r; ++i)
         for (int k = ck - r; k <= ck + r; ++k)
-          if (std::max(std::abs(i - ci), std::abs(k - ck)) == r && NodeFree(i, k) &&
-              !vz::kits::LineBlocked(p + kChest, NodePos(i, k) + kChest, Obstacles()))
+          if (std::max(std::abs(i - ci), std::abs(k - ck)) == r && NodeFree(i, k) && !Blocked(p, NodePos(i, k)))
             out.push_back(i * n + k);
     return out;
   };
@@ -437,7 +505,7 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
         int next = ni * n + nk;
         float c = cost[size_t(node)] + navStep * ((di && dk) ? 1.4142f : 1.0f);
         if (c >= cost[size_t(next)]) continue;
-        if (vz::kits::LineBlocked(NodePos(i, k) + kChest, NodePos(ni, nk) + kChest, Obstacles())) continue;
+        if (Blocked(NodePos(i, k), NodePos(ni, nk))) continue;
         cost[size_t(next)] = c;
         prev[size_t(next)] = node;
         open.push({c + h(next), next});
@@ -449,7 +517,7 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
   path_.push_back(to);
   // Start from the furthest point in sight, so a new plan never sends the hero back a step.
   for (size_t i = path_.size() - 1; i > 0; --i)
-    if (!vz::kits::LineBlocked(from + kChest, path_[i] + kChest, Obstacles())) {
+    if (!Blocked(from, path_[i])) {
       pathAt_ = i;
       break;
     }
@@ -563,6 +631,14 @@ void HeroBotC::Update() {
     if (clicked(next)) ReportCoins();
     return;
   }
+  if (q->state == MissionState::Failed && takeResult) {
+    // Down: back up with the video while it is offered, as a player would; else the mission again.
+    ReleaseControls();
+    vz::GameObject* again = q->reviveButton && q->reviveButton->activeInHierarchy() ? q->reviveButton.get() : nullptr;
+    if (!again) again = ButtonCalling("Restart", q->gameOver.get());
+    if (clicked(again)) Say(again == q->reviveButton.get() ? "Revive" : "Restart");
+    return;
+  }
   if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
     Play(hero);
     return;
@@ -584,6 +660,7 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(healBelow);
   VZ_FIELD(healUntil);
   VZ_FIELD(shootRange);
+  VZ_FIELD(callDog);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("End", &HeroBotC::End);
 }

@@ -99,7 +99,7 @@ void WeakAI::CrossFade(const vz::Asset<vz::anim::Clip>& clip) {
 void WeakAI::Turn(float degrees) {
   if (!mainModel) return;
   vz::Transform* t = mainModel->transform();
-  t->SetRotation(vz::AngleAxis(glm::radians(degrees), vz::Vec3(0, 1, 0)) * t->rotation());
+  t->SetRotation(vz::AngleAxis(degrees, vz::Vec3(0, 1, 0)) * t->rotation());
 }
 
 void WeakAI::MoveBy(vz::Vec3 horizontal) {

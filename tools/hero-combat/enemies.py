@@ -66,9 +66,8 @@ PLACEMENT = {
 # fills up: each beaten enemy makes one new one. The group sits at the origin.
 FREE_ROAM = [("RoamingThug", [x + dx, 0, z + dz], (i * 73) % 360) for i, (x, z, dx, dz) in enumerate(
     [(-52, -52, 1.5, 0), (-52, -52, -1.5, 1.5), (52, -52, 1.5, 0), (52, -52, -1.5, 1.5),
-     (-52, -104, 1.5, 0), (-52, -104, -1.5, 1.5), (52, -104, 1.5, 0), (52, -104, -1.5, 1.5),
-     (0, 0, 1.5, 0), (0, 0, -1.5, 1.5)])] + [
-    ("RoamingDrugDealer", [x, 0, z], 0) for x, z in [(52, 52), (54, 54), (-52, 52), (-50, 54)]]
+     (-52, -104, 1.5, 0), (-52, -104, -1.5, 1.5), (52, -104, 1.5, 0), (52, -104, -1.5, 1.5)])] + [
+    ("RoamingDrugDealer", [x, 0, z], 0) for x, z in [(52, 52), (-52, 52)]]
 # Which gangs come back in free roam, and after how long (s) and how far from the spawn point (m): the
 # crossing is 12 m across, so the new enemy stands on open street.
 ROAMING = {"Thug": dict(delay=6.0, spread=4.0), "DrugDealer": dict(delay=8.0, spread=4.0)}
