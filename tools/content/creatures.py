@@ -217,11 +217,11 @@ def scene(out):
     objects.append(obj("StreetCreatures", children=strays))
     # Over the hero's head: a red pointer to the nearest enemy (it goes off when none is left).
     objects.append(obj("EnemyPointer", [comp("EnemyGroupC", group="Hero"), comp("lookAtEnemy")], [
-        obj("Arrow", [comp("MeshRenderer", mesh="Box", size=[0.12, 0.05, 0.5], color="#E8343A", emissive="#6A0A0A",
-                           castShadows=False)], position=[0, 0, 0.25]),
-        obj("Head", [comp("MeshRenderer", mesh="Box", size=[0.3, 0.05, 0.3], color="#E8343A", emissive="#6A0A0A",
-                          castShadows=False)], position=[0, 0, 0.55], rotation=[0, 45, 0])],
-        position=[0, 2.35, 0]))
+        obj("Arrow", [comp("MeshRenderer", mesh="Box", size=[0.16, 0.08, 0.55], color="#E8343A", emissive="#6A0A0A",
+                           castShadows=False)], position=[0, 0, 0.28]),
+        obj("Head", [comp("MeshRenderer", mesh="Box", size=[0.34, 0.08, 0.34], color="#E8343A", emissive="#6A0A0A",
+                          castShadows=False)], position=[0, 0, 0.58], rotation=[0, 45, 0])],
+        position=[0, 2.2, 0]))
     # The hero's spawn point at home (a teleporter coming back names it) and the placement at start.
     objects.append(obj("PlayerSpawn1", [comp("MeshRenderer", mesh="Cylinder", size=[1.6, 0.05, 1.6], color="#4FC3F7",
                                              alpha=0.5, castShadows=False), comp("Spawner")],
