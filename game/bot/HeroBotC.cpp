@@ -23,12 +23,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "engine/reflect/Links.h"
-#include "game/hero/AttackTriggerC.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
+#include "game/hud/HudLinks.h"
+#include "game/hero/AttackTriggerC.h"
 #include "game/hud/arrow.h"
+#include "game/world/DamageAreaC.h"
 
 using vz::Time;
 
@@ -186,7 +187,7 @@ void HeroBotC::FindHazards() {
   vz::World::Current()->ForEachObject([&](vz::GameObject* go) {
     if (!go->activeInHierarchy()) return;
     if (go->name == "WaterCollide") hazards_.push_back({go->transform()->position(), 8.5f});
-    else if (vz::links::On(go, "DamageAreaC")) hazards_.push_back({go->transform()->position(), 4.0f});
+    else if (go->GetComponent<DamageAreaC>()) hazards_.push_back({go->transform()->position(), 4.0f});
   });
   hazardsFound_ = true;
 }
@@ -591,8 +592,8 @@ void HeroBotC::Update() {
 
   // Tutorial pages: read each for a moment, try the control it teaches, then go on.
   if (playTutorial && q->tutorial) {
-    vz::Component* tut = vz::links::On(q->gameObject(), "Tutorials");
-    vz::GameObject* panel = vz::links::ObjectField(tut, "tutorialPanel");
+    vz::Component* tut = hudlinks::Tutorials.On(q->gameObject());
+    vz::GameObject* panel = hudlinks::Tutorials_tutorialPanel.Of(tut);
     if (panel && panel->activeInHierarchy()) {
       for (vz::Transform* page : panel->transform()->children()) {
         if (!page->gameObject()->activeSelf()) continue;

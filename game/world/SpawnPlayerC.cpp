@@ -3,10 +3,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "game/enemies/AIsetC.h"
 #include "game/hero/AttackTriggerC.h"
 #include "game/hero/StatusC.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 
 void SpawnPlayerC::Start() {
   std::string pending;
@@ -35,11 +34,11 @@ void SpawnPlayerC::Start() {
     vz::LogOnce("SpawnPlayerC.noTemplate", gameObject()->name, ": no hero in the scene and no hero template: nobody plays");
     return;
   }
-  vz::GameObject* hero = vz::Instantiate(player.get(), transform()->position(), transform()->rotation());
+  vz::Instantiate(player.get(), transform()->position(), transform()->rotation());
   if (vz::GameObject* cam = vz::GameObject::FindWithTag("MainCamera")) mainCam = cam->transform();
   hudcursor::Lock(true);
-  for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy"))
-    if (auto* ai = e->GetComponent<AIsetC>()) ai->followTarget = hero->transform();
+  // The enemies' AI takes the nearest hero as its target on this message: the new one.
+  for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy")) e->SendMessage("FindClosest");
 }
 
 VZ_REFLECT(SpawnPlayerC) {

@@ -5,14 +5,17 @@ the streets, the enemy pointer over the hero and the hero's spawn marker (MainSc
 
     python3 tools/content/creatures.py [--out DIR]      (DIR defaults to the repository's content/)
 
-Writes only below DIR; the same recipe always gives the same bytes.
+The output is committed; run this again after changing the recipe below (tools/content/generate.py runs
+every generator). The same recipe always gives the same files.
 """
-import argparse
-import json
 import os
 import random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+import characters
+import vzcontent
+
+SCENE_NAME = "MainScene.creatures"
+SCENE_PART = SCENE_NAME + ".json"
 
 # ---------------------------------------------------------------------------------------------------
 # The animals: the stickman rig tipped forward onto all fours (spine along +Z, arms and legs down).
@@ -75,11 +78,7 @@ def obj(name, components=None, children=None, position=None, rotation=None, scal
 
 
 def write_json(out, folder, name, doc, what):
-    os.makedirs(os.path.join(out, folder), exist_ok=True)
-    text = "// " + what + "\n// Written by tools/content/creatures.py: change the recipe there and run it again.\n"
-    text += json.dumps(doc, indent=1) + "\n"
-    with open(os.path.join(out, folder, name + ".json"), "w") as f:
-        f.write(text)
+    vzcontent.write(out, folder + "/" + name + ".json", doc, what, __file__)
 
 
 def write_text(out, folder, name, text):
@@ -216,7 +215,7 @@ def scene(out):
             "position": [x + rng.uniform(-2, 2), 0, z + rng.uniform(-2, 2)], "rotation": [0, rng.randrange(0, 360, 15), 0]}})
     objects.append(obj("StreetCreatures", children=strays))
     # Over the hero's head: a red pointer to the nearest enemy (it goes off when none is left).
-    objects.append(obj("EnemyPointer", [comp("EnemyGroupC", group="Hero"), comp("lookAtEnemy")], [
+    objects.append(obj("EnemyPointer", [comp("EnemyGroupC", group=characters.HERO), comp("lookAtEnemy")], [
         obj("Arrow", [comp("MeshRenderer", mesh="Box", size=[0.16, 0.08, 0.55], color="#E8343A", emissive="#6A0A0A",
                            castShadows=False)], position=[0, 0, 0.28]),
         obj("Head", [comp("MeshRenderer", mesh="Box", size=[0.34, 0.08, 0.34], color="#E8343A", emissive="#6A0A0A",
@@ -227,15 +226,13 @@ def scene(out):
                                              alpha=0.5, castShadows=False), comp("Spawner")],
                        position=[0, 0, -20]))
     objects.append(obj("PlayerSpawner", [comp("SpawnPlayerC")]))
-    write_json(out, "scenes", "MainScene.creatures", {"objects": objects},
+    write_json(out, "scenes", SCENE_NAME, {"objects": objects},
                "The city's creatures by area and on the streets, the enemy pointer and the hero's spawn point.")
     return n + len(strays)
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(ROOT, "content"), help="the content folder to write into")
-    out = os.path.abspath(ap.parse_args().out)
+    out = vzcontent.out_dir(__doc__)
     clips(out)
     for name, k in KINDS.items():
         creature(out, name, k)
