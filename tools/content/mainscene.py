@@ -46,7 +46,7 @@ MISSIONS = [
 # Start points and goal markers of missions 0-9 on the district's streets (x, z; y is the street).
 # Each goal is the place its statement names: the market square's plaza, the river park's street, the
 # harbour warehouses, downtown's central crossing, the bank's street, the Mafia hideout's yard.
-STARTS = [(0, -20, 0), (52, -60, 0), (52, 20, 0), (104, -40, 180), (-20, 52, 270),
+STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 90), (104, -40, 180), (-20, 52, 270),
           (0, -60, 0), (-104, -52, 0), (30, 104, 90), (0, 0, 0), (-52, -120, 270)]
 # Mission 8's marker stands on its first meat piece, not on the hero's start.
 GOALS = [(26, 16), (52, 80), (52, 78), (130, -104), (-90, 52),
