@@ -1,7 +1,7 @@
 // The automation runner: parsing scripts, finding objects and fields by path, running commands and checks.
 //
 // Sections: words and numbers / parsing and the static checks / objects and fields / values and
-// comparisons / conditions / commands.
+// comparisons / conditions / commands (the run side) / the command table (verbs, counts, checks).
 #include "app/Runner.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // The by-name links to the loadout and the gadget powers, each declared once (see game/base/Link.h).
 //
-// Not in the build yet: the link test lists them as expected-missing until they land here.
 #pragma once
 #include "game/base/Link.h"
 
@@ -14,5 +13,10 @@ inline const glink::Static<int> ChangeGadgets_ClothsCount{"ChangeGadgets", "Clot
 // The furious attack power.
 inline const glink::Type FuriousAttack{"FuriousAttack"};
 inline const glink::Op FuriousAttack_showTargets{"FuriousAttack", "showTargets"};
+// The gadgets' power moves on the hero, switched on by the loadout choice.
+inline const glink::Type ThorPower{"ThorPower"};
+inline const glink::Type SheildThrowPower{"SheildThrowPower"};
+inline const glink::Type SpiderPower{"SpiderPower"};
+inline const glink::Type swordattck{"swordattck"};
 
 }  // namespace powerlinks

@@ -70,7 +70,8 @@ struct Exception {
   const char* file;
   const char* include;
 };
-const Exception kKnownExceptions[] = {
+// A vector, so the list may become empty.
+const std::vector<Exception> kKnownExceptions = {
 #include "tests/deps/KnownExceptions.inc"
 };
 

@@ -12,6 +12,7 @@ import characters
 import city
 import creatures
 import enemies
+import loadout
 import tutorial
 import vzcontent
 
@@ -44,12 +45,12 @@ MISSIONS = [
 ]
 
 # Start points and goal markers of missions 0-9 on the district's streets (x, z; y is the street).
-# Each goal is the place its statement names: the market square's plaza, the river park's street, the
+# Each goal is the place its statement names: the market square's street, the river park's street, the
 # harbour warehouses, downtown's central crossing, the bank's street, the Mafia hideout's yard.
 STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 90), (104, -40, 180), (-20, 52, 270),
           (0, -60, 0), (-104, -52, 0), (30, 104, 90), (0, 0, 0), (-52, -120, 270)]
 # Mission 8's marker stands on its first meat piece, not on the hero's start.
-GOALS = [(26, 16), (52, 80), (52, 78), (130, -104), (-90, 52),
+GOALS = [(0, 30), (52, 80), (52, 78), (130, -104), (-90, 52),
          (-22, 0), (-104, 100), (104, 104), (0, 26), (-120, -120)]
 
 # Street centrelines of the district (content/scenes/CITY.md), in whole metres.
@@ -298,7 +299,7 @@ def manager(extra_components):
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
-        "hiddenForShots": [characters.HEALTH_BARS, characters.MINIMAP_CAMERA],
+        "hiddenForShots": [characters.HEALTH_BARS, characters.MINIMAP_CAMERA, loadout.POWERS_CANVAS],
         "timerLabel": "HudCanvas/TimerLabel", "timerText": "HudCanvas/TimerLabel/TimerText",
         "sound_touch": "sfx_click", "punchSound": "punch", "successSound": "success", "failureSound": "failure",
         "zonePositions": ["MissionPoints/Start%d" % i for i in range(10)],
@@ -395,13 +396,13 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART,
-                       creatures.SCENE_PART],
+                       loadout.SCENE_PART, creatures.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.
                        {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
                            "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}
-    write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters, enemies and creatures.")
+    write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters, enemies, loadout and creatures.")
 
 
 if __name__ == "__main__":

@@ -22,8 +22,6 @@ namespace {
 const std::set<std::string> kExpectedMissing = {
     "Tranformation",      // the form switcher (game/vehicles)
     "PlayerControllers",  // the alternate shooter controls
-    "ChangeGadgets",      // the loadout choice (game/powers)
-    "FuriousAttack",      // a gadget power (game/powers)
     "soundimage",         // the mute toggle (game/audio)
 };
 
