@@ -581,7 +581,7 @@ void World::DoSceneLoad(const std::string& name) {
       ok = builder_(*this, sceneList_[i]);
       if (ok) {
         loaded = sceneList_[i];
-        LogWarning("Scene '", name, "' could not be opened; opening '", loaded, "' instead");
+        LogError("Scene '", name, "' could not be opened; opening '", loaded, "' instead");
       }
     }
     // Roots created by the builder are woken in order when the batch closes.
