@@ -465,6 +465,16 @@ def main():
             "HeadObjects": ["Hero/Model/Hips/Spine/Chest/Neck/Head/HeadItems/" + n for n in ("Cap", "Helmet", "Mask")],
             "Weapons": ["Hero/Model/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gadgets/" + n
                         for n in ("Shield", "Claws", "Hammer", "Web", "Sword")]}},
+        # The form switcher and the car-mission hooks name objects of MainScene.vehicles.json.
+        {"type": "Tranformation", "fields": {
+            "Fly": "VehicleHud/Fly", "Walk": "VehicleHud/Walk", "Drive": "VehicleHud/Drive",
+            "WalkFromDrive": "VehicleHud/WalkFromDrive", "flyingCtrlCanvas": "FlyingControls",
+            "MainControl": "OtherButtonsCanvas", "rccCanvas": "CarControls", "drivingCam": "DrivingCamera",
+            "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"]}},
+        {"type": "PlayerTriggerEvents", "fields": {
+            "destination": "CarMissions/SuccessDestination", "successPoints": ["CarMissions/SuccessDestination"],
+            "mafiaCar": "CarMissions/Mafia", "robbersCar": "CarMissions/Robbers",
+            "chaseGate": "CarMissions/ChaseGate"}},
     ]
     write("MainScene.manager.json", {"objects": manager(extra)},
           "The gameplay scene's game manager, mission list, start points, goal markers and enemy groups.")
@@ -472,7 +482,7 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        "MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
-                       "MainScene.enemies.json"],
+                       "MainScene.enemies.json", "MainScene.vehicles.json"],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.

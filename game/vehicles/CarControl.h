@@ -1,0 +1,27 @@
+// The game's side of a drivable car: ramming enemies and dummies above speed 30 sends them flinching,
+// a "SuccessDestination" zone reports the car to the car-mission hooks, a "Parking" zone counts the
+// car as reached and makes the hero leave it.
+#pragma once
+#include "engine/core/World.h"
+
+class QuestManager;
+
+class CarControl : public vz::Component {
+ public:
+  vz::Ref<vz::GameObject> gameManager;
+  vz::Ref<QuestManager> gm;
+  // Car speed (the car kit's km/h) above which a rammed enemy flinches.
+  static constexpr float kRamSpeed = 30;
+
+  void Start() override;
+  void OnCollisionEnter(const vz::Collision& c) override;
+  void OnTriggerEnter(vz::Collider& other) override;
+
+  // Sends "Flinch" to `other` when the car is faster than kRamSpeed and `other` is an enemy or a
+  // dummy; true when it did.
+  bool Ram(vz::GameObject* other, float carSpeed);
+
+ private:
+  vz::Coroutine ParkNextFrame();
+  void LockBody();
+};
