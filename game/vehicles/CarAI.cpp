@@ -34,9 +34,15 @@ void CarAI::OnEnable() {
   Collect();
 }
 
+QuestManager* CarAI::Quest() {
+  if (!questManager)
+    if (auto* m = GetComponent<Manager>()) questManager = m->questManager();
+  return questManager.get();
+}
+
 void CarAI::Collect() {
   box = GetComponent<vz::BoxCollider>();
-  if (auto* m = GetComponent<Manager>()) questManager = m->questManager();
+  Quest();
   points.clear();
   if (GameObject* s = spline.get())
     for (int i = 0; i < s->transform()->childCount(); ++i) points.push_back(s->transform()->GetChild(i));
@@ -45,6 +51,8 @@ void CarAI::Collect() {
 }
 
 bool CarAI::CanDrive() {
+  // Content sets the route before the car wakes; code may set it after.
+  if (points.empty() && spline) Collect();
   if (points.size() < 2) {
     vz::LogOnce(vz::Str("CarAI.route.", gameObject()->name), "Car ", gameObject()->name, " has a route of ", points.size(),
                 " point(s): it stays parked");
@@ -181,7 +189,7 @@ void CarAI::OnCollisionEnter(const vz::Collision& c) {
   }
   if (chaser && other->CompareTag("Vehicle")) {
     Stop();
-    if (QuestManager* q = questManager.get())
+    if (QuestManager* q = Quest())
       if (auto* events = q->GetComponent<PlayerTriggerEvents>()) events->verifyVehicle(gameObject());
     RemoveMark();
   }
@@ -201,7 +209,7 @@ void CarAI::OnTriggerEnter(vz::Collider& collider) {
     return;
   }
   if (other->name == "SuccessDestination") {
-    if (QuestManager* q = questManager.get()) {
+    if (QuestManager* q = Quest()) {
       other->SetActive(false);
       vz::Log("success");
       if (auto* events = q->GetComponent<PlayerTriggerEvents>()) events->onCollision("Car", other);
@@ -212,7 +220,7 @@ void CarAI::OnTriggerEnter(vz::Collider& collider) {
     other->SetActive(false);
     gameObject()->SetActive(false);
     RemoveMark();
-    if (QuestManager* q = questManager.get()) q->GameOver();
+    if (QuestManager* q = Quest()) q->GameOver();
   }
 }
 

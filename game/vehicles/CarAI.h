@@ -56,6 +56,7 @@ class CarAI : public vz::Component {
   vz::Vec3 lastForce_{0};
   int recoveries_ = 0;
   void Collect();
+  QuestManager* Quest();  // from the car's Manager, found again while it is missing
   void Shot();
   void Recover();
   void RemoveMark();
