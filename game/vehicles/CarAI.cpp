@@ -51,9 +51,7 @@ void CarAI::Collect() {
 }
 
 bool CarAI::CanDrive() {
-  // Content sets the route before the car wakes; code may set it after.
-  if (points.empty() && spline) Collect();
-  if (points.size() < 2) {
+  if (!HasRoute()) {
     vz::LogOnce(vz::Str("CarAI.route.", gameObject()->name), "Car ", gameObject()->name, " has a route of ", points.size(),
                 " point(s): it stays parked");
     return false;
@@ -157,8 +155,14 @@ void CarAI::Stop() {
   }
 }
 
+bool CarAI::HasRoute() {
+  if (points.empty() && spline) Collect();
+  return points.size() >= 2;
+}
+
 void CarAI::Resume() {
-  if (!taken) {
+  // A parked car without a route stays parked when the hero walks away from it.
+  if (!taken && HasRoute()) {
     isRide = true;
     SetEnabled(true);
   }

@@ -56,6 +56,7 @@ class CarAI : public vz::Component {
   vz::Vec3 lastForce_{0};
   int recoveries_ = 0;
   void Collect();
+  bool HasRoute();  // two points or more (content sets the route before the car wakes; code may after)
   QuestManager* Quest();  // from the car's Manager, found again while it is missing
   void Shot();
   void Recover();
