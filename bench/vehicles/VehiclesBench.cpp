@@ -43,12 +43,13 @@ Percentiles Measure(std::vector<double>& us) {
   return {at(0.5), at(0.95), at(0.99)};
 }
 
-// A clockwise loop in the inner lanes round block (i, k) of the district (content/scenes/CITY.md).
+// An anticlockwise loop in the outer lanes round block (i, k) of the district (content/scenes/CITY.md),
+// as the scene's traffic drives: neighbouring loops drive a shared street in opposite lanes.
 vz::GameObject* BlockLoop(int i, int k) {
   float cx = -130.0f + 52.0f * float(i), cz = -130.0f + 52.0f * float(k);
-  float x0 = cx - 26 + kLane, x1 = cx + 26 - kLane, z0 = cz - 26 + kLane, z1 = cz + 26 - kLane;
+  float x0 = cx - 26 - kLane, x1 = cx + 26 + kLane, z0 = cz - 26 - kLane, z1 = cz + 26 + kLane;
   vz::GameObject* r = vz::GameObject::Create("BenchRoute");
-  const float corners[4][2] = {{x0, z0}, {x0, z1}, {x1, z1}, {x1, z0}};
+  const float corners[4][2] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
   for (int c = 0; c < 4; ++c) {
     const float* a = corners[c];
     const float* b = corners[(c + 1) % 4];

@@ -101,8 +101,9 @@ def city_car():
         obj("Detector", layer="Trigger", components=[
             comp("BoxCollider", isTrigger=True, size=[2.6, 2.0, 5.0], center=[0, 1.0, 4.8]), comp("StopOnDetect")]),
         obj("Pointer", (0, 3.4, 0), rot=(180, 0, 0), components=[mesh("Cone", (0.8, 1.0, 0.8), "#FFD23F", unlit=True)]),
-        obj("ArrowObject", (0, 2.8, 0), active=False, components=[comp("arrow"),
-            mesh("Cone", (0.6, 1.6, 0.6), "#39D353", unlit=True, center=(0, 0, 0))]),
+        # The guidance arrow turns its object towards the goal; the cone inside lies along it.
+        obj("ArrowObject", (0, 2.6, 0), active=False, components=[comp("arrow")], children=[
+            obj("Cone", rot=(90, 0, 0), components=[mesh("Cone", (0.45, 1.2, 0.45), "#39D353", unlit=True)])]),
     ])
 
 
@@ -132,9 +133,11 @@ def heading(a, b):
 
 
 # Loops clear of the car missions' chase streets (x = 52 and x = -104 northwards, z = 104) and of the
-# tutorial's street (x = 0 north of the home).
-LOOPS = [(-52, 0, -156, -104, False), (0, 52, -156, -104, False), (104, 156, -156, -104, True),
-         (104, 156, -52, 0, False), (104, 156, 52, 104, True), (-156, -104, -156, -104, True)]
+# tutorial's street (x = 0 north of the home) and of the harbour's warehouses. All run anticlockwise: every turn is a wide left turn
+# across the crossing (a right turn from the inner lane would cut the kerb), and two loops that share a
+# street always drive it in opposite lanes.
+LOOPS = [(-52, 0, -156, -104, False), (0, 52, -156, -104, False), (-104, -52, -156, -104, False),
+         (104, 156, -52, 0, False), (104, 156, 52, 104, False), (-156, -104, -156, -104, False)]
 COLOURS = ["#2E86DE", "#F4C430", "#27AE60", "#8E44AD", "#E67E22", "#ECF0F1", "#16A085", "#D35400"]
 CARS_PER_LOOP = 4
 
@@ -233,8 +236,8 @@ def flying_robot():
         obj("RoboModel", active=False, components=[mesh("Capsule", (1.0, 2.2, 1.0), "#2D3A8C")], children=[
             obj("Head", (0, 1.4, 0), components=[mesh("Sphere", (0.8, 0.8, 0.8), "#D5DBDB")])]),
         obj("Muzzle", (0, 0, 2.4)),
-        obj("Arrow", (0, 2.2, 0), components=[comp("arrow", destination="TargetPoint"),
-                                              mesh("Cone", (0.5, 1.4, 0.5), "#39D353", unlit=True)]),
+        obj("Arrow", (0, 2.2, 0), components=[comp("arrow", destination="TargetPoint")], children=[
+            obj("Cone", rot=(90, 0, 0), components=[mesh("Cone", (0.5, 1.4, 0.5), "#39D353", unlit=True)])]),
         obj("Particle", (0, -0.6, -1.8), components=[mesh("Sphere", (0.6, 0.6, 0.9), "#FF9F1C", additive=True, unlit=True)]),
         obj("CamRot", (9, 4, 9), active=False, components=[comp("Camera", fieldOfView=55, cullingMask=NO_MAP_ICONS, depth=1)]),
     ])
@@ -244,7 +247,7 @@ def cameras():
     robo_cam = obj("RoboCamera", tag="MainCamera", active=False, components=[
         comp("Camera", fieldOfView=62, farClipPlane=600, cullingMask=NO_MAP_ICONS),
         comp("AudioListener"),
-        comp("CarCameraC", target="FlyingRobot", distance=11, height=4, lookHeight=0.5, collisionLayers=["Building"])])
+        comp("CarCameraC", target="FlyingRobot", distance=14, height=5, lookHeight=0, collisionLayers=["Building"])])
     drive_cam = obj("DrivingCamera", tag="MainCamera", active=False, components=[
         comp("Camera", fieldOfView=62, farClipPlane=600, cullingMask=NO_MAP_ICONS),
         comp("AudioListener"),
@@ -271,10 +274,11 @@ def label(text, size=30):
 
 
 def form_button(name, pos, sprite, colour, op, caption, active=True):
+    # Left of the minimap, under the pause and info buttons: clear of the fight and car controls.
     return obj(name, layer="UI", active=active, components=[
-        rect((1, 0), (1, 0), pos, (150, 150)), comp("Image", sprite="button_circle", color=colour),
+        rect((1, 1), (1, 1), pos, (130, 130)), comp("Image", sprite="button_circle", color=colour),
         comp("Button", onClick=[{"target": "GameManager", "component": "Tranformation", "operation": op}])],
-        children=[icon(sprite, 60), label(caption)])
+        children=[icon(sprite, 52), label(caption)])
 
 
 def touch(name, pos, size, anchor, sprite, colour, component, caption):
@@ -286,10 +290,10 @@ def touch(name, pos, size, anchor, sprite, colour, component, caption):
 def hud():
     forms = obj("VehicleHud", layer="UI", components=[comp("Canvas", sortingOrder=4), rect((0, 0), (1, 1), (0, 0), (0, 0))],
                 children=[
-        form_button("Fly", (-170, 640), "robot", [0.36, 0.68, 0.89, 1], "flySetting", "Fly"),
-        form_button("Walk", (-170, 640), "play", [0.24, 0.72, 0.36, 1], "walkSetting", "Walk", active=False),
-        form_button("Drive", (-170, 830), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
-        form_button("WalkFromDrive", (-170, 830), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
+        form_button("Fly", (-530, -250), "robot", [0.36, 0.68, 0.89, 1], "flySetting", "Fly"),
+        form_button("Walk", (-530, -250), "play", [0.24, 0.72, 0.36, 1], "walkSetting", "Walk", active=False),
+        form_button("Drive", (-530, -430), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
+        form_button("WalkFromDrive", (-530, -430), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
                     active=False),
     ])
     car = obj("CarControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2),
