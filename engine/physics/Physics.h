@@ -8,7 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace vz {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
-#include "engine/render/GlProgram.h"
+#include "engine/gl/GL.h"
+#include "engine/gl/GlProgram.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::ui {

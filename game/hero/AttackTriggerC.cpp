@@ -18,8 +18,8 @@
 #include "engine/reflect/Links.h"
 #include "game/hero/SpecialAttackC.h"
 #include "game/hero/StatusC.h"
-#include "game/missions/Manager.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/Manager.h"
+#include "game/base/MissionEvents.h"
 
 using vz::Time;
 
@@ -49,8 +49,10 @@ void AttackTriggerC::Awake() {
     st->useMecanim = useMecanim;
   }
   gameObject()->tag = "Player";
-  if (auto* m = GetComponent<Manager>()) questM = m->questManager();
-  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
+  MissionEvents* events = nullptr;
+  if (auto* m = GetComponent<Manager>()) events = m->questManager();
+  if (!events) events = MissionEvents::Find();
+  questM = events ? events->Controller() : nullptr;
   if (st) {
     str = st->addAtk;
     matk = st->addMatk;
@@ -139,12 +141,9 @@ void AttackTriggerC::Melee() {
 }
 
 void AttackTriggerC::TutorialStep() {
-  if (!tutorial || !questM || !questM->tutorial) return;
-  vz::Component* tut = vz::links::On(questM->gameObject(), "Tutorials");
-  int* progress = vz::links::IntField(tut, "progress");
-  if (!progress || *progress != 2) return;
-  tut->Invoke("tutorialOk", 2.0f);
-  tutorial = false;
+  MissionEvents* q = MissionEvents::Of(questM.get());
+  if (!tutorial || !q || !q->InTutorial()) return;
+  if (q->TutorialAttack()) tutorial = false;
 }
 
 void AttackTriggerC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) {

@@ -6,7 +6,7 @@
 #include "engine/kits/SkillWindowC.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Links.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 void StatusC::Start() {
   Quest();
@@ -14,19 +14,20 @@ void StatusC::Start() {
   AttachMinimapMarker();
 }
 
-QuestManager* StatusC::Quest() {
-  if (questM) return questM.get();
+MissionEvents* StatusC::Quest() {
+  if (questM) return MissionEvents::Of(questM.get());
   // A whole gang starts in one frame; the scene is searched once for all of it.
-  static vz::Ref<QuestManager> found;
+  static vz::Ref<vz::Component> found;
   static int64_t foundAt = -1;
   static vz::World* foundIn = nullptr;
   if (foundAt != vz::Time::frameCount || foundIn != vz::World::Current() || !found) {
-    found = vz::FindObjectOfType<QuestManager>();
+    MissionEvents* events = MissionEvents::Find();
+    found = events ? events->Controller() : nullptr;
     foundAt = vz::Time::frameCount;
     foundIn = vz::World::Current();
   }
   questM = found;
-  return questM.get();
+  return MissionEvents::Of(questM.get());
 }
 
 bool StatusC::IsHero() const {
@@ -131,12 +132,12 @@ void StatusC::Death() {
   vz::GameObject* self = gameObject();
   bool hero = IsHero();
   if (hero) {
-    if (QuestManager* q = Quest()) q->GameOver();
+    if (MissionEvents* q = Quest()) q->HeroDied();
     else vz::LogOnce("StatusC.noQuest.hero", "The hero died with no QuestManager in the scene");
   } else {
     questM = nullptr;  // found again: the controller may have changed since this character started
     RemoveMinimapMarker();
-    if (QuestManager* q = Quest()) q->targetKilled(self->name);
+    if (MissionEvents* q = Quest()) q->TargetKilled(self->name);
     else vz::LogOnce("StatusC.noQuest", "A character died with no QuestManager in the scene: kill not counted");
   }
   if (deathBody) {
@@ -213,7 +214,7 @@ void StatusC::Heal(int hp, int mp) {
 void StatusC::FuriousKill(vz::GameObject* target) {
   if (!target) return;
   questM = nullptr;
-  if (QuestManager* q = Quest()) q->targetKilled(target->name);
+  if (MissionEvents* q = Quest()) q->TargetKilled(target->name);
   vz::Destroy(target);
 }
 

@@ -10,9 +10,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UIAnimation.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 #include "engine/reflect/Links.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(CanvasScript) {
   VZ_FIELD(playerList);
@@ -53,7 +53,8 @@ constexpr int kPastTheTutorial = 50;
 void CanvasScript::Start() {
   tutorialAccess = vz::PrefStore::GetString("tutorialAccess");
   if (!playerClass) playerClass = vz::links::InScene("PlayerInputControllerC");
-  if (!qm) qm = vz::FindObjectOfType<QuestManager>();
+  if (!qm)
+    if (MissionEvents* events = MissionEvents::Find()) qm = events->Controller();
 }
 
 int* CanvasScript::ProgressCounter() {
@@ -122,7 +123,7 @@ vz::Coroutine CanvasScript::NotifierStart() {
 }
 
 void CanvasScript::StartNewQuest(int quest) {
-  if (qm) qm->startok = false;
+  if (MissionEvents* q = MissionEvents::Of(qm.get())) q->NewQuestDialogShown();
   SetActive(DialogBox, true);
   SetDialogText("Get Ready For New Quest");
   hudcursor::Lock(false);
@@ -198,7 +199,7 @@ vz::Coroutine CanvasScript::NotifierStep(int step) {
     case 8:
       vz::PrefStore::SetString("tutorialAccess", "false");
       tutorialAccess = "false";
-      if (qm) qm->setQuestID(0);
+      if (MissionEvents* q = MissionEvents::Of(qm.get())) q->StartMission(0);
       else vz::LogOnce("CanvasScript.noController", "CanvasScript: no QuestManager: mission 0 does not start");
       break;
     default:

@@ -10,7 +10,7 @@
 #include "engine/ui/Pictures.h"
 #include "engine/ui/UI.h"
 #include "game/hud/GameManager.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 #include "engine/reflect/Links.h"
 
 VZ_REFLECT(GameUI) {

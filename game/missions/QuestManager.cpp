@@ -13,28 +13,30 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimation.h"
+#include "game/base/MissionTable.h"
+#include "game/base/Services.h"
 #include "game/missions/CLProgress.h"
 #include "game/hud/CanvasScript.h"
 #include "game/missions/CollectionQuest.h"
 #include "game/missions/QuestProgress.h"
+#include "game/hud/TargetIcons.h"
 #include "game/hud/Tutorials.h"
 #include "game/hud/arrow.h"
 #include "game/hud/gameplay.h"
 #include "engine/reflect/Links.h"
 #include "game/missions/Quests.h"
 #include "game/missions/CutsceneManager.h"
-#include "game/frontend/RateUsStarManager.h"
-#include "game/services/GameAnalytics.h"
-#include "game/services/MaxSDKManager.h"
+#include "game/missions/PointsAndDestinations.h"
+#include "game/missions/MissionAds.h"
+#include "game/missions/MissionAnalytics.h"
 
 using vz::GameObject;
 using vz::PrefStore;
 namespace links = vz::links;
+namespace mt = missiontable;
 
 namespace {
 
-constexpr float kFirstSlot = 190.13f;
-constexpr float kSlotStep = 87.36f;
 constexpr float kIntroSeconds = 4.0f;
 
 void SetActive(const vz::Ref<GameObject>& go, bool on) {
@@ -55,21 +57,6 @@ vz::Component* OnOrBelow(const GameObject* go, std::string_view type) {
   return nullptr;
 }
 
-MaxSDKManager* Ads() {
-  MaxSDKManager* ads = MaxSDKManager::instance.get();
-  if (!ads) vz::LogOnce("QuestManager.ads", "No ad manager in the scene: ad calls skipped");
-  return ads;
-}
-
-bool IsMissionWithContent(int n) { return n >= 0 && n <= 9; }
-
-// Each mission moment is logged too, so a run's events can be read back from its log.
-void StoryEvent(const char* moment, int questId) {
-  services::SendStoryModeLevel(moment, questId);
-  vz::Log("Analytics: Story_Mode_Level ", moment, " = ", questId + 1);
-}
-void PlainEvent(const std::string& name) { vz::Log("Analytics: ", name); }
-
 }  // namespace
 
 // ======================================================================================
@@ -85,7 +72,7 @@ void QuestManager::Awake() {
 }
 
 void QuestManager::Start() {
-  if (MaxSDKManager* ads = Ads()) ads->hidebanner();
+  MissionAds::HideBanner();
 
   bool* glasses = links::StaticBool("ChangeGadgets", "glasssss");
   SetActive(glass, glasses && *glasses);
@@ -113,7 +100,7 @@ void QuestManager::Start() {
   // The main menu creates the key; a first play that starts here has not had the tutorial either.
   if (!PrefStore::HasKey("Tutorial") || PrefStore::GetInt("Tutorial") == 1) {
     tutorial = true;
-    state = MissionState::Tutorial;
+    Enter(MissionState::Tutorial);
     if (Tutorials* tutorials = GetComponent<Tutorials>()) {
       tutorials->tutorialOk();
     } else {
@@ -130,7 +117,7 @@ void QuestManager::Start() {
 }
 
 void QuestManager::getQuest(int n) {
-  if (PrefStore::GetInt("FreeMode") == 1) n = 10;
+  if (PrefStore::GetInt("FreeMode") == 1) n = mt::kFreeRoam;
   questId = n;
   Quests* list = MissionList();
   bool exists = list && list->setQuest(questId);
@@ -140,14 +127,14 @@ void QuestManager::getQuest(int n) {
   settingPositions(questId);
 
   SetActive(TargetPoint, true);
-  if (IsMissionWithContent(n)) {
+  if (mt::HasContent(n)) {
     if (size_t(n) < points.size() && points[size_t(n)] && TargetPoint)
       TargetPoint->transform()->SetPosition(points[size_t(n)]->position());
-  } else if (n == 10) {
+  } else if (n == mt::kFreeRoam) {
     SetActive(TargetPoint, false);
   }
-  bool intro = n >= 0 && n <= 10;
-  state = intro ? MissionState::Intro : MissionState::Playing;
+  bool intro = mt::HasIntro(n);
+  Enter(intro ? MissionState::Intro : MissionState::Playing);
   if (intro) StartCoroutine(IntroSequence(n, kIntroSeconds), "IntroSequence");
 
   if (exists) {
@@ -156,7 +143,7 @@ void QuestManager::getQuest(int n) {
     Amount = list->getQuestTargetAmount();
     showTargets();
   } else {
-    if (!intro) state = MissionState::Completed;
+    if (!intro) Enter(MissionState::Completed);
     StartCoroutine(GameCompleted(), "GameCompleted");
   }
 }
@@ -192,11 +179,11 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
   if (!succeeded_) {
     // A mission already won during its intro goes straight on with its celebration.
     // No mission behind it (the game is completed): no marker leading nowhere.
-    if (questId != 10 && startQuest) SetActive(TargetPoint, true);
+    if (questId != mt::kFreeRoam && startQuest) SetActive(TargetPoint, true);
     showGUI();
     if (!death) Enable(otherBtnCanvas, true);
     ShowAfterShot();
-    if (state == MissionState::Intro) state = MissionState::Briefing;
+    if (state == MissionState::Intro) Enter(MissionState::Briefing);
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
   }
@@ -208,7 +195,8 @@ void QuestManager::showInfoBox(const std::string& statement, int quest) {
   Play_ButtonClickSound();
   SetActive(infoBox, true);
   ShowNative();
-  if (infoBoxTitle) infoBoxTitle->text = quest == 10 ? std::string("FREE ROAM") : "MISSION " + std::to_string(quest + 1);
+  if (infoBoxTitle)
+    infoBoxTitle->text = quest == mt::kFreeRoam ? std::string("FREE ROAM") : "MISSION " + std::to_string(quest + 1);
   if (infoBoxText) infoBoxText->text = statement;
   else vz::LogOnce("QuestManager.infoBoxText", "QuestManager: infoBoxText is not assigned");
   StartCoroutine(HideOkForAWhile(), "HideOkForAWhile");
@@ -222,7 +210,7 @@ vz::Coroutine QuestManager::HideOkForAWhile() {
 }
 
 void QuestManager::StartOk() {
-  StoryEvent("Start", questId);
+  MissionAnalytics::Story("Start", questId);
   // Game time runs again before an interstitial may stop it, not behind it.
   vz::Time::timeScale = 1.0f;
   ShowInterstitialWhenReady();
@@ -231,9 +219,8 @@ void QuestManager::StartOk() {
   Play_ButtonClickSound();
   SetHeroTag(ActivePlayerList(), "Player");
   startok = true;
-  if (state == MissionState::Briefing || state == MissionState::Intro) state = MissionState::Playing;
-  services::SendLevelPlay(PrefStore::GetInt("SavedQuest"));
-  PlainEvent("Level Play" + std::to_string(PrefStore::GetInt("SavedQuest")));
+  if (state == MissionState::Briefing || state == MissionState::Intro) Enter(MissionState::Playing);
+  MissionAnalytics::LevelPlay(PrefStore::GetInt("SavedQuest"));
 }
 
 // ======================================================================================
@@ -280,15 +267,15 @@ void QuestManager::Update() {
   }
 
   for (int a : Amount) counter += a == 0;
-  if (building) building->SetActive(questId == 0);
+  if (building) building->SetActive(questId == mt::kBuildingMission);
   if (cheat) {
     startQuest = true;
     counter = int(Amount.size());
   }
   // A hero lying dead does not win; the failure panel is on its way.
-  if (counter == int(Amount.size()) && questId >= 0 && questId <= 15 && !death) {
-    if (questId == 0) SetActive(building, true);
-    if (questId == 8) SetActive(timerLabel, false);
+  if (counter == int(Amount.size()) && mt::IsCounted(questId) && !death) {
+    if (questId == mt::kBuildingMission) SetActive(building, true);
+    if (questId == mt::kCollectionMission) SetActive(timerLabel, false);
     startQuest = false;
     questSuccessfull();
   }
@@ -303,7 +290,7 @@ vz::Coroutine QuestManager::TimeUp() {
   PlayClip(gameOverPanel.get(), "GameOver_Close");
   co_await vz::Wait{1.0f};
   if (auto* notifier = dynamic_cast<CanvasScript*>(canvasScript.get())) notifier->TimeUpStartAgain();
-  pivotPoint = kFirstSlot;
+  pivotPoint = TargetIcons::kFirstSlot;
   pause = false;
   getQuest(questId);
 }
@@ -314,8 +301,8 @@ vz::Coroutine QuestManager::TimeUp() {
 
 void QuestManager::questSuccessfull() {
   succeeded_ = true;
-  if (questId == 8 || questId == 9) allowTimer = false;
-  state = MissionState::Celebrating;
+  if (mt::In(mt::kTimedMissions, questId)) allowTimer = false;
+  Enter(MissionState::Celebrating);
   StartCoroutine(SuccessSequence(), "SuccessSequence");
   disableArrow();
 }
@@ -343,11 +330,11 @@ vz::Coroutine QuestManager::SuccessSequence() {
 
 void QuestManager::showSuccessBox() {
   Play_ButtonClickSound();
-  StoryEvent("Success", questId);
-  if (questId == 2 || questId == 10) {
+  MissionAnalytics::Story("Success", questId);
+  if (mt::In(mt::kRateUsMissions, questId)) {
     SetActive(rateBox, true);
-    vz::Component* stars = RateUsStarManager::instance.get();
-    links::Call(stars ? stars : links::InScene("RateUsStarManager"), "test", {}, "RateUsStarManager");
+    if (ports::RateUs* stars = ports::RateUsPort()) stars->PlayStars();
+    else vz::LogOnce("links.missing.RateUsStarManager.test", "No RateUsStarManager found: test skipped");
   } else {
     SetActive(successBox, true);
     ShowNative();
@@ -356,9 +343,8 @@ void QuestManager::showSuccessBox() {
   if (Doublereward) Doublereward->interactable = true;
   SetActive(OkPanell, false);
   resultShown_ = true;
-  state = MissionState::Result;
-  services::SendLevelSuccess();
-  PlainEvent("Level Success");
+  Enter(MissionState::Result);
+  MissionAnalytics::LevelSuccess();
 }
 
 void QuestManager::hideSuccessStartNext() {
@@ -372,7 +358,7 @@ void QuestManager::hideSuccessStartNext() {
 }
 
 void QuestManager::successHome() {
-  StoryEvent("SuccessHome", questId);
+  MissionAnalytics::Story("SuccessHome", questId);
   Play_ButtonClickSound();
   HideNative();
   questProgression(1);
@@ -391,10 +377,8 @@ void QuestManager::RateUs() {
 void QuestManager::DoubleScore() {
   HideNative();
   if (doublePaid_) return;
-  MaxSDKManager* ads = Ads();
-  if (!ads) return;
   vz::Ref<QuestManager> self(this);
-  ads->ShowRewardedAd([self] {
+  MissionAds::ShowRewarded([self] {
     if (QuestManager* q = self.get()) q->DualScore();
   });
 }
@@ -419,11 +403,7 @@ void QuestManager::questProgression(int val) {
     return;
   }
   progressed_ = true;
-  for (const auto& icon : animals) {
-    if (!icon) continue;
-    icon->SetActive(false);
-    SetIconText(icon.get(), -1);
-  }
+  Icons().HideAll();
   int n = questId;
   if (CLProgress* p = Progress()) p->updateLevel("Quest", n);
   questId = n + 1;
@@ -434,16 +414,7 @@ void QuestManager::questProgression(int val) {
 }
 
 void QuestManager::UnlockObjects(int val) {
-  struct Unlock {
-    int mission;
-    const char* key;
-    int value, number;
-  };
-  static constexpr Unlock kUnlocks[] = {
-      {1, "WeaponsObjects", 1, 2}, {3, "WeaponsObjects", 2, 5}, {4, "HeadObjects", 2, 0},
-      {6, "WeaponsObjects", 3, 3}, {7, "HeadObjects", 2, 1},    {8, "WeaponsObjects", 4, 4},
-  };
-  for (const Unlock& u : kUnlocks) {
+  for (const mt::Unlock& u : mt::kUnlocks) {
     if (u.mission != questId) continue;
     PrefStore::SetInt(u.key, u.value);
     Announce(u.number, u.mission, val);
@@ -460,22 +431,21 @@ void QuestManager::GameOver() {
     return;
   }
   if (state == MissionState::Dying) return;  // one death, reported twice
-  StoryEvent("Failed", questId);
+  MissionAnalytics::Story("Failed", questId);
   death = true;
-  state = MissionState::Dying;
+  Enter(MissionState::Dying);
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
   // The joystick would peek out from under the failure panel; revive gives it back.
   if (canvas) canvas->gameObject()->SetActive(false);
-  services::SendLevelFailed();
-  PlainEvent("Level Failed");
+  MissionAnalytics::LevelFailed();
   PlayOneShot(failureSound, 1.0f);
   Invoke("showGameOver", 3.0f);
 }
 
 void QuestManager::showGameOver() {
   vz::Time::timeScale = 0.001f;
-  state = MissionState::Failed;
+  Enter(MissionState::Failed);
   int& skips = SkipCounter();
   // After the first offer the panel still comes back, without revive, so the player is never stuck.
   SetActive(reviveButton, skips == 0);
@@ -499,11 +469,11 @@ void QuestManager::Revive() {
   Enable(hudCanvas, true);
   Enable(otherBtnCanvas, true);
   if (canvas) canvas->gameObject()->SetActive(true);
-  state = startQuest ? MissionState::Playing : MissionState::Briefing;
+  Enter(startQuest ? MissionState::Playing : MissionState::Briefing);
 }
 
 void QuestManager::Restart() {
-  StoryEvent("Restart", questId);
+  MissionAnalytics::Story("Restart", questId);
   Play_ButtonClickSound();
   HideNative();
   ShowInterstitialWhenReady();
@@ -514,7 +484,7 @@ void QuestManager::Restart() {
 }
 
 void QuestManager::Home() {
-  StoryEvent("Home", questId);
+  MissionAnalytics::Story("Home", questId);
   Play_ButtonClickSound();
   HideNative();
   PrefStore::SetInt("Quest", questId);
@@ -542,19 +512,15 @@ void QuestManager::OkayNoVideo() {
 
 void QuestManager::SkipWithVideo() {
   Play_ButtonClickSound();
-  MaxSDKManager* ads = Ads();
-  if (!ads) {
-    skipVideoNotWatched();
-    return;
-  }
   vz::Ref<QuestManager> self(this);
-  ads->ShowRewardedAd([self] {
+  bool shown = MissionAds::ShowRewarded([self] {
     if (QuestManager* q = self.get()) q->skipVideoWatched();
   });
+  if (!shown) skipVideoNotWatched();
 }
 
 vz::Coroutine QuestManager::GameCompleted() {
-  state = MissionState::Completed;
+  Enter(MissionState::Completed);
   disableArrow();
   SetBannerText("Game Completed !");
   PlayClip(gameOverPanel.get(), "GameOver_Open");
@@ -578,13 +544,13 @@ void QuestManager::PauseMenu() {
     showWindow = pause = false;
     SetActive(pauseWindow, false);
     HideNative();
-    if (state == MissionState::Paused) state = beforePause_;
+    if (state == MissionState::Paused) Enter(beforePause_);
   } else {
     vz::Time::timeScale = 0.0f;
     showWindow = pause = true;
     SetActive(pauseWindow, true);
     if (state != MissionState::Paused) beforePause_ = state;
-    state = MissionState::Paused;
+    Enter(MissionState::Paused);
   }
 }
 
@@ -594,7 +560,7 @@ void QuestManager::Resume() {
   showWindow = pause = false;
   vz::Time::timeScale = 1.0f;
   SetActive(pauseWindow, false);
-  if (state == MissionState::Paused) state = beforePause_;
+  if (state == MissionState::Paused) Enter(beforePause_);
 }
 
 void QuestManager::OpenInfoPanel() {
@@ -639,6 +605,13 @@ void QuestManager::ShowOverlays(std::vector<vz::Ref<GameObject>>& from) {
   from.clear();
 }
 
+void QuestManager::Enter(MissionState next) {
+  if (!missionflow::Allows(state, next))
+    vz::LogOnce(vz::Str("QuestManager.move.", missionflow::Name(state), ".", missionflow::Name(next)),
+                "Mission flow: unexpected move from ", missionflow::Name(state), " to ", missionflow::Name(next));
+  state = next;
+}
+
 void QuestManager::HideForShot() { HideOverlays(shotHid_); }
 void QuestManager::ShowAfterShot() { ShowOverlays(shotHid_); }
 
@@ -673,13 +646,52 @@ void QuestManager::Play_ButtonClickSound() { PlayOneShot(sound_touch, 0.7f); }
 void QuestManager::Play_ButtonPunchSoundSound() { PlayOneShot(punchSound, 0.7f); }
 
 void QuestManager::SendActionButtonPressedEvent(const std::string& buttonName) {
-  services::SendActionButtonPressedEvent(buttonName);
+  MissionAnalytics::ActionButtonPressed(buttonName);
 }
 
 void QuestManager::Hit() { links::Call(OnOrBelow(ActiveHero(), "AttackTriggerC"), "Hit", {}, "AttackTriggerC"); }
 
 void QuestManager::startFuriousAttack() {
   links::Call(OnOrBelow(ActiveHero(), "FuriousAttack"), "showTargets", {}, "FuriousAttack");
+}
+
+// ======================================================================================
+// The mission-events port: reports from play below the mission flow
+// ======================================================================================
+
+bool QuestManager::MeatPickedUp(GameObject* meat) {
+  if (questId != mt::kCollectionMission) return false;
+  consumed("Meat");
+  if (auto* collection = vz::FindObjectOfType<CollectionQuest>()) collection->gotOne(meat);
+  else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
+  return true;
+}
+
+void QuestManager::FoodEaten() {
+  if (questId == mt::kEatMission) consumed("Meat");
+}
+
+void QuestManager::DestinationEntered() {
+  if (auto* zones = vz::FindObjectOfType<PointsAndDestinations>()) zones->Action();
+  else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
+}
+
+void QuestManager::ChildSlept(int child) {
+  counter = 1;
+  if (child == 2) enableChild2();
+  else enableChild1();
+}
+
+bool QuestManager::TutorialAttack() {
+  Tutorials* tutorials = GetComponent<Tutorials>();
+  if (!tutorials || tutorials->progress != 2) return false;
+  tutorials->Invoke("tutorialOk", 2.0f);
+  return true;
+}
+
+void QuestManager::EatPressed() {
+  Play_ButtonClickSound();
+  Eatbar();
 }
 
 // ======================================================================================
@@ -705,9 +717,9 @@ void QuestManager::disableEnemies() {
 }
 
 void QuestManager::activatingEnemies(int quest) {
-  if (IsMissionWithContent(quest)) {
+  if (mt::HasContent(quest)) {
     if (GameObject* g = ZoneGroup(quest + 1)) g->SetActive(true);
-  } else if (quest == 10) {
+  } else if (quest == mt::kFreeRoam) {
     SetActive(freeQuestenemies, true);
   }
 }
@@ -716,56 +728,31 @@ void QuestManager::settingPositions(int quest) {
   GameObject* arrowObject = ActiveArrow();
   if (arrowObject) arrowObject->SetActive(true);
   GameObject* hero = ActiveHero();
-  if (IsMissionWithContent(quest)) {
+  if (mt::HasContent(quest)) {
     if (hero && size_t(quest) < zonePositions.size() && zonePositions[size_t(quest)]) {
       const vz::Transform& start = *zonePositions[size_t(quest)];
       hero->transform()->SetPosition(start.position());
       hero->transform()->SetRotation(start.rotation());
     }
-    if ((quest == 3 || quest == 8 || quest == 9) && arrowObject) arrowObject->SetActive(false);
-  } else if (quest == 10) {
+    if (mt::In(mt::kNoArrowMissions, quest) && arrowObject) arrowObject->SetActive(false);
+  } else if (quest == mt::kFreeRoam) {
     disableArrow();
     lastQuest = true;
-    if (hero && zonePositions.size() > 5 && zonePositions[5]) hero->transform()->SetPosition(zonePositions[5]->position());
+    if (hero && zonePositions.size() > size_t(mt::kFreeRoamStartOf) && zonePositions[mt::kFreeRoamStartOf])
+      hero->transform()->SetPosition(zonePositions[mt::kFreeRoamStartOf]->position());
   }
-}
-
-void QuestManager::SetIconText(GameObject* icon, int amount) {
-  if (!icon) return;
-  if (auto* text = icon->GetComponentInChildren<vz::ui::Text>(true)) text->text = amount < 0 ? "" : std::to_string(amount);
 }
 
 void QuestManager::showTargets() {
-  bool any = false;
-  for (const auto& iconRef : animals) {
-    GameObject* icon = iconRef.get();
-    if (!icon) continue;
-    for (size_t j = 0; j < target.size(); ++j) {
-      if (icon->name != target[j]) continue;
-      icon->SetActive(true);
-      pivotPoint -= kSlotStep;
-      vz::Vec3 local = icon->transform()->localPosition();
-      pivot = {local.x, pivotPoint, 0};
-      icon->transform()->SetLocalPosition(pivot);
-      SetIconText(icon, j < Amount.size() ? Amount[j] : 0);
-      any = true;
-    }
-  }
+  bool any = Icons().Show(target, Amount);
   setPanel(pivotPoint);
   if (panel && !succeeded_) panel->SetActive(any);
 }
 
-void QuestManager::setPanel(float pivotY) {
-  // The panel hangs from its top edge; it grows downwards to hold every icon above its lowest slot.
-  vz::ui::RectTransform* rect = panel ? panel->GetComponent<vz::ui::RectTransform>() : nullptr;
-  if (!rect) return;
-  if (panelBaseHeight_ < 0) panelBaseHeight_ = rect->sizeDelta.y;
-  float needed = (kFirstSlot - pivotY) + 16.0f;
-  rect->sizeDelta.y = std::max(panelBaseHeight_, needed);
-}
+void QuestManager::setPanel(float pivotY) { Icons().FitPanel(pivotY); }
 
 vz::Vec3 QuestManager::setPivot(float X) {
-  pivotPoint -= kSlotStep;
+  pivotPoint -= TargetIcons::kSlotStep;
   return {X, pivotPoint, 0};
 }
 
@@ -774,11 +761,7 @@ void QuestManager::CountDown(const std::string& name) {
   for (size_t i = 0; i < n; ++i) {
     if (target[i] != name || Amount[i] <= 0) continue;
     Amount[i] -= 1;
-    for (const auto& icon : animals)
-      if (icon && icon->name == name) {
-        SetIconText(icon.get(), Amount[i]);
-        break;
-      }
+    Icons().SetCount(name, Amount[i]);
   }
 }
 
@@ -787,7 +770,7 @@ void QuestManager::reached(const std::string& targetName) { CountDown(targetName
 void QuestManager::consumed(const std::string& targetName) { CountDown(targetName); }
 
 void QuestManager::AfterCutScene() {
-  if (questId == 4 && !randomObjects.empty()) SetActive(randomObjects[0], false);
+  if (questId == mt::kRandomObjectMission && !randomObjects.empty()) SetActive(randomObjects[0], false);
 }
 
 void QuestManager::setArrowDirection(vz::Vec3 pos) {
@@ -823,38 +806,18 @@ void QuestManager::showTarget(int quest) {
   auto show = [this](size_t i) {
     if (i < targets.size()) SetActive(targets[i], true);
   };
-  switch (quest) {
-    case 0:
-    case 6:
-      show(0);
-      break;
-    case 1:
-    case 9:
-      show(1);
-      break;
-    case 2:
-      show(2);
-      break;
-    case 3:
-    case 8:
-      show(3);
-      break;
-    case 4:
-    case 7:
-      show(4);
-      break;
-    case 5:
-      show(2);
-      show(3);
-      break;
-    default:
-      break;
+  for (const mt::ShownTargets& m : mt::kShownTargets) {
+    if (m.mission != quest) continue;
+    show(size_t(m.first));
+    if (m.second >= 0) show(size_t(m.second));
   }
 }
 
 // ======================================================================================
 // The active hero and links to neighbours
 // ======================================================================================
+
+TargetIcons QuestManager::Icons() { return {animals, panel, pivotPoint, pivot, panelBaseHeight_}; }
 
 int QuestManager::HeroIndex() const { return gameplay::count; }
 
@@ -878,17 +841,15 @@ int& QuestManager::SkipCounter() { return gameplay::skipCounter; }
 // The ad takes the left of the screen and the panel the right; the map would sit on the panel.
 void QuestManager::ShowNative() {
   HideOverlays(panelHid_);
-  if (MaxSDKManager* ads = Ads()) ads->ShowNative();
+  MissionAds::ShowNative();
 }
 
 void QuestManager::HideNative() {
   ShowOverlays(panelHid_);
-  if (MaxSDKManager* ads = Ads()) ads->HideNative();
+  MissionAds::HideNative();
 }
 
-void QuestManager::ShowInterstitialWhenReady() {
-  if (MaxSDKManager* ads = Ads(); ads && ads->IsInterLoaded()) ads->ShowInterstitial();
-}
+void QuestManager::ShowInterstitialWhenReady() { MissionAds::ShowInterstitialWhenReady(); }
 
 void QuestManager::PlayClip(GameObject* banner, const std::string& clip) {
   auto* anim = banner ? banner->GetComponent<vz::ui::UIAnimation>() : nullptr;

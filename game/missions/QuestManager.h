@@ -15,14 +15,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/MissionEvents.h"
+#include "game/missions/MissionFlow.h"
 
 class Quests;
+class TargetIcons;
 class CLProgress;
 
-// Where the visit of the gameplay scene stands (the controller's state table).
-enum class MissionState { Idle, Tutorial, Intro, Briefing, Playing, Paused, Celebrating, Result, Dying, Failed, Completed };
-
-class QuestManager : public vz::Component {
+class QuestManager : public vz::Component, public MissionEvents {
  public:
   // ---- state set by code ----
   int questId = 0;
@@ -173,13 +173,46 @@ class QuestManager : public vz::Component {
 
   // ---- the active hero (entry gameplay.count of the per-hero lists) ----
   int HeroIndex() const;
-  vz::GameObject* ActiveHero() const;        // players entry
-  vz::GameObject* ActivePlayerList() const;  // playerList entry
-  vz::GameObject* ActiveArrow() const;       // arrow entry
+  vz::GameObject* ActiveHero() const override;  // players entry
+  vz::GameObject* ActivePlayerList() const;     // playerList entry
+  vz::GameObject* ActiveArrow() const;          // arrow entry
   // Whether the form switcher has the hero in flying form (false while it is not in the build).
   bool Flying() const;
   // The failure panel's offer count (the HUD's class-wide field).
   int& SkipCounter();
+
+  // ---- the mission-events port (what play below reports and reads) ----
+  vz::Component* Controller() override { return this; }
+  void TargetKilled(const std::string& name) override { targetKilled(name); }
+  void HeroDied() override { GameOver(); }
+  void Consumed(const std::string& name) override { consumed(name); }
+  bool MeatPickedUp(vz::GameObject* meat) override;
+  void FoodEaten() override;
+  void DestinationEntered() override;
+  void ChildSlept(int child) override;
+  bool TutorialAttack() override;
+  void StartMission(int mission) override { setQuestID(mission); }
+  void NewQuestDialogShown() override { startok = false; }
+  int MissionNumber() const override { return questId; }
+  bool MissionInPlay() const override { return startQuest && state == MissionState::Playing; }
+  void PointArrowAt(vz::Vec3 place) override { setArrowDirection(place); }
+  bool InTutorial() const override { return tutorial; }
+  bool HeroDown() const override { return death; }
+  bool PlayControlsShown() const override { return !otherBtnCanvas || otherBtnCanvas->enabled(); }
+  void ShowEat() override { showEat(); }
+  void HideEat() override { hideEat(); }
+  bool EatButtonShown() const override { return Eat && Eat->activeInHierarchy(); }
+  void EatPressed() override;
+  float EatProgress() const override { return eatProgress; }
+  void ObjectiveMet() override { counter = 1; }
+  void Reached(const std::string& name) override { reached(name); }
+  void MissionFailed() override { GameOver(); }
+  bool CarMission() const override { return carMission; }
+  void SetCarMission(bool on) override { carMission = on; }
+  vz::GameObject* GoalMarker() const override { return TargetPoint.get(); }
+  vz::GameObject* SuccessMarker() const override { return successTargetPoint.get(); }
+  bool FreeRoamRunning() const override { return lastQuest; }
+  bool PassDestination() override { return destinations > 0 && (--destinations, true); }
 
  private:
   bool progressed_ = false;  // the progression step ran in this visit
@@ -192,13 +225,15 @@ class QuestManager : public vz::Component {
   std::vector<vz::Ref<vz::GameObject>> shotHid_;   // what HideForShot switched off
   std::vector<vz::Ref<vz::GameObject>> panelHid_;  // what ShowNative switched off
 
+  // Moves the flow to `next` (see MissionFlow.h); a move the table does not hold is logged.
+  void Enter(MissionState next);
   void HideForShot();
   void ShowAfterShot();
   void HideOverlays(std::vector<vz::Ref<vz::GameObject>>& into);
   static void ShowOverlays(std::vector<vz::Ref<vz::GameObject>>& from);
 
   void CountDown(const std::string& name);
-  void SetIconText(vz::GameObject* icon, int amount);
+  TargetIcons Icons();                        // the target icons, over this controller's icon fields
   vz::GameObject* ZoneGroup(int zone) const;  // zone 1..10
   void ShowNative();
   void HideNative();

@@ -10,8 +10,8 @@
 #include "engine/kits/MinimapItem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/Manager.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/Manager.h"
+#include "game/base/MissionEvents.h"
 #include "game/vehicles/PlayerTriggerEvents.h"
 
 using vz::GameObject;
@@ -34,10 +34,11 @@ void CarAI::OnEnable() {
   Collect();
 }
 
-QuestManager* CarAI::Quest() {
+MissionEvents* CarAI::Quest() {
   if (!questManager)
-    if (auto* m = GetComponent<Manager>()) questManager = m->questManager();
-  return questManager.get();
+    if (auto* m = GetComponent<Manager>())
+      if (MissionEvents* e = m->questManager()) questManager = e->Controller();
+  return MissionEvents::Of(questManager.get());
 }
 
 void CarAI::Collect() {
@@ -193,8 +194,8 @@ void CarAI::OnCollisionEnter(const vz::Collision& c) {
   }
   if (chaser && other->CompareTag("Vehicle")) {
     Stop();
-    if (QuestManager* q = Quest())
-      if (auto* events = q->GetComponent<PlayerTriggerEvents>()) events->verifyVehicle(gameObject());
+    if (MissionEvents* q = Quest())
+      if (auto* events = q->Controller()->GetComponent<PlayerTriggerEvents>()) events->verifyVehicle(gameObject());
     RemoveMark();
   }
 }
@@ -213,10 +214,10 @@ void CarAI::OnTriggerEnter(vz::Collider& collider) {
     return;
   }
   if (other->name == "SuccessDestination") {
-    if (QuestManager* q = Quest()) {
+    if (MissionEvents* q = Quest()) {
       other->SetActive(false);
       vz::Log("success");
-      if (auto* events = q->GetComponent<PlayerTriggerEvents>()) events->onCollision("Car", other);
+      if (auto* events = q->Controller()->GetComponent<PlayerTriggerEvents>()) events->onCollision("Car", other);
     }
     return;
   }
@@ -224,7 +225,7 @@ void CarAI::OnTriggerEnter(vz::Collider& collider) {
     other->SetActive(false);
     gameObject()->SetActive(false);
     RemoveMark();
-    if (QuestManager* q = Quest()) q->GameOver();
+    if (MissionEvents* q = Quest()) q->MissionFailed();
   }
 }
 

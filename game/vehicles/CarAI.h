@@ -12,7 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/WheelCollider.h"
 
-class QuestManager;
+class MissionEvents;
 
 class CarAI : public vz::Component {
  public:
@@ -51,13 +51,13 @@ class CarAI : public vz::Component {
   static float ClampRoll(float roll);
 
  private:
-  vz::Ref<QuestManager> questManager;
+  vz::Ref<vz::Component> questManager;  // the mission flow, from the car's Manager
   bool collected_ = false;
   vz::Vec3 lastForce_{0};
   int recoveries_ = 0;
   void Collect();
-  bool HasRoute();  // two points or more (content sets the route before the car wakes; code may after)
-  QuestManager* Quest();  // from the car's Manager, found again while it is missing
+  bool HasRoute();         // two points or more (content sets the route before the car wakes; code may after)
+  MissionEvents* Quest();  // from the car's Manager, found again while it is missing
   void Shot();
   void Recover();
   void RemoveMark();

@@ -8,14 +8,14 @@
 #include "engine/kits/MinimapItem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/Manager.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/Manager.h"
+#include "game/base/MissionEvents.h"
 #include "game/vehicles/PlayerTriggerEvents.h"
 #include "game/vehicles/Tranformation.h"
 
 void CarControl::Start() {
   if (auto* m = GetComponent<Manager>()) gameManager = m->GameManagerObject();
-  if (gameManager) gm = gameManager->GetComponent<QuestManager>();
+  if (MissionEvents* e = MissionEvents::On(gameManager.get())) gm = e->Controller();
 }
 
 bool CarControl::Ram(vz::GameObject* other, float carSpeed) {
@@ -62,9 +62,9 @@ void CarControl::OnTriggerEnter(vz::Collider& collider) {
   }
   if (zone->CompareTag("Parking")) {
     StartCoroutine(ParkNextFrame(), "Park");
-    if (QuestManager* q = gm.get()) {
-      if (auto* a = q->GetComponent<vz::AudioSource>()) a->Play();
-      q->reached(gameObject()->name);
+    if (MissionEvents* q = MissionEvents::Of(gm.get())) {
+      if (auto* a = q->Controller()->GetComponent<vz::AudioSource>()) a->Play();
+      q->Reached(gameObject()->name);
     }
     if (gameManager)
       if (auto* t = gameManager->GetComponent<Tranformation>()) t->getOutOfVehicle();

@@ -4,12 +4,12 @@
 #pragma once
 #include "engine/core/World.h"
 
-class QuestManager;
+class MissionEvents;
 
 class CarControl : public vz::Component {
  public:
   vz::Ref<vz::GameObject> gameManager;
-  vz::Ref<QuestManager> gm;
+  vz::Ref<vz::Component> gm;  // the mission flow on it (its audio source plays the parking sound)
   // Car speed (the car kit's km/h) above which a rammed enemy flinches.
   static constexpr float kRamSpeed = 30;
 

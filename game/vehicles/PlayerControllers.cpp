@@ -11,7 +11,7 @@
 #include "engine/reflect/Links.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/BulletStatusC.h"
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 
 void PlayerControllers::Start() {
   flight = GetComponent<vz::FlightCraftC>();

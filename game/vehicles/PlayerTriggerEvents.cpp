@@ -4,54 +4,68 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Links.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
+
+namespace {
+const missiontable::CarMission& Mafia() { return missiontable::kCarMissions[0]; }
+const missiontable::CarMission& Robbers() { return missiontable::kCarMissions[1]; }
+}  // namespace
+
+MissionEvents* PlayerTriggerEvents::Flow() const { return MissionEvents::Of(questManager.get()); }
+
+const missiontable::CarMission* PlayerTriggerEvents::CarMissionOf(int mission) {
+  for (const auto& m : missiontable::kCarMissions)
+    if (m.mission == mission) return &m;
+  return nullptr;
+}
 
 void PlayerTriggerEvents::Start() {
-  if (!questManager) questManager = GetComponent<QuestManager>();
+  if (!questManager)
+    if (MissionEvents* e = MissionEvents::On(gameObject())) questManager = e->Controller();
   Update();
 }
 
 void PlayerTriggerEvents::Update() {
-  QuestManager* q = questManager.get();
+  MissionEvents* q = Flow();
   if (!q) return;
-  int id = q->questId;
+  int id = q->MissionNumber();
   if (shownFor_ != id) {
     shownFor_ = id;
-    if (mafiaCar) mafiaCar->SetActive(id == kMafiaMission);
-    if (robbersCar) robbersCar->SetActive(id == kRobbersMission);
+    if (mafiaCar) mafiaCar->SetActive(id == Mafia().mission);
+    if (robbersCar) robbersCar->SetActive(id == Robbers().mission);
     if (chaseGate) chaseGate->SetActive(false);
   }
-  bool carMission = id == kMafiaMission || id == kRobbersMission;
-  if (!carMission || q->state != MissionState::Playing) return;
-  q->carMission = true;
+  if (!CarMissionOf(id) || !q->MissionInPlay()) return;
+  q->SetCarMission(true);
   if (chaseGate && !chaseGate->activeSelf()) chaseGate->SetActive(true);
-  if (destination && q->successTargetPoint) q->successTargetPoint->transform()->SetPosition(destination->transform()->position());
+  if (vz::GameObject* marker = q->SuccessMarker(); marker && destination)
+    marker->transform()->SetPosition(destination->transform()->position());
 }
 
 void PlayerTriggerEvents::verifyVehicle(vz::GameObject* vehicle) {
-  QuestManager* q = questManager.get();
+  MissionEvents* q = Flow();
   if (!q || !vehicle) return;
-  if (q->questId == kMafiaMission && vehicle->name == "MafiaCar") {
+  int id = q->MissionNumber();
+  if (id == Mafia().mission && vehicle->name == Mafia().car) {
     vz::links::CallOn(gameObject(), "Tranformation", "getOutOfVehicle");
-    q->counter = 1;
+    q->ObjectiveMet();
   }
-  if (q->questId == kRobbersMission && vehicle->name == "RobbersCar") q->counter = 1;
+  if (id == Robbers().mission && vehicle->name == Robbers().car) q->ObjectiveMet();
 }
 
 void PlayerTriggerEvents::onCollision(const std::string& key, vz::GameObject* other) {
-  QuestManager* q = questManager.get();
-  if (q && key == "Car" && q->questId == kMafiaMission) q->counter = 1;
+  MissionEvents* q = Flow();
+  if (q && key == "Car" && q->MissionNumber() == Mafia().mission) q->ObjectiveMet();
 }
 
 void PlayerTriggerEvents::pointNext() {
-  QuestManager* q = questManager.get();
-  if (!q || q->questId != kMafiaMission) return;
-  if (q->destinations > 0) {
-    q->destinations -= 1;
+  MissionEvents* q = Flow();
+  if (!q || q->MissionNumber() != Mafia().mission) return;
+  if (q->PassDestination()) {
     if (destination && !successPoints.empty() && successPoints[0])
       destination->transform()->SetPosition(successPoints[0]->position());
   } else {
-    q->counter = 1;
+    q->ObjectiveMet();
   }
 }
 

@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/base/MissionTable.h"
 
-class QuestManager;
+class MissionEvents;
 
 class PlayerTriggerEvents : public vz::Component {
  public:
-  vz::Ref<QuestManager> questManager;
+  vz::Ref<vz::Component> questManager;  // the mission flow on the same object, taken at start
   vz::Ref<vz::GameObject> destination;
   std::vector<vz::Ref<vz::Transform>> successPoints;
   // The car missions' own objects (content): each mission's chase car with its route and escape zone
   // (shown only in that mission), and the gate the chase cars' brains wait for.
   vz::Ref<vz::GameObject> mafiaCar, robbersCar, chaseGate;
-
-  static constexpr int kMafiaMission = 1;
-  static constexpr int kRobbersMission = 6;
 
   void Start() override;
   void Update() override;
@@ -34,4 +32,7 @@ class PlayerTriggerEvents : public vz::Component {
 
  private:
   int shownFor_ = -1;  // the mission the chase cars were last shown for
+  MissionEvents* Flow() const;
+  // The car mission the running mission is, or nullptr.
+  static const missiontable::CarMission* CarMissionOf(int mission);
 };

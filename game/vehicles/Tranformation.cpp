@@ -9,7 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/hero/dogsactive.h"
 #include "game/hud/arrow.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/PlayerControllers.h"
 
@@ -36,7 +36,7 @@ void SetConstraints(GameObject* go, int constraints) {
 }  // namespace
 
 dogsactive* Tranformation::Holder() const { return GetComponent<dogsactive>(); }
-QuestManager* Tranformation::Quest() const { return GetComponent<QuestManager>(); }
+MissionEvents* Tranformation::Quest() const { return MissionEvents::On(gameObject()); }
 GameObject* Tranformation::Hero() const { return Holder() ? Holder()->germanshepherds.get() : nullptr; }
 GameObject* Tranformation::Joystick() const { return Holder() ? Holder()->joysticks.get() : nullptr; }
 GameObject* Tranformation::HeroCams() const { return Holder() ? Holder()->cams.get() : nullptr; }
@@ -116,8 +116,8 @@ vz::Coroutine Tranformation::ToFlying() {
   flying = true;
   Show(particle, false);
   GameObject* robo = Robo();
-  QuestManager* q = Quest();
-  if (GameObject* a = Child(robo, "Arrow")) a->SetActive(!(q && q->lastQuest));
+  MissionEvents* q = Quest();
+  if (GameObject* a = Child(robo, "Arrow")) a->SetActive(!(q && q->FreeRoamRunning()));
   if (!Cameras.empty()) Show(Cameras[0], true);
   if (robo) robo->SetActive(true);
   if (flyingCtrlCanvas) flyingCtrlCanvas->gameObject()->SetActive(true);
@@ -211,16 +211,16 @@ void Tranformation::sitInVehicle() {
   if (GameObject* pointer = Child(car, "Pointer")) pointer->SetActive(false);
   else vz::Log("Tranformation: car ", car->name, " has no Pointer to hide");
 
-  QuestManager* q = Quest();
+  MissionEvents* q = Quest();
   arrow = nullptr;
-  if (!(q && q->lastQuest)) {
+  if (!(q && q->FreeRoamRunning())) {
     arrow = Child(car, "ArrowObject");
-    if (q && q->TargetPoint && arrow) {
+    if (q && q->GoalMarker() && arrow) {
       arrow->SetActive(true);
-      if (auto* a = arrow->GetComponent<::arrow>()) a->setTarget(q->TargetPoint.get());
+      if (auto* a = arrow->GetComponent<::arrow>()) a->setTarget(q->GoalMarker());
     }
   }
-  if (q && q->carMission && arrow) {
+  if (q && q->CarMission() && arrow) {
     vz::Log("change car arrow");
     arrow->SetActive(true);
     StartCoroutine(PointArrowLater(arrow), "PointArrowLater");
@@ -240,10 +240,10 @@ void Tranformation::sitInVehicle() {
 
 vz::Coroutine Tranformation::PointArrowLater(vz::Ref<GameObject> arrowObject) {
   co_await vz::Wait{0.5f};
-  QuestManager* q = Quest();
+  MissionEvents* q = Quest();
   GameObject* a = arrowObject.get();
   if (q && a)
-    if (auto* c = a->GetComponent<::arrow>()) c->setTarget(q->successTargetPoint.get());
+    if (auto* c = a->GetComponent<::arrow>()) c->setTarget(q->SuccessMarker());
 }
 
 void Tranformation::getOutOfVehicle() {

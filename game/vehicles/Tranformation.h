@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
-class QuestManager;
+class MissionEvents;
 class dogsactive;
 namespace vz {
 class CarControllerC;
@@ -59,7 +59,7 @@ class Tranformation : public vz::Component {
  private:
   bool switching_ = false;  // a walk/fly switch is waiting its 0.2 s
   dogsactive* Holder() const;
-  QuestManager* Quest() const;
+  MissionEvents* Quest() const;
   vz::GameObject* Hero() const;
   vz::GameObject* Joystick() const;
   vz::GameObject* HeroCams() const;

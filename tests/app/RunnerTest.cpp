@@ -155,6 +155,16 @@ TEST(RunnerParse, EveryMalformedLineIsReportedWithItsNumber) {
       {"wait until active OK true timeout never", "expected timeout SECONDS"},
       {"pref set Coins 99999999999", "expected a 32-bit integer"},
       {"pref wipe", "expected pref set|settext|delete|clear"},
+      {"tap 1 2 3", "expected tap X Y"},
+      {"key A", "expected key NAME down|up|tap"},
+      {"click", "expected click PATH"},
+      {"print", "expected print TARGET.FIELD"},
+      {"timescale -1", "expected a number of seconds"},
+      {"call QuestBoard.AddCoins 1 2", "expected call TARGET.OPERATION [ARG]"},
+      {"pref set Coins", "expected pref set KEY INTEGER"},
+      {"pref clear all", "expected pref clear"},
+      {"wait", "expected wait SECONDS or wait until CONDITION"},
+      {"rununtil timeout 2", "expected a condition to wait for"},
       {"\"scene\" X", "a line starts with a command"},
       {"jump", "unknown command \"jump\""},
   };
@@ -273,6 +283,15 @@ expect log "Proceed to level"
   EXPECT_GT(board->updates, 25);
   std::string f = Play("expect pref Name == 1");
   EXPECT_NE(f.find("text \"Hero\" (use expect preftext)"), std::string::npos) << f;
+  // The store says what a key holds: a text key takes no integer, an integer key no text.
+  f = Play("pref set Name 3");
+  EXPECT_NE(f.find("pref Name holds text; delete it first"), std::string::npos) << f;
+  f = Play("pref settext Quest \"three\"");
+  EXPECT_NE(f.find("pref Quest holds an integer; delete it first"), std::string::npos) << f;
+  f = Play("expect preftext Quest == \"3\"");
+  EXPECT_NE(f.find("the integer 3 (use expect pref)"), std::string::npos) << f;
+  EXPECT_EQ(Play("pref settext One \"1\"\nexpect preftext One == \"1\"\npref delete One\npref set One 1\nexpect pref One == 1"),
+            "");
   f = Play("expect nolog \"Proceed\"");
   EXPECT_NE(f.find("found:    the line \"Proceed to level : 4\""), std::string::npos) << f;
 }
@@ -356,6 +375,34 @@ TEST(AppCommandLine, OptionsAndTheirErrors) {
     EXPECT_FALSE(app::ParseCommandLine(n, b, o, err)) << b[1];
     EXPECT_FALSE(err.empty());
   }
+}
+
+}  // namespace
+}  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// Values a script once used to crash the game with (a stack overflow) or to put an object where the
+// physics breaks: refused with the line, the field keeps its value.
+TEST_F(RunnerTest, HostileSetValuesAreRefusedAndTheFieldKeepsItsValue) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const struct {
+    std::string line;
+    const char* found;
+  } cases[] = {
+      {"set QuestBoard.spot " + deep, "expected"},
+      {"set Hero:Transform.position [0,1e30,0]", "expected finite numbers from -1000000 to 1000000"},
+      {"set Hero:Transform.position.y 1e300", "expected finite numbers"},
+      {"set Hero:Transform.localScale [1e13,1,1]", "expected finite numbers from -10000 to 10000"},
+  };
+  for (const auto& c : cases) {
+    std::string failure = Play(c.line + "\n");
+    EXPECT_NE(failure.find(c.found), std::string::npos) << c.line.substr(0, 60) << "\n  got: " << failure;
+  }
+  EXPECT_EQ(board->spot, Vec3(0, 0, 0));
+  EXPECT_EQ(world.FindAny("Hero")->transform()->position(), Vec3(0, 0, 0));
+  EXPECT_EQ(world.FindAny("Hero")->transform()->localScale(), Vec3(1, 1, 1));
 }
 
 }  // namespace

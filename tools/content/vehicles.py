@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the gameplay scene's vehicles part and the car templates.
+"""Writes the gameplay scene's vehicles part and the city car template.
 
     python3 tools/content/vehicles.py [--out DIR]      (DIR defaults to the repository's content/)
 
@@ -7,20 +7,17 @@ Writes DIR/scenes/MainScene.vehicles.json (traffic, routes, the car missions' ch
 hero's cars, the flying form, the driving camera and the vehicle HUD) and DIR/templates/CityCar.json.
 The same recipe always gives the same bytes.
 """
-import argparse
-import json
-import os
+import math
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+from vzcontent import GM, vec
+import vzcontent
+
+SCENE_PART = "MainScene.vehicles.json"
 LANE = 3.0  # lane centre from the street's centreline (content/scenes/CITY.md: streets are 12 m wide)
-NO_MAP_ICONS = -1 - (1 << 13)  # cameras other than the map's leave out its icons
+NO_MAP_ICONS = vzcontent.all_layers_but("Minimap")  # cameras other than the map's leave out its icons
 
 WHITE = [1, 1, 1, 1]
 HUD_BACK = [0.0, 0.0, 0.0, 0.45]
-
-
-def vec(*v):
-    return [round(float(x), 3) for x in v]
 
 
 def obj(name, pos=None, rot=None, components=(), children=(), tag=None, layer=None, active=True):
@@ -128,7 +125,6 @@ def loop_points(x0, x1, z0, z1, clockwise, step=26.0):
 
 
 def heading(a, b):
-    import math
     return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
 
 
@@ -340,26 +336,27 @@ def scene():
     return {"objects": [routes, cars, car_missions(), flying_robot(), robo_cam, drive_cam, forms, car_hud, fly_hud]}
 
 
-def write(path, header, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(header)
-        f.write(json.dumps(data, indent=1, sort_keys=False))
-        f.write("\n")
+# The game manager's form switcher and car-mission hooks (mainscene.py puts them on its object).
+MANAGER_COMPONENTS = [
+    {"type": "Tranformation", "fields": {
+        "Fly": "VehicleHud/Fly", "Walk": "VehicleHud/Walk", "Drive": "VehicleHud/Drive",
+        "WalkFromDrive": "VehicleHud/WalkFromDrive", "flyingCtrlCanvas": "FlyingControls",
+        "MainControl": "OtherButtonsCanvas", "rccCanvas": "CarControls", "drivingCam": "DrivingCamera",
+        "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"]}},
+    {"type": "PlayerTriggerEvents", "fields": {
+        "destination": "CarMissions/SuccessDestination", "successPoints": ["CarMissions/SuccessDestination"],
+        "mafiaCar": "CarMissions/Mafia", "robbersCar": "CarMissions/Robbers", "chaseGate": "CarMissions/ChaseGate"}},
+]
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(ROOT, "content"))
-    args = ap.parse_args()
-    out = os.path.abspath(args.out)
-    gen = "// Written by tools/content/vehicles.py: change the recipe there and run it again.\n"
-    write(os.path.join(out, "scenes", "MainScene.vehicles.json"),
-          "// The gameplay scene's vehicles: traffic and routes, the car missions, the flying form, the vehicle HUD.\n" + gen,
-          scene())
-    write(os.path.join(out, "templates", "CityCar.json"),
-          "// A city car: drivable by the hero (car kit), self-driving on a route (CarAI), with its zones.\n" + gen,
-          city_car())
+    out = vzcontent.out_dir(__doc__)
+    vzcontent.write(out, "scenes/" + SCENE_PART, scene(),
+                    "The gameplay scene's vehicles: traffic and routes, the car missions, the flying form, the vehicle HUD.",
+                    __file__)
+    vzcontent.write(out, "templates/CityCar.json", city_car(),
+                    "A city car: drivable by the hero (car kit), self-driving on a route (CarAI), with its zones.",
+                    __file__)
 
 
 if __name__ == "__main__":

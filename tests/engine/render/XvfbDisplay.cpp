@@ -1,7 +1,7 @@
 // Starts and stops a private Xvfb for GL tests.
 #include "XvfbDisplay.h"
 
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

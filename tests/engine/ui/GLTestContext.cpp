@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 
 // Mesa and X11 keep process-lifetime allocations that the leak checker would report as ours.
 extern "C" const char* __lsan_default_suppressions() {

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/hero/dogsactive.h"
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 #include "game/missions/QuestManager.h"
 #include "game/vehicles/PlayerControllers.h"
 #include "game/vehicles/Tranformation.h"

@@ -3,7 +3,7 @@
 
 #include "engine/kits/KitPhysics.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 #include "game/missions/QuestManager.h"
 #include "game/vehicles/PlayerTriggerEvents.h"
 #include "tests/game/vehicles/VehicleFixture.h"

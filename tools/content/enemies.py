@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Writes the street enemies, their death bodies, the damage objects and effects, the hero's combat part,
+and the gameplay scene's enemy placement (MainScene.enemies.json).
+
+    python3 tools/content/enemies.py [--out DIR]        (DIR defaults to the repository's content/)
+
+The output is committed; run this again after changing the recipe below (tools/content/generate.py runs
+every generator). The same recipe always gives the same files.
+"""
+from vzcontent import SKIN, comp
+import vzcontent
+
+# Where the files go, below the content folder given by --out.
+OUT = vzcontent.CONTENT
+TEMPLATES = "templates"
+SCENES = "scenes"
+SCENE_NAME = "MainScene.enemies"
+SCENE_PART = SCENE_NAME + ".json"
+HERO_COMBAT = "HeroCombat"  # the hero's combat part: templates/HeroCombat.json
+
+# ---------------------------------------------------------------------------------------------------
+# The gangs. Names are the mission targets' names: a kill counts by the enemy's object name.
+# ---------------------------------------------------------------------------------------------------
+# name: body colour, outfit, scale, status (health, atk, def), AI (speed, cast, delay, approach, stable),
+# punch (damage, damageMax), voice pitch of the hit
+GANGS = {
+    "Thug": dict(colour="#E0782A", outfit="bandana", scale=1.0, health=60, atk=6, defence=0,
+                 speed=3.6, cast=0.35, delay=2.5, approach=1.9, stable=False, punch=(4, 8), exp=10),
+    "DrugDealer": dict(colour="#2E8B57", outfit="hood", scale=0.95, health=50, atk=5, defence=0,
+                       speed=4.4, cast=0.3, delay=2.3, approach=1.8, stable=False, punch=(3, 7), exp=10),
+    "CorruptCop": dict(colour="#2C4A9A", outfit="cap", scale=1.05, health=90, atk=8, defence=3,
+                       speed=3.8, cast=0.35, delay=2.5, approach=2.0, stable=False, punch=(5, 9), exp=15),
+    "Mafia": dict(colour="#3B3B4F", outfit="fedora", scale=1.05, health=80, atk=8, defence=2,
+                  speed=3.8, cast=0.35, delay=2.4, approach=2.0, stable=False, punch=(5, 9), exp=15),
+    # The tougher boss: bigger, slower to wind up, shrugs off flinches, hits hard.
+    "MafiaBoss": dict(colour="#7D3C98", outfit="tophat", scale=1.3, health=320, atk=14, defence=6,
+                      speed=3.3, cast=0.55, delay=2.0, approach=2.4, stable=True, punch=(8, 14), exp=60),
+}
+
+# Where each mission's enemies stand, relative to its enemy group (the group sits on the mission's goal).
+# Every spot is on a street or in an open yard of the district (content/scenes/CITY.md).
+def ring(kind, n, radius, along):
+    """n enemies of a kind spread along a street through the group's origin ("x" or "z"), two rows."""
+    out = []
+    for i in range(n):
+        offset = (i - (n - 1) / 2.0) * radius
+        side = 2.2 if i % 2 else -2.2
+        pos = [offset, 0, side] if along == "x" else [side, 0, offset]
+        out.append((kind, pos, 180 if (i % 2) else 0))
+    return out
+
+PLACEMENT = {
+    "Zone1Enemies": ring("Thug", 5, 2.6, "z"),                                     # market square street
+    "Zone2Enemies": [],                                                            # the Mafia car's chase
+    "Zone3Enemies": ring("DrugDealer", 6, 2.8, "z"),                               # river park street
+    "Zone4Enemies": ring("Thug", 6, 2.6, "x") + ring("DrugDealer", 2, 3.0, "x"),   # harbour street
+    "Zone5Enemies": ring("CorruptCop", 4, 3.0, "x"),
+    "Zone6Enemies": ring("Mafia", 5, 2.8, "x") + ring("Thug", 3, 3.2, "x"),
+    "Zone7Enemies": [],                                                            # the robbers' car
+    "Zone8Enemies": ring("DrugDealer", 4, 3.0, "x") + ring("Mafia", 4, 3.0, "z"),
+    "Zone9Enemies": [],                                                            # the meat hunt
+    "Zone10Enemies": [("MafiaBoss", [0, 0, 0], 45)] + ring("Mafia", 4, 3.5, "x"),  # the hideout yard
+}
+# Free roam: thugs at street crossings across the district (the group sits at the origin).
+FREE_ROAM = [("Thug", [x, 0, z], (i * 73) % 360) for i, (x, z) in enumerate(
+    [(-104, -52), (52, 104), (104, -52), (-52, 52), (52, -52), (-52, -104), (104, 52), (-104, 104)])]
+
+# ---------------------------------------------------------------------------------------------------
+# Building blocks
+# ---------------------------------------------------------------------------------------------------
+
+def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None,
+        layer=None, active=True):
+    """A scene object with its values as given: this recipe's numbers are not rounded."""
+    return vzcontent.obj(name, position, components or (), children or (), rotation, scale, tag, layer, active,
+                         nd=None)
+
+
+def darker(hex_colour, k):
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % (int(r * k), int(g * k), int(b * k))
+
+
+def outfit(kind, colour):
+    """What the head wears, as children of the head joint (the head ball is radius 0.16 about it)."""
+    if kind == "bandana":
+        return [obj("Bandana", [comp("MeshRenderer", mesh="Cylinder", size=[0.35, 0.08, 0.35], color="#1B1B1B")],
+                    position=[0, 0.06, 0])]
+    if kind == "hood":
+        return [obj("Hood", [comp("MeshRenderer", mesh="Sphere", size=[0.37, 0.36, 0.37],
+                                  color=darker(colour, 0.65))], position=[0, 0.03, -0.03])]
+    if kind == "cap":
+        return [obj("Cap", [comp("MeshRenderer", mesh="Cylinder", size=[0.34, 0.1, 0.34], color="#1A2450")],
+                    position=[0, 0.12, 0]),
+                obj("Visor", [comp("MeshRenderer", mesh="Box", size=[0.26, 0.025, 0.16], color="#111111")],
+                    position=[0, 0.085, 0.17])]
+    if kind == "fedora":
+        return [obj("Brim", [comp("MeshRenderer", mesh="Cylinder", size=[0.46, 0.025, 0.46], color="#141414")],
+                    position=[0, 0.11, 0]),
+                obj("Crown", [comp("MeshRenderer", mesh="Cylinder", size=[0.3, 0.14, 0.3], color="#141414")],
+                    position=[0, 0.19, 0])]
+    if kind == "tophat":
+        return [obj("Brim", [comp("MeshRenderer", mesh="Cylinder", size=[0.44, 0.025, 0.44], color="#111111")],
+                    position=[0, 0.12, 0]),
+                obj("Crown", [comp("MeshRenderer", mesh="Cylinder", size=[0.29, 0.3, 0.29], color="#111111")],
+                    position=[0, 0.27, 0]),
+                obj("Band", [comp("MeshRenderer", mesh="Cylinder", size=[0.3, 0.05, 0.3], color="#D4AC0D")],
+                    position=[0, 0.16, 0])]
+    return []
+
+
+def skeleton_with(head_children):
+    """The stickman's spine down to the head, so a hat can hang on the head; the skeleton makes the rest."""
+    node = None
+    for joint, offset in reversed(vzcontent.joint_chain("Head")):
+        node = obj(joint, children=[node] if node else head_children, position=list(offset))
+    return [node]
+
+
+def write(folder, name, doc, what):
+    vzcontent.write(OUT, folder + "/" + name + ".json", doc, what, __file__)
+
+# ---------------------------------------------------------------------------------------------------
+# Effects and damage objects
+# ---------------------------------------------------------------------------------------------------
+
+def effects():
+    write(TEMPLATES, "HitSpark", obj("HitSpark", [
+        comp("Effect", kind="Spark", lifetime=0.25, startSize=0.25, endSize=0.8, color="#FFE9A8",
+             startAlpha=1.0, endAlpha=0.0, additive=True, spin=240, destroyAtEnd=False),
+        comp("AudioSource", clip="punch", playOnAwake=True, volume=0.9),
+        comp("DestroyObjectC", duration=0.6)]),
+        "The flash and thump where a punch lands.")
+    write(TEMPLATES, "BoltSpark", obj("BoltSpark", [
+        comp("Effect", kind="Lightning", lifetime=0.35, startSize=0.4, endSize=1.4, color="#8FD3FF",
+             additive=True, spin=120, destroyAtEnd=False),
+        comp("AudioSource", clip="impact", playOnAwake=True, volume=0.8),
+        comp("DestroyObjectC", duration=1.0)]),
+        "The burst where an energy bolt ends.")
+    write(TEMPLATES, "DamagePopup", obj("DamagePopup", [comp("DamagePopupC")]),
+          "The floating number of a hit (\"Evaded\" when the target rolled out of it).")
+
+
+def hit_box(name, tag_of_shooter, radius, damage, damage_max, variance, life, what, spark="HitSpark"):
+    write(TEMPLATES, name, obj(name, [
+        comp("SphereCollider", isTrigger=True, radius=radius),
+        comp("BulletStatusC", damage=damage, damageMax=damage_max, variance=variance, shooterTag=tag_of_shooter,
+             flinch=True, Popup={"template": "DamagePopup"}, hitEffect={"template": spark}),
+        comp("DestroyObjectC", duration=life)], layer="Ignore Raycast"), what)
+
+
+def punch_radius(g):
+    return 0.7 if g["scale"] < 1.2 else 0.95
+
+
+def attack_reach(g):
+    """How far forward the blow's hit box sits: its far edge a little past the distance the enemy stops
+    at, so a hero who stands still is still hit (the hero's own capsule adds its radius on top)."""
+    return round(g["approach"] - punch_radius(g) + 0.05, 3)
+
+
+def damage_objects():
+    # The hero's three combo steps share one hit box; it lives a few physics steps, long enough to meet
+    # whoever stands in front, and goes with its first hit.
+    hit_box("HeroPunch", "Player", 0.75, 8, 15, 10, 0.12, "The hit box of a combo step of the hero.")
+    for name, g in GANGS.items():
+        hit_box(name + "Punch", "Enemy", punch_radius(g), g["punch"][0], g["punch"][1], 10,
+                0.12, "The hit box of a " + name + "'s blow.")
+    write(TEMPLATES, "EnergyBolt", obj("EnergyBolt", [
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("SphereCollider", isTrigger=True, radius=0.35),
+        comp("BulletStatusC", damage=18, damageMax=28, variance=10, shooterTag="Player", flinch=True,
+             AttackType=1, Popup={"template": "DamagePopup"}, hitEffect={"template": "BoltSpark"}),
+        comp("BulletShotC", Speed=22, duration=1.0),
+        comp("MeshRenderer", mesh="Sphere", size=[0.42, 0.42, 0.42], color="#7FDBFF", emissive="#3AA8FF",
+             castShadows=False)], layer="Ignore Raycast"),
+        "The hero's energy bolt skill: flies straight for a second, ends on walls.")
+
+# ---------------------------------------------------------------------------------------------------
+# Enemies and their bodies
+# ---------------------------------------------------------------------------------------------------
+
+def enemy(name, g):
+    model = obj("Model", [comp("Animator", controller="thug"), comp("Skeleton"),
+                          comp("StickmanRenderer", color=g["colour"])],
+                skeleton_with(outfit(g["outfit"], g["colour"])), scale=[g["scale"]] * 3)
+    audio = comp("AudioSource", playOnAwake=False, volume=0.8)
+    doc = obj(name, [
+        comp("CharacterController", radius=0.35 * g["scale"], height=1.8 * g["scale"],
+             center=[0, round(0.9 * g["scale"] + SKIN, 3), 0], stepOffset=0.35),
+        comp("StatusC", characterName=name, maxHealth=g["health"], health=g["health"], atk=g["atk"],
+             def_=g["defence"], deathBody={"template": name + "Body"}, playerAnimator="Model", hurt="hurt"),
+        comp("AIsetC", mainModel="Model", attackPoint="AttackPoint", bulletPrefab={"template": name + "Punch"},
+             speed=g["speed"], attackCast=g["cast"], attackDelay=g["delay"], approachDistance=g["approach"],
+             stability=g["stable"], attackAnimation="thug_attack", useMecanim=True,
+             attackVoice="enemy_grunt", hurtVoice="enemy_hurt"),
+        audio],
+        [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], attack_reach(g)])],
+        tag="Enemy", layer="Enemy")
+    # "def" is the field's name; the recipe cannot use it as a Python keyword.
+    doc["components"][1]["fields"]["def"] = doc["components"][1]["fields"].pop("def_")
+    write(TEMPLATES, name, doc, "A street enemy: " + name + " (mission target name), with status, AI and model.")
+
+    body = obj(name + "Body", [comp("DestroyObjectC", duration=8.0)], [
+        obj("Model", [comp("Animation", clip="death", playAutomatically=True), comp("Skeleton"),
+                      comp("StickmanRenderer", color=g["colour"])],
+            skeleton_with(outfit(g["outfit"], g["colour"])), scale=[g["scale"]] * 3)])
+    write(TEMPLATES, name + "Body", body, "What a beaten " + name + " leaves on the street for a few seconds.")
+
+# ---------------------------------------------------------------------------------------------------
+# The hero's combat part
+# ---------------------------------------------------------------------------------------------------
+
+def hero_combat():
+    roll_button = obj("RollControls", [
+        comp("Canvas", sortingOrder=3),
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])], [
+        obj("RollButton", [
+            comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-230, 500],
+                 sizeDelta=[140, 140]),
+            comp("Image", sprite="button_circle", color=[0.35, 0.85, 0.55, 1]),
+            comp("TouchButton", buttonName="Roll")], [
+            obj("Icon", [
+                comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
+                     sizeDelta=[-60, -60]),
+                comp("Image", sprite="roll", color=[1, 1, 1, 1], raycastTarget=False)], layer="UI")],
+            layer="UI")], layer="UI")
+    doc = obj(HERO_COMBAT, [
+        comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9 + SKIN, 0], stepOffset=0.35),
+        comp("CharacterMotorC", walkSpeed=3.2, runSpeed=7.5, jumpHeight=1.3),
+        comp("PlayerAnimationC"),
+        comp("StatusC", characterName="RuzurOvo", maxHealth=200, health=200, atk=20, matk=18,
+             maxMana=100, mana=100, maxExp=100, hurt="hurt"),
+        comp("AttackTriggerC", attackPoint="AttackPoint", attackPrefab={"template": "HeroPunch"},
+             attackCombo=["punch1", "punch2", "punch3"], skillPrefab=[{"template": "EnergyBolt"}, None, None],
+             skillAnimation=["cast", None, None], manaCost=[10, 0, 0], useMecanim=True,
+             sound={"attackComboVoice": ["hero_attack_1", "hero_attack_2", "hero_attack_3"], "hurtVoice": "hero_hurt",
+                    "magicCastVoice": "magic_cast"}),
+        comp("PlayerInputControllerC", maxStamina=100, EatingAnim="eat", rollControls="RollControls",
+             dodgeRollSetting={"staminaUse": 25, "dodgeForward": "roll", "dodgeLeft": "roll",
+                               "dodgeRight": "roll", "dodgeBack": "roll"}),
+        comp("SpecialAttackC"),
+        comp("SwitchAimModeC"),
+        comp("EnemyHealthBarC"),
+        comp("SkillWindowC", skills=[
+            {"name": "Three-hit combo", "description": "ATTACK three times in a row", "unlockLevel": 1},
+            {"name": "Energy bolt", "description": "R on a keyboard: a bolt of force", "unlockLevel": 1},
+            {"name": "Iron skin", "description": "more health with every level", "unlockLevel": 3}]),
+        comp("AudioSource", playOnAwake=False, volume=0.9),
+        comp("Manager")],
+        [obj("AttackPoint", position=[0, 1.0, 0.85]), roll_button],
+        tag="Player", layer="Player")
+    write(TEMPLATES, HERO_COMBAT, doc,
+          "The combat part of a hero object: controller, motor, status, attacks, input, roll button. The hero's "
+          "model is added where the template is used.")
+
+# ---------------------------------------------------------------------------------------------------
+# The gameplay scene's enemies
+# ---------------------------------------------------------------------------------------------------
+
+def scene():
+    objects = []
+    for group, people in list(PLACEMENT.items()) + [("FreeQuestEnemies", FREE_ROAM)]:
+        if not people:
+            continue
+        children = [{"template": kind, "name": kind, "transform": {"position": pos, "rotation": [0, rot, 0]}}
+                    for kind, pos, rot in people]
+        objects.append(obj(group.replace("Enemies", "Gang"), [comp("EnemyGroupC", group=group)], children))
+    # The player stand-in scripts and the demo switch on; it sleeps otherwise.
+    objects.append(obj("HeroBot", [{"type": "HeroBotC", "enabled": False}], active=False))
+    write(SCENES, SCENE_NAME, {"objects": objects},
+          "The street enemies of every mission, each gang joining its mission's enemy group at load.")
+
+
+def main():
+    global OUT
+    OUT = vzcontent.out_dir(__doc__)
+    effects()
+    damage_objects()
+    for n, g in GANGS.items():
+        enemy(n, g)
+    hero_combat()
+    scene()
+
+
+if __name__ == "__main__":
+    main()
