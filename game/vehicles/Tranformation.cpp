@@ -87,6 +87,16 @@ void Tranformation::Update() {
   Show(WalkFromDrive, kit && kit->speed < leaveSpeed);
 }
 
+void Tranformation::LateUpdate() {
+  if (!hudCanvas) return;
+  bool shown = hudCanvas->enabled() && hudCanvas->gameObject()->activeInHierarchy();
+  // While flying the mission flow keeps the HUD canvas off on purpose; the form's own controls stay.
+  if (flying) shown = true;
+  if (formButtons && formButtons->enabled() != shown) formButtons->SetEnabled(shown);
+  if (vz::ui::Canvas* car = rccCanvas ? rccCanvas->GetComponent<vz::ui::Canvas>() : nullptr)
+    if (driving && car->enabled() != shown) car->SetEnabled(shown);
+}
+
 // ---- walking <-> flying ----
 
 void Tranformation::flySetting() {
@@ -321,6 +331,8 @@ VZ_REFLECT(Tranformation) {
   VZ_FIELD(arrow);
   VZ_FIELD(driving);
   VZ_FIELD(leaveSpeed);
+  VZ_FIELD(formButtons);
+  VZ_FIELD(hudCanvas);
   t.Op("flySetting", &Tranformation::flySetting);
   t.Op("walkSetting", &Tranformation::walkSetting);
   t.Op("showDriveButton", &Tranformation::showDriveButton);

@@ -34,9 +34,13 @@ class Tranformation : public vz::Component {
   bool driving = false;
   // Below this car speed (km/h) the leave-car button shows.
   float leaveSpeed = 10;
+  // The form buttons' canvas and the HUD it goes with: while the mission flow hides the HUD (intro
+  // shot, celebration, failure), the form buttons and the car and flying controls hide with it.
+  vz::Ref<vz::ui::Canvas> formButtons, hudCanvas;
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   void flySetting();
   void walkSetting();

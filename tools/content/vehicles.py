@@ -201,7 +201,7 @@ def car_missions():
                                           "#111111", (55, -52), "Mafia")
     robbers_group, robbers_ride = chase("RobbersCar", 6, (-101, -30), [(-101, 10), (-101, 50), (-101, 90),
                                                                                 (-96, 101), (-60, 101), (-25, 101)],
-                                                 "#7F8C8D", (-101, -52), "Robbers")
+                                                 "#7F8C8D", (-101, -44), "Robbers")
     return obj("CarMissions", children=[
         obj("ChaseGate", active=False),
         mafia_group, robbers_group, mafia_ride, robbers_ride,
@@ -342,7 +342,8 @@ MANAGER_COMPONENTS = [
         "Fly": "VehicleHud/Fly", "Walk": "VehicleHud/Walk", "Drive": "VehicleHud/Drive",
         "WalkFromDrive": "VehicleHud/WalkFromDrive", "flyingCtrlCanvas": "FlyingControls",
         "MainControl": "OtherButtonsCanvas", "rccCanvas": "CarControls", "drivingCam": "DrivingCamera",
-        "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"]}},
+        "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"], "formButtons": "VehicleHud",
+        "hudCanvas": "HudCanvas"}},
     {"type": "PlayerTriggerEvents", "fields": {
         "destination": "CarMissions/SuccessDestination", "successPoints": ["CarMissions/SuccessDestination"],
         "mafiaCar": "CarMissions/Mafia", "robbersCar": "CarMissions/Robbers", "chaseGate": "CarMissions/ChaseGate"}},
