@@ -1,6 +1,8 @@
 // The game's side of a drivable car: ramming, delivering and parking.
 #include "game/vehicles/CarControl.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/kits/CarControllerC.h"
@@ -27,10 +29,22 @@ bool CarControl::Ram(vz::GameObject* other, float carSpeed) {
   return true;
 }
 
+void CarControl::FixedUpdate() {
+  auto* kit = GetComponent<vz::CarControllerC>();
+  recent_[next_] = kit && kit->enabled() ? kit->speed : 0;
+  next_ = (next_ + 1) % kRecentSteps;
+}
+
+float CarControl::speedAtImpact() const {
+  float fastest = 0;
+  for (float s : recent_) fastest = std::max(fastest, s);
+  return fastest;
+}
+
 void CarControl::OnCollisionEnter(const vz::Collision& c) {
   auto* kit = GetComponent<vz::CarControllerC>();
   if (!kit || !c.gameObject) return;
-  Ram(c.gameObject, kit->speed);
+  Ram(c.gameObject, speedAtImpact());
 }
 
 void CarControl::LockBody() {

@@ -14,14 +14,21 @@ class CarControl : public vz::Component {
   static constexpr float kRamSpeed = 30;
 
   void Start() override;
+  void FixedUpdate() override;
   void OnCollisionEnter(const vz::Collision& c) override;
   void OnTriggerEnter(vz::Collider& other) override;
 
   // Sends "Flinch" to `other` when the car is faster than kRamSpeed and `other` is an enemy or a
   // dummy; true when it did.
   bool Ram(vz::GameObject* other, float carSpeed);
+  // The car's speed as it hit: the fastest of the last few physics steps. A contact is reported once
+  // the bodies have met, when the blow has already slowed the car.
+  float speedAtImpact() const;
 
  private:
+  static constexpr int kRecentSteps = 5;  // 0.1 s
+  float recent_[kRecentSteps] = {};
+  int next_ = 0;
   vz::Coroutine ParkNextFrame();
   void LockBody();
 };

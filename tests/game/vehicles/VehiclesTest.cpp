@@ -369,3 +369,33 @@ TEST_F(HooksTest, AChaseCarReachingItsDeadPointHidesAndFailsTheMission) {
 
 }  // namespace
 }  // namespace vehicles_test
+
+namespace vehicles_test {
+namespace {
+
+// The whole road of a ram: a driven car runs into an enemy standing on a character controller (the
+// contact is reported a step after the blow has slowed the car; the speed before it counts).
+TEST_F(RamTest, ADrivenCarHittingAnEnemyFastSendsItFlinching) {
+  Ground();
+  vz::GameObject* car = Car("Car", vz::Vec3(0, 0, 0));
+  car->GetComponent<CarAI>()->SetEnabled(false);
+  auto* kit = car->GetComponent<vz::CarControllerC>();
+  kit->SetEnabled(true);
+  vz::GameObject* thug = Hero(vz::Vec3(0, 0, 40));
+  thug->name = "Thug";
+  thug->tag = "Enemy";
+  thug->layer = vz::Layers::NameToLayer("Enemy");
+  auto* rec = thug->AddComponent<FlinchRecorder>();
+  vz::Input::ScriptAxis("Vertical", 1);
+  float speedAtHit = 0;
+  for (int i = 0; i < 60 * 6 && rec->flinches.empty(); ++i) {
+    speedAtHit = kit->speed;
+    Frames(1);
+  }
+  ASSERT_EQ(rec->flinches.size(), 1u);
+  EXPECT_GT(speedAtHit, 30.0f);
+  EXPECT_GT(rec->flinches[0].z, 0.9f);  // away from the car, down the street
+}
+
+}  // namespace
+}  // namespace vehicles_test
