@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/kits/CarCameraC.h"
 #include "engine/kits/CarControllerC.h"
+#include "engine/kits/KitPhysics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/dogsactive.h"
@@ -166,6 +167,18 @@ vz::Coroutine Tranformation::ToWalking() {
   if (robo && hero) hero->transform()->SetPosition(robo->transform()->position());
 }
 
+vz::Vec3 Tranformation::ExitPoint(vz::Vec3 car, float heroY) {
+  // Beside the car, 6 along x and 1 along z; where a building stands there (a car in a narrow
+  // street), the other side of the car, then the same side a step back.
+  const vz::Vec3 sides[] = {{6, 0, 1}, {-6, 0, 1}, {3.5f, 0, 1}, {-3.5f, 0, 1}};
+  uint32_t walls = vz::LayerMask::GetMask({"Building"}).value;
+  for (const vz::Vec3& s : sides) {
+    vz::Vec3 p(car.x + s.x, heroY, car.z + s.z);
+    if (!vz::kits::SphereBlocked(p + vz::Vec3(0, 1, 0), 0.6f, walls)) return p;
+  }
+  return vz::Vec3(car.x + 6, heroY, car.z + 1);
+}
+
 void Tranformation::spawnWalkerAtPoint(vz::Vec3 position) {
   if (GameObject* hero = Hero()) hero->transform()->SetPosition(position);
 }
@@ -269,10 +282,7 @@ void Tranformation::getOutOfVehicle() {
   if (car)
     if (auto* kit = car->GetComponent<vz::CarControllerC>()) kit->SetEnabled(false);
   Show(arrow, false);
-  if (car && hero) {
-    vz::Vec3 c = car->transform()->position();
-    hero->transform()->SetPosition(vz::Vec3(c.x + 6, hero->transform()->position().y, c.z + 1));
-  }
+  if (car && hero) hero->transform()->SetPosition(ExitPoint(car->transform()->position(), hero->transform()->position().y));
   Show(Walk, false);
   Show(Fly, true);
   SetCarControls(false);

@@ -57,6 +57,9 @@ class Tranformation : public vz::Component {
 
   // The car object behind a vehicle zone (the zone itself or the car it belongs to).
   static vz::GameObject* CarOf(vz::GameObject* zone);
+  // Where the hero steps out of a car standing at `car`: (x + 6, heroY, z + 1), or the first free
+  // place on the other side when a building stands there.
+  static vz::Vec3 ExitPoint(vz::Vec3 car, float heroY);
   // The flying form in use, or nullptr.
   vz::GameObject* Robo() const;
 

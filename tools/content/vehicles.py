@@ -221,7 +221,8 @@ def flying_robot():
         comp("FlightWeaponsC", weapons=[{"name": "Bolts", "projectile": {"template": "EnergyBolt"}, "interval": 0.3,
                                           "speed": 60}], muzzle="FlyingRobot/Muzzle"),
         comp("PlayerControllers"),
-        comp("playerparking", car="FlyingRobot/CarModel", robo="FlyingRobot/RoboModel", target="FlyingRobot/Muzzle"),
+        comp("playerparking", car="FlyingRobot/CarModel", robo="FlyingRobot/RoboModel", target="FlyingRobot/Muzzle",
+             particlers={"template": "BoltSpark"}),
         comp("Manager"),
         comp("FlightOnDead"),
         comp("AudioSource", clip="robot_jet", loop=True, volume=0.4),
@@ -229,7 +230,7 @@ def flying_robot():
         obj("CarModel", components=[mesh("Box", (1.8, 0.7, 3.6), "#2D3A8C", (0, 0, 0))], children=[
             obj("Wing", components=[mesh("Box", (5.0, 0.12, 1.2), "#5DADE2", (0, 0, -0.3))]),
             obj("Cockpit", (0, 0.45, 0.3), components=[mesh("Sphere", (1.0, 0.6, 1.4), "#85C1E9")])]),
-        obj("RoboModel", active=False, components=[mesh("Capsule", (1.0, 2.2, 1.0), "#2D3A8C")], children=[
+        obj("RoboModel", active=False, components=[mesh("Capsule", (1.0, 2.2, 1.0), "#2D3A8C"), comp("roboscript")], children=[
             obj("Head", (0, 1.4, 0), components=[mesh("Sphere", (0.8, 0.8, 0.8), "#D5DBDB")])]),
         obj("Muzzle", (0, 0, 2.4)),
         obj("Arrow", (0, 2.2, 0), components=[comp("arrow", destination="TargetPoint")], children=[
@@ -325,6 +326,13 @@ def hud():
                                                                              "component": "Tranformation",
                                                                              "operation": "weaponSwitch"}])],
             children=[icon("refresh", 60), label("Weapon")]),
+        # The one-time change of the flying car into the robot.
+        obj("RobotButton", layer="UI", components=[rect((1, 0), (1, 0), (-180, 480), (130, 130)),
+                                                   comp("Image", sprite="button_circle", color=[0.36, 0.68, 0.89, 1]),
+                                                   comp("Button", onClick=[{"target": "FlyingRobot",
+                                                                            "component": "playerparking",
+                                                                            "operation": "switchrobo"}])],
+            children=[icon("robot", 52), label("Robot")]),
     ])
     return forms, car, fly
 

@@ -154,6 +154,16 @@ TEST_F(FormsTest, EveryFormChangeKeepsOneFormAndOneCamera) {
   EXPECT_TRUE(fly->activeSelf());
 }
 
+TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
+  Build();
+  EXPECT_EQ(Tranformation::ExitPoint(Vec3(100, 0, 0), 0.2f), Vec3(106, 0.2f, 1));
+  GameObject* wall = Make("Wall", Vec3(-94, 5, 0));
+  wall->layer = vz::Layers::NameToLayer("Building");
+  wall->AddComponent<vz::BoxCollider>()->size = Vec3(4, 10, 40);
+  Frames(1);
+  EXPECT_EQ(Tranformation::ExitPoint(Vec3(-100, 0, 0), 0), Vec3(-106, 0, 1));
+}
+
 TEST_F(FormsTest, TheLeaveButtonShowsOnlyBelowSpeedTen) {
   Build();
   tr->showDriveButton(car);
