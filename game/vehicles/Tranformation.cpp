@@ -82,7 +82,12 @@ void Tranformation::Start() {
 void Tranformation::Update() {
   if (!driving) return;
   GameObject* car = CarOf(vehicle.get());
-  if (!car) return;
+  // The car went (removed, or hidden as an escaped chase car) with the hero in it: the hero gets out.
+  if (!car || !car->activeInHierarchy()) {
+    vz::Log("Tranformation: the car being driven is gone: the hero gets out");
+    getOutOfVehicle();
+    return;
+  }
   Show(Drive, false);
   auto* kit = car->GetComponent<vz::CarControllerC>();
   Show(WalkFromDrive, kit && kit->speed < leaveSpeed);
@@ -201,7 +206,7 @@ void Tranformation::hideDriveButton() {
 void Tranformation::sitInVehicle() {
   if (driving || flying) return;
   GameObject* car = CarOf(vehicle.get());
-  auto* kit = car ? car->GetComponent<vz::CarControllerC>() : nullptr;
+  auto* kit = car && car->activeInHierarchy() ? car->GetComponent<vz::CarControllerC>() : nullptr;
   if (!kit) {
     vz::Log("Tranformation: no drivable car offered: staying on foot");
     return;

@@ -164,6 +164,30 @@ TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
   EXPECT_EQ(Tranformation::ExitPoint(Vec3(-100, 0, 0), 0), Vec3(-106, 0, 1));
 }
 
+TEST_F(FormsTest, ACarThatGoesWhileDrivenLetsTheHeroOut) {
+  Build();
+  tr->showDriveButton(car);
+  tr->sitInVehicle();
+  Frames(1);
+  ASSERT_TRUE(tr->driving);
+  car->SetActive(false);  // an escaped chase car is hidden
+  Frames(2);
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_EQ(Rendering(), std::vector<std::string>{"CameraRig"});
+  tr->showDriveButton(car);
+  tr->sitInVehicle();  // a hidden car is not offered
+  EXPECT_FALSE(tr->driving);
+  car->SetActive(true);
+  tr->sitInVehicle();
+  Frames(1);
+  ASSERT_TRUE(tr->driving);
+  vz::Destroy(car);
+  Frames(2);
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(hero->activeSelf());
+}
+
 TEST_F(FormsTest, TheLeaveButtonShowsOnlyBelowSpeedTen) {
   Build();
   tr->showDriveButton(car);
