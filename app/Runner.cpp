@@ -1,7 +1,7 @@
 // The automation runner: parsing scripts, finding objects and fields by path, running commands and checks.
 //
 // Sections: words and numbers / parsing and the static checks / objects and fields / values and
-// comparisons / conditions / commands.
+// comparisons / conditions / commands (the run side) / the command table (verbs, counts, checks).
 #include "app/Runner.h"
 
 #include <algorithm>
@@ -32,6 +32,10 @@ Json ParseOrDiscard(std::string_view text) {
 }
 
 // ---- words and numbers ----
+
+// The longest a script may ask time to run in one command: over a day of play at 60 frames a second.
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 100'000;
 
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -223,7 +227,7 @@ size_t ConditionEnd(const std::vector<Token>& w, double& timeout, bool& bad) {
   bad = false;
   size_t n = w.size();
   if (n >= 2 && w[n - 2].text == "timeout" && !w[n - 2].quoted) {
-    if (!ParseNumber(w[n - 1].text, timeout) || timeout < 0) bad = true;
+    if (!ParseNumber(w[n - 1].text, timeout) || timeout < 0 || timeout > kMaxSeconds) bad = true;
     return n - 2;
   }
   return n;
@@ -1102,12 +1106,17 @@ struct Verb {
   std::string (Session::*run)(const Words& w);
 };
 
-// "" when word i is a number of seconds (or a whole number), both not below zero.
+// "" when word i is a number of seconds (or a whole number of frames), neither below zero nor past
+// what a run can hold (a larger one once wrapped round and ran nothing).
 std::string Number(const Words& w, size_t i, bool whole) {
   double d;
   long long x;
   if (whole ? !ParseInt(w[i].text, x) || x < 0 : !ParseNumber(w[i].text, d) || d < 0)
     return std::string("expected ") + (whole ? "a whole number" : "a number of seconds") + ", got " + Quote(w[i].text);
+  if (whole ? x > kMaxFrames : d > kMaxSeconds)
+    return std::string("expected at most ") +
+           (whole ? std::to_string(kMaxFrames) + " frames" : std::to_string(int(kMaxSeconds)) + " seconds") + ", got " +
+           Quote(w[i].text);
   return "";
 }
 
@@ -1137,7 +1146,7 @@ std::string CheckUntil(const Words& w, size_t k) {
   double t;
   bool bad;
   size_t end = ConditionEnd(w, t, bad);
-  if (bad) return "expected timeout SECONDS at the end";
+  if (bad) return "expected timeout SECONDS (0 to 100000) at the end";
   Words cond(w.begin(), w.begin() + long(end));
   if (cond.size() <= k) return "expected a condition to wait for";
   return CheckCondition(cond, k);
@@ -1177,7 +1186,7 @@ const Verb kVerbs[] = {
     {"set", 2, 2, "set TARGET.FIELD VALUE", [](const Words& w) { return CheckTarget(w[1].text, false); }, &Session::Set},
     {"pref", 0, kAnyCount, nullptr, &CheckPref, &Session::Pref},
     {"log", 1, 1, "log \"TEXT\"", nullptr, &Session::LogLine},
-    {"print", 1, 1, "print TARGET.FIELD", nullptr, &Session::PrintField},
+    {"print", 1, 1, "print TARGET.FIELD", [](const Words& w) { return CheckTarget(w[1].text, false); }, &Session::PrintField},
     {"expect", 0, kAnyCount, nullptr, [](const Words& w) { return CheckCondition(w, 1); }, &Session::Expect},
     {"wait", 0, kAnyCount, nullptr, &CheckWait, &Session::Wait},
     {"rununtil", 0, kAnyCount, nullptr, [](const Words& w) { return CheckUntil(w, 1); }, &Session::RunUntil},

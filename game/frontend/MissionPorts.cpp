@@ -1,8 +1,8 @@
 // Fills the play folders' rate-us port with the front end's rate-us panel.
 #include "engine/core/Log.h"
-#include "engine/reflect/Links.h"
 #include "game/base/Services.h"
 #include "game/frontend/RateUsStarManager.h"
+#include "game/frontend/FrontendLinks.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ class RateUsPanelPort final : public ports::RateUs {
       return;
     }
     // The star animation is a sequence the panel owns; its operation starts it on the panel.
-    vz::links::Call(stars, "test", {}, "RateUsStarManager");
+    frontendlinks::RateUsStarManager_test.Call(stars);
   }
 };
 

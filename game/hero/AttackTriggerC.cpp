@@ -15,11 +15,11 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "game/hero/BulletStatusC.h"
-#include "engine/reflect/Links.h"
 #include "game/hero/SpecialAttackC.h"
 #include "game/hero/StatusC.h"
 #include "game/base/Manager.h"
 #include "game/base/MissionEvents.h"
+#include "game/base/EngineLinks.h"
 
 using vz::Time;
 
@@ -76,7 +76,7 @@ void AttackTriggerC::Awake() {
   if (!useMecanim && hurt.name.empty() && legacy && legacy->State("hurt")) hurt = vz::Asset<vz::anim::Clip>("hurt");
   if (vz::GameObject* minimap = vz::GameObject::FindWithTag("Minimap"))
     for (const auto& comp : minimap->components())
-      if (comp->type().FindField("target")) vz::links::SetObjectField(comp.get(), "target", gameObject());
+      if (enginelinks::MinimapTarget.On(comp.get())) enginelinks::MinimapTarget.Set(comp.get(), gameObject());
 }
 
 void AttackTriggerC::OnDisable() {

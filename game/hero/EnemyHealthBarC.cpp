@@ -45,4 +45,9 @@ void EnemyHealthBarC::OnGUI() {
                      targetName + "  " + std::to_string(targetHealth) + "/" + std::to_string(targetMaxHealth), &label);
 }
 
-VZ_REFLECT(EnemyHealthBarC) { VZ_FIELD(showTime); }
+VZ_REFLECT(EnemyHealthBarC) {
+  VZ_FIELD(showTime);
+  VZ_FIELD(targetName);
+  VZ_FIELD(targetHealth);
+  VZ_FIELD(targetMaxHealth);
+}

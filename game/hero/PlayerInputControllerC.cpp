@@ -14,11 +14,14 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/AttackTriggerC.h"
-#include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
 #include "game/base/Manager.h"
 #include "game/base/MissionEvents.h"
 #include "game/base/MissionTable.h"
+#include "game/base/EngineLinks.h"
+#include "game/hero/HeroLinks.h"
+#include "game/vehicles/VehicleLinks.h"
+#include "game/world/WorldLinks.h"
 
 using vz::Time;
 
@@ -35,9 +38,10 @@ vz::GameObject* PlayerInputControllerC::GameManager() const {
   return questM ? questM->gameObject() : nullptr;
 }
 
-vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on, const char* op) const {
-  vz::Component* t = vz::links::WithOp(on, op);
-  if (!t) vz::LogOnce(vz::Str("PIC.noTranformation.", op), "No Tranformation with ", op, " on the game manager: skipped");
+vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on, const glink::Op& op) const {
+  vz::Component* t = op.AnyWith(on);
+  if (!t)
+    vz::LogOnce(vz::Str("PIC.noTranformation.", op.name), "No Tranformation with ", op.name, " on the game manager: skipped");
   return t;
 }
 
@@ -51,7 +55,7 @@ void PlayerInputControllerC::Start() {
   StatusC* st = status();
   if (!mainModel && st) mainModel = st->mainModel;
   if (auto* atk = GetComponent<AttackTriggerC>()) useMecanim = atk->useMecanim;
-  daynight = vz::links::InScene("DayNight");
+  daynight = worldlinks::DayNight.InScene();
   Quest();
   if (HomePopUp) HomePopUp->gameObject()->SetActive(false);
   if (motor) seenJumps_ = motor->jumps;
@@ -155,7 +159,8 @@ void PlayerInputControllerC::Controls() {
 // ---------------------------------------------------------------------------------------------
 
 void PlayerInputControllerC::RemoveMarker(vz::GameObject* go) {
-  if (vz::Component* item = vz::links::WithOp(go, "DestroyItem")) vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (vz::Component* item = enginelinks::MinimapItem_DestroyItem.AnyWith(go))
+    enginelinks::MinimapItem_DestroyItem.Call(item, vz::Arg::Bool(true));
 }
 
 void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
@@ -179,8 +184,8 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
     else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
   }
   if (name == "WalkToFly")
-    if (vz::Component* t = Transformation(q ? q->Controller()->gameObject() : nullptr, "flySetting"))
-      vz::links::Call(t, "flySetting");
+    if (vz::Component* t = Transformation(q ? q->Controller()->gameObject() : nullptr, vehiclelinks::Tranformation_flySetting))
+      vehiclelinks::Tranformation_flySetting.Call(t);
   if (name == "Destination") RemoveMarker(other);
   if (other->CompareTag("Food")) {
     if (q) q->ShowEat();
@@ -188,15 +193,16 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
     inFood_ += 1;
   }
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager(), "showDriveButton"))
-      vz::links::Call(t, "showDriveButton", vz::Arg::Object(other));
+    if (vz::Component* t = Transformation(GameManager(), vehiclelinks::Tranformation_showDriveButton))
+      vehiclelinks::Tranformation_showDriveButton.Call(t, vz::Arg::Object(other));
 }
 
 void PlayerInputControllerC::TriggerLeft(vz::GameObject* other) {
   if (!other) return;
   if (other->name == "HomeCollider") ShowHomePopUp(false);
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager(), "hideDriveButton")) vz::links::Call(t, "hideDriveButton");
+    if (vz::Component* t = Transformation(GameManager(), vehiclelinks::Tranformation_hideDriveButton))
+      vehiclelinks::Tranformation_hideDriveButton.Call(t);
   if (other->CompareTag("Food")) {
     if (MissionEvents* q = Quest()) q->HideEat();
     inFood_ = std::max(0, inFood_ - 1);
@@ -225,16 +231,16 @@ void PlayerInputControllerC::Sleep() {
 
 vz::Coroutine PlayerInputControllerC::SleepSequence(bool childSleep, int child) {
   sleeping_ = true;
-  if (daynight) vz::links::Call(daynight.get(), "startNight");
+  if (daynight) worldlinks::DayNight_startNight.Call(daynight.get());
   else vz::LogOnce("PIC.noDayNight", "No DayNight in the scene: the sleep keeps the light");
   if (childSleep) {
     if (motor) motor->canControl = false;
     co_await vz::Wait{5.0f};
     if (MissionEvents* q = Quest()) q->ChildSlept(child);
-    if (daynight) vz::links::Call(daynight.get(), "startDay");
+    if (daynight) worldlinks::DayNight_startDay.Call(daynight.get());
   } else {
     co_await vz::Wait{3.0f};
-    if (daynight) vz::links::Call(daynight.get(), "startDay");
+    if (daynight) worldlinks::DayNight_startDay.Call(daynight.get());
   }
   sleeping_ = false;
 }
@@ -276,8 +282,8 @@ vz::Coroutine PlayerInputControllerC::Eating() {
     if (q) q->HideEat();
     inFood_ = 0;
   }
-  vz::Component* bar = vz::links::On(gameObject(), "NewHealthBarC");
-  if (!bar || !vz::links::Call(bar, "increaseHealth", vz::Arg::Int(40))) {
+  vz::Component* bar = herolinks::NewHealthBarC.On(gameObject());
+  if (!bar || !herolinks::NewHealthBarC_increaseHealth.Call(bar, vz::Arg::Int(40))) {
     vz::LogOnce("PIC.noHealthBar", "No NewHealthBarC on the hero: food heals through the status");
     if (StatusC* st = status()) st->Heal(40, 0);
   }

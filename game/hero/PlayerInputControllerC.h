@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Image.h"
+#include "game/base/Link.h"
 
 class MissionEvents;
 class StatusC;
@@ -84,7 +85,7 @@ class PlayerInputControllerC : public vz::Component {
  private:
   MissionEvents* Quest();
   // The form switcher on that object: the component that takes the operation.
-  vz::Component* Transformation(vz::GameObject* on, const char* op) const;
+  vz::Component* Transformation(vz::GameObject* on, const glink::Op& op) const;
   vz::GameObject* GameManager() const;
   void PlayClip(const std::string& clip, int layer);
   void RemoveMarker(vz::GameObject* go);

@@ -5,8 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/kits/SkillWindowC.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/reflect/Links.h"
 #include "game/base/MissionEvents.h"
+#include "game/base/EngineLinks.h"
+#include "game/hero/HeroLinks.h"
 
 void StatusC::Start() {
   Quest();
@@ -32,8 +33,8 @@ MissionEvents* StatusC::Quest() {
 
 bool StatusC::IsHero() const {
   // The intro retags the hero "Nothing" for a while; its attack or input component still says what it is.
-  return gameObject()->CompareTag("Player") || vz::links::On(gameObject(), "AttackTriggerC") ||
-         vz::links::On(gameObject(), "PlayerInputControllerC");
+  return gameObject()->CompareTag("Player") || herolinks::AttackTriggerC.On(gameObject()) ||
+         herolinks::PlayerInputControllerC.On(gameObject());
 }
 
 void StatusC::AttachMinimapMarker() {
@@ -67,9 +68,8 @@ void StatusC::AttachMinimapMarker() {
     vz::GameObject* mark = ref.get();
     if (!mark || mark->name != want) continue;
     for (const auto& c : mark->components()) {
-      const vz::FieldInfo* f = c->type().FindField("target");
-      if (!f || !f->codec->IsHandle()) continue;
-      vz::GameObject* shown = vz::links::ObjectField(c.get(), "target");
+      if (!enginelinks::MinimapTarget.On(c.get())) continue;
+      vz::GameObject* shown = enginelinks::MinimapTarget.Of(c.get());
       if (shown == gameObject()) {
         minimapMark = mark;
         return;
@@ -81,16 +81,16 @@ void StatusC::AttachMinimapMarker() {
     }
   }
   if (!free) return;
-  vz::links::SetObjectField(free, "target", gameObject());
+  enginelinks::MinimapTarget.Set(free, gameObject());
   minimapMark = freeMark;
 }
 
 void StatusC::RemoveMinimapMarker() {
-  if (vz::Component* item = vz::links::WithOp(gameObject(), "DestroyItem"))
-    vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (vz::Component* item = enginelinks::MinimapItem_DestroyItem.AnyWith(gameObject()))
+    enginelinks::MinimapItem_DestroyItem.Call(item, vz::Arg::Bool(true));
   if (minimapMark) {
-    if (vz::Component* item = vz::links::WithOp(minimapMark.get(), "DestroyItem"))
-      vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
+    if (vz::Component* item = enginelinks::MinimapItem_DestroyItem.AnyWith(minimapMark.get()))
+      enginelinks::MinimapItem_DestroyItem.Call(item, vz::Arg::Bool(true));
     else minimapMark->SetActive(false);
   }
 }

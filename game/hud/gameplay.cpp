@@ -8,6 +8,7 @@
 #include "engine/platform/Url.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
+#include "game/base/StoreLink.h"
 #include "game/base/Services.h"
 
 VZ_REFLECT(gameplay) {
@@ -67,7 +68,7 @@ void gameplay::Backtomenu() {
 
 void gameplay::Rateus() {
   Play_ButtonClickSound();
-  vz::platform::OpenURL("market://details?id=" + vz::platform::Settings::Get("store.packageName"));
+  storelink::OpenStorePage();
 }
 
 void gameplay::SendActionButtonPressedEvent(const std::string& buttonName) {

@@ -13,8 +13,15 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimation.h"
+#include "game/base/Counters.h"
+#include "game/base/StoreLink.h"
 #include "game/base/MissionTable.h"
+#include "game/audio/AudioLinks.h"
+#include "game/base/EngineLinks.h"
 #include "game/base/Services.h"
+#include "game/hero/HeroLinks.h"
+#include "game/powers/PowerLinks.h"
+#include "game/vehicles/VehicleLinks.h"
 #include "game/missions/CLProgress.h"
 #include "game/hud/CanvasScript.h"
 #include "game/missions/CollectionQuest.h"
@@ -23,7 +30,6 @@
 #include "game/hud/Tutorials.h"
 #include "game/hud/arrow.h"
 #include "game/hud/gameplay.h"
-#include "engine/reflect/Links.h"
 #include "game/missions/Quests.h"
 #include "game/missions/CutsceneManager.h"
 #include "game/missions/PointsAndDestinations.h"
@@ -32,7 +38,6 @@
 
 using vz::GameObject;
 using vz::PrefStore;
-namespace links = vz::links;
 namespace mt = missiontable;
 
 namespace {
@@ -46,15 +51,6 @@ void SetActive(const vz::Ref<GameObject>& go, bool on) {
 template <class C>
 void Enable(const vz::Ref<C>& c, bool on) {
   if (C* p = c.get()) p->SetEnabled(on);
-}
-
-// The component of that type on the object or below it (heroes carry theirs on child models).
-vz::Component* OnOrBelow(const GameObject* go, std::string_view type) {
-  if (!go) return nullptr;
-  if (vz::Component* c = links::On(go, type)) return c;
-  for (int i = 0; i < go->transform()->childCount(); ++i)
-    if (vz::Component* c = OnOrBelow(go->transform()->GetChild(i)->gameObject(), type)) return c;
-  return nullptr;
 }
 
 }  // namespace
@@ -74,10 +70,10 @@ void QuestManager::Awake() {
 void QuestManager::Start() {
   MissionAds::HideBanner();
 
-  bool* glasses = links::StaticBool("ChangeGadgets", "glasssss");
+  bool* glasses = powerlinks::ChangeGadgets_glasssss.Get();
   SetActive(glass, glasses && *glasses);
 
-  if (bool* mute = links::StaticBool("soundimage", "ismute"); mute && *mute && audioSource) audioSource->mute = true;
+  if (bool* mute = audiolinks::soundimage_ismute.Get(); mute && *mute && audioSource) audioSource->mute = true;
   vz::platform::SetOrientationLock(vz::platform::Orientation::Landscape);
 
   celebrate = false;
@@ -89,8 +85,8 @@ void QuestManager::Start() {
   canvasScript = vz::FindObjectOfType<CanvasScript>();
   questProgress = vz::FindObjectOfType<QuestProgress>();
   if (!questProgress) vz::LogOnce("QuestManager.orbit", "No QuestProgress in the scene: no celebration camera");
-  statusC = links::InScene("StatusC");
-  playerClass = links::InScene("PlayerInputControllerC");
+  statusC = herolinks::StatusC.InScene();
+  playerClass = herolinks::PlayerInputControllerC.InScene();
 
   SetActive(zone1enemies, false);
   SetActive(zone2enemies, false);
@@ -149,11 +145,11 @@ void QuestManager::getQuest(int n) {
 }
 
 vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
-  if (Flying()) links::CallOn(gameObject(), "Tranformation", "freeze");
+  if (Flying()) vehiclelinks::Tranformation_freeze.CallOn(gameObject());
   SetHeroTag(ActiveHero(), "Nothing");
   SetActive(TargetPoint, false);
 
-  vz::Component* dogs = links::On(gameObject(), "dogsactive");
+  vz::Component* dogs = herolinks::dogsactive.On(gameObject());
   CutsceneManager* cutscene = CutSceneCam ? CutSceneCam->GetComponent<CutsceneManager>() : nullptr;
   bool camerasHidden = false;
   if (cutscene) {
@@ -167,7 +163,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
   Enable(otherBtnCanvas, false);
   HideForShot();
   // The hero's cameras give way only to a cutscene camera, or the screen would stay empty.
-  if (GameObject* cams = links::ObjectField(dogs, "cams"); cams && cutscene) {
+  if (GameObject* cams = herolinks::dogsactive_cams.Of(dogs); cams && cutscene) {
     cams->SetActive(false);
     camerasHidden = true;
   }
@@ -175,7 +171,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
   co_await vz::Wait{time};
 
   if (camerasHidden)
-    if (GameObject* cams = links::ObjectField(links::On(gameObject(), "dogsactive"), "cams")) cams->SetActive(true);
+    if (GameObject* cams = herolinks::dogsactive_cams.Of(herolinks::dogsactive.On(gameObject()))) cams->SetActive(true);
   if (!succeeded_) {
     // A mission already won during its intro goes straight on with its celebration.
     // No mission behind it (the game is completed): no marker leading nowhere.
@@ -187,7 +183,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
   }
-  if (Flying()) links::CallOn(gameObject(), "Tranformation", "unFreeze");
+  if (Flying()) vehiclelinks::Tranformation_unFreeze.CallOn(gameObject());
   AfterCutScene();
 }
 
@@ -313,14 +309,14 @@ vz::Coroutine QuestManager::SuccessSequence() {
   HideForShot();
   float d = 5.0f;
   if (Flying()) {
-    links::CallOn(gameObject(), "Tranformation", "RotCamSwitch");
+    vehiclelinks::Tranformation_RotCamSwitch.CallOn(gameObject());
     d = 1.0f;
   }
   co_await vz::Wait{2.0f};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->EnableRotateCamera();
   PlayOneShot(successSound, 0.8f);
-  if (GameObject* model = links::ObjectField(links::On(gameObject(), "dogsactive"), "MainModel"))
-    links::Call(OnOrBelow(model, "Animator"), "Play", vz::Arg::String("success"), "Animator");
+  if (GameObject* model = herolinks::dogsactive_MainModel.Of(herolinks::dogsactive.On(gameObject())))
+    enginelinks::Animator_Play.Call(enginelinks::Animator.OnOrBelow(model), vz::Arg::String("success"));
   hideGUI();
   co_await vz::Wait{d};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->DisableRotateCamera();
@@ -368,7 +364,7 @@ void QuestManager::successHome() {
 
 void QuestManager::RateUs() {
   Play_ButtonClickSound();
-  vz::platform::OpenURL(storeLinkPrefix + vz::platform::Settings::Get("store.packageName"));
+  storelink::OpenStorePage(storeLinkPrefix);
   SetActive(rateBox, false);
   questProgression(0);
   vz::Time::timeScale = 1.0f;
@@ -387,7 +383,7 @@ void QuestManager::DualScore() {
   // The reward is paid once per panel, however often the video's completion arrives.
   if (doublePaid_) return;
   doublePaid_ = true;
-  PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
+  counters::AddToStored("TotalScore", 500);
   SetActive(OkPanell, true);
   if (Doublereward) Doublereward->interactable = false;
 }
@@ -406,9 +402,9 @@ void QuestManager::questProgression(int val) {
   Icons().HideAll();
   int n = questId;
   if (CLProgress* p = Progress()) p->updateLevel("Quest", n);
-  questId = n + 1;
+  questId = counters::SaturatingAdd(n, 1);
   PrefStore::SetInt("Quest", questId);
-  PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
+  counters::AddToStored("TotalScore", 500);
   UnlockObjects(val);
   LoadScene("InAppPurchase");
 }
@@ -456,9 +452,9 @@ void QuestManager::showGameOver() {
 
 void QuestManager::Revive() {
   GameObject* hero = ActivePlayerList();
-  vz::Component* status = OnOrBelow(hero, "StatusC");
+  vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
   if (!status) status = statusC.get();
-  if (!links::Call(status, "Revive", {}, "StatusC")) {
+  if (!herolinks::StatusC_Revive.Call(status)) {
     vz::Time::timeScale = 1.0f;
     if (hero) hero->SetActive(true);
   }
@@ -581,13 +577,13 @@ void QuestManager::CloseInfoPanel() {
 
 void QuestManager::hideGUI() {
   if (canvas) canvas->gameObject()->SetActive(false);
-  links::CallOn(gameObject(), "dogsactive", "disableComponents");
+  herolinks::dogsactive_disableComponents.CallOn(gameObject());
   Enable(hudCanvas, false);
 }
 
 void QuestManager::showGUI() {
   if (!Flying()) Enable(hudCanvas, true);
-  links::CallOn(gameObject(), "dogsactive", "enableComponents");
+  herolinks::dogsactive_enableComponents.CallOn(gameObject());
   if (canvas) canvas->gameObject()->SetActive(true);
 }
 
@@ -616,8 +612,8 @@ void QuestManager::HideForShot() { HideOverlays(shotHid_); }
 void QuestManager::ShowAfterShot() { ShowOverlays(shotHid_); }
 
 void QuestManager::showEat() {
-  if (!playerClass) playerClass = links::InScene("PlayerInputControllerC");
-  if (bool* eats = links::BoolField(playerClass.get(), "eats")) *eats = true;
+  if (!playerClass) playerClass = herolinks::PlayerInputControllerC.InScene();
+  if (bool* eats = herolinks::PlayerInputControllerC_eats.Of(playerClass.get())) *eats = true;
   else vz::LogOnce("QuestManager.eats", "No PlayerInputControllerC with eats: the eat flag is not set");
   SetActive(Eat, true);
   SetActive(eatBarFrame, true);
@@ -649,10 +645,10 @@ void QuestManager::SendActionButtonPressedEvent(const std::string& buttonName) {
   MissionAnalytics::ActionButtonPressed(buttonName);
 }
 
-void QuestManager::Hit() { links::Call(OnOrBelow(ActiveHero(), "AttackTriggerC"), "Hit", {}, "AttackTriggerC"); }
+void QuestManager::Hit() { herolinks::AttackTriggerC_Hit.Call(herolinks::AttackTriggerC.OnOrBelow(ActiveHero())); }
 
 void QuestManager::startFuriousAttack() {
-  links::Call(OnOrBelow(ActiveHero(), "FuriousAttack"), "showTargets", {}, "FuriousAttack");
+  powerlinks::FuriousAttack_showTargets.Call(powerlinks::FuriousAttack.OnOrBelow(ActiveHero()));
 }
 
 // ======================================================================================
@@ -791,13 +787,13 @@ void QuestManager::disableArrow() {
 
 void QuestManager::enableChild1() {
   SetActive(childHorse1, true);
-  if (bool* f = links::BoolField(OnOrBelow(childHorse1.get(), "AIfriendC"), "allowFollowing")) *f = true;
+  if (bool* f = enginelinks::AIfriendC_allowFollowing.Of(enginelinks::AIfriendC.OnOrBelow(childHorse1.get()))) *f = true;
   else vz::LogOnce("QuestManager.child1", "childHorse1 has no AIfriendC: it does not follow");
 }
 
 void QuestManager::enableChild2() {
   SetActive(childHorse2, true);
-  if (bool* f = links::BoolField(OnOrBelow(childHorse2.get(), "AIfriendC"), "allowFollowing")) *f = true;
+  if (bool* f = enginelinks::AIfriendC_allowFollowing.Of(enginelinks::AIfriendC.OnOrBelow(childHorse2.get()))) *f = true;
   else vz::LogOnce("QuestManager.child2", "childHorse2 has no AIfriendC: it does not follow");
 }
 
@@ -832,7 +828,7 @@ GameObject* QuestManager::ActivePlayerList() const { return Entry(playerList, He
 GameObject* QuestManager::ActiveArrow() const { return Entry(arrow, HeroIndex()); }
 
 bool QuestManager::Flying() const {
-  bool* flying = links::BoolField(links::On(gameObject(), "Tranformation"), "flying");
+  bool* flying = vehiclelinks::Tranformation_flying.Of(vehiclelinks::Tranformation.On(gameObject()));
   return flying && *flying;
 }
 

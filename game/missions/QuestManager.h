@@ -1,8 +1,13 @@
-// The mission controller of the gameplay scene: start, intro, briefing, target test, success, failure.
+// The mission controller of the gameplay scene: a state machine (MissionFlow.h) through start, intro,
+// briefing, play, celebration, result and failure. Its ad calls are MissionAds, its analytics
+// MissionAnalytics, its target icons TargetIcons (game/hud), its mission numbers MissionTable
+// (game/base); play below it reports through the MissionEvents port it implements.
 //
-// Sections of QuestManager.cpp: creation and mission start; per-frame step and countdown; success and
-// the result panel; progression and unlocks; failure, revive and skip; pause, info, play controls and
-// eat bar; mission data (enemy groups, placement, target icons, counting); links to neighbours.
+// Sections of QuestManager.cpp: creation and mission start (Idle, Tutorial -> Intro -> Briefing ->
+// Playing); per-frame step and countdown; success and the result panel (Celebrating -> Result);
+// progression and unlocks; failure, revive and skip (Dying -> Failed); pause, info, play controls and
+// eat bar (Paused); the mission-events port; mission data (enemy groups, placement, target icons,
+// counting); the active hero and links to neighbours.
 #pragma once
 #include <functional>
 #include <string>

@@ -8,10 +8,10 @@
 #include "engine/kits/KitPhysics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
-#include "engine/reflect/Links.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/BulletStatusC.h"
 #include "game/base/Manager.h"
+#include "game/vehicles/Tranformation.h"
 
 void PlayerControllers::Start() {
   flight = GetComponent<vz::FlightCraftC>();
@@ -111,10 +111,14 @@ void PlayerControllers::OnGUI() {
 void PlayerControllers::Land(vz::GameObject* roof) {
   auto* m = GetComponent<Manager>();
   vz::GameObject* gm = m ? m->GameManagerObject() : nullptr;
-  if (!gm) return;
+  auto* forms = gm ? gm->GetComponent<Tranformation>() : nullptr;
+  if (!forms) {
+    vz::LogOnce("PlayerControllers.noForms", "Flying form: no Tranformation on the game manager: it does not land");
+    return;
+  }
   vz::Vec3 at = roof->transform()->position();
-  vz::links::CallOn(gm, "Tranformation", "walkSetting");
-  vz::links::CallOn(gm, "Tranformation", "spawnWalkerAtPoint", vz::Arg::Vector(at));
+  forms->walkSetting();
+  forms->spawnWalkerAtPoint(at);
 }
 
 void PlayerControllers::OnTriggerEnter(vz::Collider& other) {

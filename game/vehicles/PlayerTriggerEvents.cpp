@@ -2,9 +2,9 @@
 #include "game/vehicles/PlayerTriggerEvents.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/Links.h"
 #include "engine/reflect/Reflect.h"
 #include "game/base/MissionEvents.h"
+#include "game/vehicles/Tranformation.h"
 
 namespace {
 const missiontable::CarMission& Mafia() { return missiontable::kCarMissions[0]; }
@@ -47,7 +47,7 @@ void PlayerTriggerEvents::verifyVehicle(vz::GameObject* vehicle) {
   if (!q || !vehicle) return;
   int id = q->MissionNumber();
   if (id == Mafia().mission && vehicle->name == Mafia().car) {
-    vz::links::CallOn(gameObject(), "Tranformation", "getOutOfVehicle");
+    if (auto* forms = GetComponent<Tranformation>()) forms->getOutOfVehicle();
     q->ObjectiveMet();
   }
   if (id == Robbers().mission && vehicle->name == Robbers().car) q->ObjectiveMet();

@@ -385,6 +385,26 @@ namespace {
 
 // Values a script once used to crash the game with (a stack overflow) or to put an object where the
 // physics breaks: refused with the line, the field keeps its value.
+TEST(RunnerParse, TimesPastWhatARunHoldsAndBadPrintTargetsAreRefusedBeforeTheRun) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"frames 99999999999", "expected at most 10000000 frames"},
+      {"run 1e300", "expected at most 100000 seconds"},
+      {"wait until log \"x\" timeout 1e300", "expected timeout SECONDS (0 to 100000)"},
+      {"print NoDot", "expected Component.NAME"},
+      {"print Nobody.speed", "unknown component type \"Nobody\""},
+  };
+  for (const auto& c : cases) {
+    runner::Script s;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(runner::ParseScript(c.line, "t.vzs", s, errors)) << c.line;
+    ASSERT_EQ(errors.size(), 1u) << c.line;
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.line << "\n  got: " << errors[0];
+  }
+}
+
 TEST_F(RunnerTest, HostileSetValuesAreRefusedAndTheFieldKeepsItsValue) {
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   const struct {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,8 +43,7 @@ const std::vector<Rule>& Rules() {
         // The engine never names the game or the app; its core names nothing else of the engine.
         {"engine/core", {}},
         {"engine/*", engine},
-        {"app", Join(Join(engine, missionsAndBelow),
-                     {"game/bot", "game/frontend", "game/services"})},
+        {"app", Join(Join(engine, missionsAndBelow), {"game/bot", "game/frontend", "game/services"})},
         {"game/bot", Join(Join(engine, missionsAndBelow), {"game/frontend", "game/services"})},
         {"game/frontend", Join(Join(engine, missionsAndBelow), {"game/services"})},
         {"game/services", Join(engine, missionsAndBelow)},
@@ -66,14 +64,14 @@ const std::vector<Rule>& Rules() {
 
 // ---- known exceptions: includes that break the table today, to be cleared ------------------------
 //
-// engine/core and the reflection layer are being made one library; until that lands, these edges
-// out of engine/core stay listed here. Clear a line when its include goes; a listed include that no
-// longer exists fails the test, so the list only shrinks.
+// Listed in KnownExceptions.inc, the one place for them. A listed include that no longer exists
+// fails the test, so the list only shrinks.
 struct Exception {
   const char* file;
   const char* include;
 };
-const Exception kKnownExceptions[] = {
+// A vector, so the list may become empty.
+const std::vector<Exception> kKnownExceptions = {
 #include "tests/deps/KnownExceptions.inc"
 };
 
@@ -113,6 +111,19 @@ std::string Check(const std::string& from, const std::string& to) {
   return a + " may not include " + b;
 }
 
+// The path of a line's `#include "..."`, or empty. (std::regex trips GCC 12's warnings under the
+// sanitizers, so the line is read by hand.)
+std::string QuotedInclude(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '"') return "";
+  size_t end = line.find('"', i + 1);
+  return end == std::string::npos ? "" : line.substr(i + 1, end - i - 1);
+}
+
 struct Include {
   std::string file, target;
   int line;
@@ -120,7 +131,6 @@ struct Include {
 
 std::vector<Include> ScanTree() {
   std::vector<Include> out;
-  static const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
   for (const char* root : {"engine", "game", "app"}) {
     fs::path dir = fs::path(VZ_SOURCE_DIR) / root;
     if (!fs::exists(dir)) continue;
@@ -133,8 +143,7 @@ std::vector<Include> ScanTree() {
       int n = 0;
       while (std::getline(in, text)) {
         ++n;
-        std::smatch m;
-        if (std::regex_search(text, m, inc)) out.push_back({rel, m[1].str(), n});
+        if (std::string target = QuotedInclude(text); !target.empty()) out.push_back({rel, target, n});
       }
     }
   }
@@ -158,7 +167,7 @@ TEST(DependencyRules, TableDecidesEachKindOfEdge) {
   const Case cases[] = {
       {"game/missions/QuestManager.cpp", "game/hud/Tutorials.h", true},
       {"game/missions/QuestManager.cpp", "engine/ui/Text.h", true},
-      {"game/hero/StatusC.cpp", "game/missions/QuestManager.h", false},  // a death goes up through MissionEvents
+      {"game/hero/StatusC.cpp", "game/missions/QuestManager.h", false},   // a death goes up through MissionEvents
       {"game/hud/gameplay.cpp", "game/services/MaxSDKManager.h", false},  // ads go through the ports
       {"game/missions/QuestManager.cpp", "game/services/MaxSDKManager.h", false},
       {"game/services/MissionPorts.cpp", "game/base/Services.h", true},
@@ -175,6 +184,14 @@ TEST(DependencyRules, TableDecidesEachKindOfEdge) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Check(c.from, c.to).empty(), c.allowed) << c.from << " -> " << c.to << ": " << Check(c.from, c.to);
+}
+
+TEST(DependencyRules, IncludeLinesAreReadWithTheirSpacing) {
+  EXPECT_EQ(QuotedInclude("#include \"game/base/Link.h\""), "game/base/Link.h");
+  EXPECT_EQ(QuotedInclude("  #  include  \"engine/core/World.h\"  // why"), "engine/core/World.h");
+  EXPECT_EQ(QuotedInclude("#include <vector>"), "");
+  EXPECT_EQ(QuotedInclude("// #include \"game/hero/StatusC.h\""), "");
+  EXPECT_EQ(QuotedInclude("#include \"unterminated"), "");
 }
 
 TEST(DependencyRules, AFolderWithoutARowFails) {

@@ -10,6 +10,7 @@ The same recipe always gives the same bytes.
 import math
 
 from vzcontent import GM, vec
+import loadout
 import vzcontent
 
 SCENE_PART = "MainScene.vehicles.json"
@@ -274,7 +275,7 @@ def form_button(name, pos, sprite, colour, op, caption, active=True):
     # Left of the minimap, under the pause and info buttons: clear of the fight and car controls.
     return obj(name, layer="UI", active=active, components=[
         rect((1, 1), (1, 1), pos, (130, 130)), comp("Image", sprite="button_circle", color=colour),
-        comp("Button", onClick=[{"target": "GameManager", "component": "Tranformation", "operation": op}])],
+        comp("Button", onClick=[{"target": GM, "component": "Tranformation", "operation": op}])],
         children=[icon(sprite, 52), label(caption)])
 
 
@@ -317,12 +318,12 @@ def hud():
                                                                                              buttonName="Fire5"), "Fire"),
         obj("FlyBrake", layer="UI", components=[rect((1, 0), (1, 0), (-480, 150), (150, 150)),
                                                 comp("Image", sprite="button_circle", color=[0.3, 0.65, 1, 1]),
-                                                comp("Button", onClick=[{"target": "GameManager", "component": "Tranformation",
+                                                comp("Button", onClick=[{"target": GM, "component": "Tranformation",
                                                                          "operation": "brake"}])],
             children=[icon("pause", 60), label("Brake")]),
         obj("WeaponSwitch", layer="UI", components=[rect((1, 0), (1, 0), (-455, 395), (150, 150)),
                                                     comp("Image", sprite="button_circle", color=[0.62, 0.35, 0.95, 1]),
-                                                    comp("Button", onClick=[{"target": "GameManager",
+                                                    comp("Button", onClick=[{"target": GM,
                                                                              "component": "Tranformation",
                                                                              "operation": "weaponSwitch"}])],
             children=[icon("refresh", 60), label("Weapon")]),
@@ -351,7 +352,8 @@ MANAGER_COMPONENTS = [
         "WalkFromDrive": "VehicleHud/WalkFromDrive", "flyingCtrlCanvas": "FlyingControls",
         "MainControl": "OtherButtonsCanvas", "rccCanvas": "CarControls", "drivingCam": "DrivingCamera",
         "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"], "formButtons": "VehicleHud",
-        "hudCanvas": "HudCanvas"}},
+        "hudCanvas": "HudCanvas", "RopeButton": loadout.POWERS_CANVAS + "/RopeButton",
+        "Aim": loadout.POWERS_CANVAS + "/Aim"}},
     {"type": "PlayerTriggerEvents", "fields": {
         "destination": "CarMissions/SuccessDestination", "successPoints": ["CarMissions/SuccessDestination"],
         "mafiaCar": "CarMissions/Mafia", "robbersCar": "CarMissions/Robbers", "chaseGate": "CarMissions/ChaseGate"}},
