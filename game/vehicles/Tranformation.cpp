@@ -49,6 +49,11 @@ GameObject* Tranformation::CarOf(GameObject* zone) {
   return zone;
 }
 
+void Tranformation::ShowWalkingButtons(bool on) {
+  Show(RopeButton, on);
+  for (const auto& b : walkingButtons) Show(b, on);
+}
+
 void Tranformation::SetCanvas(const vz::Ref<vz::ui::Canvas>& c, bool on) {
   if (vz::ui::Canvas* canvas = c.get()) canvas->SetEnabled(on);
 }
@@ -127,7 +132,7 @@ vz::Coroutine Tranformation::ToFlying() {
   if (GameObject* j = Joystick()) j->SetActive(false);
   if (GameObject* c = HeroCams()) c->SetActive(false);
   SetCanvas(MainControl, false);
-  Show(RopeButton, false);
+  ShowWalkingButtons(false);
   Show(Aim, false);
   flying = true;
   Show(particle, false);
@@ -161,7 +166,7 @@ vz::Coroutine Tranformation::ToWalking() {
   // The hero's camera rig is the walking form's camera: it comes back with the hero.
   if (GameObject* c = HeroCams()) c->SetActive(true);
   SetCanvas(MainControl, true);
-  Show(RopeButton, true);
+  ShowWalkingButtons(true);
   Show(Aim, false);
   flying = false;
   Show(particle, false);
@@ -261,7 +266,7 @@ void Tranformation::sitInVehicle() {
   follow->Snap();
 
   SetCanvas(MainControl, false);
-  Show(RopeButton, false);
+  ShowWalkingButtons(false);
   Show(Aim, false);
   driving = true;
 }
@@ -295,7 +300,7 @@ void Tranformation::getOutOfVehicle() {
   Show(Drive, false);
   Show(drivingCam, false);
   SetCanvas(MainControl, true);
-  Show(RopeButton, true);
+  ShowWalkingButtons(true);
   Show(Aim, false);
 }
 
@@ -348,6 +353,7 @@ VZ_REFLECT(Tranformation) {
   VZ_FIELD(leaveSpeed);
   VZ_FIELD(formButtons);
   VZ_FIELD(hudCanvas);
+  VZ_FIELD(walkingButtons);
   t.Op("flySetting", &Tranformation::flySetting);
   t.Op("walkSetting", &Tranformation::walkSetting);
   t.Op("showDriveButton", &Tranformation::showDriveButton);

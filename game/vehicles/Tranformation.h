@@ -37,6 +37,9 @@ class Tranformation : public vz::Component {
   // The form buttons' canvas and the HUD it goes with: while the mission flow hides the HUD (intro
   // shot, celebration, failure), the form buttons and the car and flying controls hide with it.
   vz::Ref<vz::ui::Canvas> formButtons, hudCanvas;
+  // The walking hero's other buttons outside `MainControl` (the gadget's special move): hidden with
+  // the rope button while flying or driving.
+  std::vector<vz::Ref<vz::GameObject>> walkingButtons;
 
   void Start() override;
   void Update() override;
@@ -70,6 +73,7 @@ class Tranformation : public vz::Component {
   vz::GameObject* Hero() const;
   vz::GameObject* Joystick() const;
   vz::GameObject* HeroCams() const;
+  void ShowWalkingButtons(bool on);
   void SetCanvas(const vz::Ref<vz::ui::Canvas>& c, bool on);
   void SetCarControls(bool on);
   void LockRobo(bool lock);

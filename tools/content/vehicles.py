@@ -290,8 +290,8 @@ def hud():
                 children=[
         form_button("Fly", (-530, -250), "robot", [0.36, 0.68, 0.89, 1], "flySetting", "Fly"),
         form_button("Walk", (-530, -250), "play", [0.24, 0.72, 0.36, 1], "walkSetting", "Walk", active=False),
-        form_button("Drive", (-530, -430), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
-        form_button("WalkFromDrive", (-530, -430), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
+        form_button("Drive", (-700, -250), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
+        form_button("WalkFromDrive", (-700, -250), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
                     active=False),
     ])
     car = obj("CarControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2),
@@ -353,7 +353,7 @@ MANAGER_COMPONENTS = [
         "MainControl": "OtherButtonsCanvas", "rccCanvas": "CarControls", "drivingCam": "DrivingCamera",
         "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"], "formButtons": "VehicleHud",
         "hudCanvas": "HudCanvas", "RopeButton": loadout.POWERS_CANVAS + "/RopeButton",
-        "Aim": loadout.POWERS_CANVAS + "/Aim"}},
+        "Aim": loadout.POWERS_CANVAS + "/Aim", "walkingButtons": [loadout.POWERS_CANVAS + "/SpecialButton"]}},
     {"type": "PlayerTriggerEvents", "fields": {
         "destination": "CarMissions/SuccessDestination", "successPoints": ["CarMissions/SuccessDestination"],
         "mafiaCar": "CarMissions/Mafia", "robbersCar": "CarMissions/Robbers", "chaseGate": "CarMissions/ChaseGate"}},
