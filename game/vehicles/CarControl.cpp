@@ -26,6 +26,7 @@ bool CarControl::Ram(vz::GameObject* other, float carSpeed) {
   vz::Vec3 d = other->transform()->position() - transform()->position();
   vz::Vec3 dir = glm::length(d) > 1e-5f ? glm::normalize(d) : transform()->forward();
   other->SendMessage("Flinch", vz::Arg::Vector(dir));
+  if (auto* a = GetComponent<vz::AudioSource>(); a && crashSound) a->PlayOneShot(crashSound, 1.0f);
   return true;
 }
 
@@ -88,4 +89,5 @@ void CarControl::OnTriggerEnter(vz::Collider& collider) {
 VZ_REFLECT(CarControl) {
   VZ_FIELD(gameManager);
   VZ_FIELD(gm);
+  VZ_FIELD(crashSound);
 }

@@ -2,6 +2,7 @@
 // a "SuccessDestination" zone reports the car to the car-mission hooks, a "Parking" zone counts the
 // car as reached and makes the hero leave it.
 #pragma once
+#include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 
 class MissionEvents;
@@ -9,7 +10,8 @@ class MissionEvents;
 class CarControl : public vz::Component {
  public:
   vz::Ref<vz::GameObject> gameManager;
-  vz::Ref<vz::Component> gm;  // the mission flow on it (its audio source plays the parking sound)
+  vz::Ref<vz::Component> gm;            // the mission flow on it (its audio source plays the parking sound)
+  vz::Asset<vz::AudioClip> crashSound;  // played on the car's audio source when it rams someone
   // Car speed (the car kit's km/h) above which a rammed enemy flinches.
   static constexpr float kRamSpeed = 30;
 

@@ -87,7 +87,7 @@ def city_car():
         comp("AudioSource", clip="car_engine", loop=True, playOnAwake=False, volume=0.5),
         comp("CarControllerC", enabled=False, **kit),
         comp("CarAI", movementSpeed=7000, maxVelocity=9, rotateSpeed=3),
-        comp("CarControl"),
+        comp("CarControl", crashSound="impact"),
         comp("Manager"),
     ], children=[
         obj("Body", components=[mesh("Box", (1.9, 0.8, 4.2), "#C0392B", (0, 0.85, 0))]),
