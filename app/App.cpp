@@ -201,9 +201,14 @@ int RunScript(const Options& o) {
 int RunDemo(const Options& o) {
   Resources::SetSearchPaths(content::DefaultSearchPaths());
   Options d = o;
-  d.script = Resources::FindFile("demo/hero.vzs");
+  // --mission N plays demo/missionN.vzs, --all demo/all.vzs: scripts like the first visit's.
+  std::string name = o.demoAll            ? "demo/all.vzs"
+                     : o.demoMission >= 0 ? "demo/mission" + std::to_string(o.demoMission) + ".vzs"
+                                          : "demo/hero.vzs";
+  d.script = Resources::FindFile(name);
   if (d.script.empty()) {
-    std::fprintf(stderr, "vadazu: the demo script demo/hero.vzs is not in the content folders\n");
+    std::fprintf(stderr, "vadazu: the demo script %s is not in the content folders%s\n", name.c_str(),
+                 o.demoMission >= 0 ? " (the bot cannot play that mission)" : "");
     return 1;
   }
   d.headless = true;
@@ -300,7 +305,7 @@ int RunWindow(const Options& o) {
 
 const char* Usage() {
   return "usage: vadazu [--scene NAME] [--headless] [--script FILE] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
-         "              [--log FILE] [--set key=value] [--demo] [--telemetry FILE]";
+         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -310,6 +315,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--demo") o.demo = true;
+    else if (a == "--all") o.demo = o.demoAll = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (Matches(a, "--scene")) {
       if (!TakeValue(argc, argv, i, "--scene", o.scene, error)) return false;
@@ -337,6 +343,16 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
         return false;
       }
       o.seed = s;
+    } else if (Matches(a, "--mission")) {
+      if (!TakeValue(argc, argv, i, "--mission", v, error)) return false;
+      char* end = nullptr;
+      long m = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || m < 0 || m > 99) {
+        error = "--mission takes a mission number from 0, got \"" + v + "\"";
+        return false;
+      }
+      o.demo = true;
+      o.demoMission = int(m);
     } else if (Matches(a, "--dt")) {
       if (!TakeValue(argc, argv, i, "--dt", v, error)) return false;
       char* end = nullptr;

@@ -16,6 +16,8 @@ struct Options {
   std::string log;                // a log file to append to
   std::vector<std::string> sets;  // key=value settings
   bool demo = false;
+  int demoMission = -1;   // --mission N: the demo plays mission N (-1: the first visit's demo)
+  bool demoAll = false;   // --all: the demo plays every mission the bot can, in order
   std::string telemetry;  // where frame-timing telemetry goes (the setting "telemetry.file")
   bool help = false;
 };

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace vz {
 
 class World;
@@ -24,11 +26,14 @@ struct ModuleRegistrar {
 };
 
 // Runs every registered installer, in order of module name (registration order depends on the linker).
+// Two installers under one name would add a module's system twice: the first one registered runs.
 inline void InstallModules(World& world) {
   auto list = ModuleInstallers();
-  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [name, fn] : list)
-    if (fn) fn(world);
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i > 0 && !VZ_ASSERT(list[i].first != list[i - 1].first, "two module installers named \"", list[i].first, "\"")) continue;
+    if (list[i].second) list[i].second(world);
+  }
 }
 
 }  // namespace vz

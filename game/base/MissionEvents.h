@@ -11,7 +11,8 @@ class MissionEvents {
 
   // The scene's mission flow (on the first active object that has one), or nullptr.
   static MissionEvents* Find();
-  // The mission flow carried by that component (a handle kept by a lower component), or nullptr.
+  // The mission flow that component is, or one beside it on its object (a handle kept by a lower
+  // component, however content bound it), or nullptr.
   static MissionEvents* Of(vz::Component* c);
   // The mission flow among that object's components, or nullptr.
   static MissionEvents* On(const vz::GameObject* go);

@@ -27,6 +27,9 @@
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
 #include "game/hud/HudLinks.h"
+#include "game/hero/AttackTriggerC.h"
+#include "game/hud/arrow.h"
+#include "game/world/DamageAreaC.h"
 
 using vz::Time;
 
@@ -88,6 +91,8 @@ void HeroBotC::ReleaseControls() {
     vz::Input::ScriptAxis("Vertical", 0);
     vz::Input::ScriptButton("Fire1", false);
   }
+  if (shootHeld_) vz::Input::ScriptButton("Shoot", false);
+  shootHeld_ = false;
   steering_ = false;
   fireHeld_ = false;
 }
@@ -111,6 +116,14 @@ void HeroBotC::Steer(vz::GameObject* hero, vz::Vec3 dir, float push) {
   steering_ = push > 0;
 }
 
+bool HeroBotC::Wanted(const std::string& name) {
+  QuestManager* q = Quest();
+  if (!q) return false;
+  for (size_t i = 0; i < q->target.size() && i < q->Amount.size(); ++i)
+    if (q->target[i] == name && q->Amount[i] > 0) return true;
+  return false;
+}
+
 vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) {
   vz::Vec3 me = hero->transform()->position();
   vz::GameObject* best = nullptr;
@@ -130,10 +143,24 @@ vz::GameObject* HeroBotC::NearestEnemy(vz::GameObject* hero) {
     vz::Vec3 d = e->transform()->position() - me;
     if (std::abs(d.y) > 3) continue;  // on a roof: not reachable on foot
     float d2 = d.x * d.x + d.z * d.z;
+    // What the mission counts comes first; anyone else only when it is in the way (close by).
+    if (!Wanted(e->name)) {
+      if (d2 > 5.0f * 5.0f) continue;
+      d2 += 10000.0f;
+    }
     if (d2 < bestD) {
       bestD = d2;
       best = e;
     }
+  }
+  if (best && bestD >= 10000.0f) {
+    // Only strangers: a wanted one anywhere beats them unless they stand right here.
+    for (const vz::Ref<StatusC>& ref : enemies_)
+      if (StatusC* st = ref.get(); st && !st->dead && Wanted(st->gameObject()->name) && bestD > 10000.0f + 2.5f * 2.5f)
+        if (st->gameObject()->activeInHierarchy() && !st->gameObject()->isDestroying()) {
+          vz::Vec3 d = st->gameObject()->transform()->position() - me;
+          if (std::abs(d.y) <= 3) return st->gameObject();
+        }
   }
   return best;
 }
@@ -144,66 +171,257 @@ uint32_t Obstacles() {
   return mask;
 }
 const vz::Vec3 kChest(0, 1.0f, 0);
+
+float SegmentDistance2(const vz::Vec3& a, const vz::Vec3& b, const vz::Vec3& p) {
+  vz::Vec3 ab(b.x - a.x, 0, b.z - a.z), ap(p.x - a.x, 0, p.z - a.z);
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  vz::Vec3 d = ap - ab * t;
+  return glm::dot(d, d);
+}
 }  // namespace
 
-void HeroBotC::Fight(vz::GameObject* hero) {
+void HeroBotC::FindHazards() {
+  hazards_.clear();
+  // The pond drowns and the hazard zones burn: the way round them is as good as round a wall.
+  vz::World::Current()->ForEachObject([&](vz::GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if (go->name == "WaterCollide") hazards_.push_back({go->transform()->position(), 8.5f});
+    else if (go->GetComponent<DamageAreaC>()) hazards_.push_back({go->transform()->position(), 4.0f});
+  });
+  hazardsFound_ = true;
+}
+
+bool HeroBotC::InHazard(const vz::Vec3& p) {
+  if (!hazardsFound_) FindHazards();
+  for (const Hazard& h : hazards_) {
+    float dx = p.x - h.at.x, dz = p.z - h.at.z;
+    if (dx * dx + dz * dz < h.radius * h.radius) return true;
+  }
+  return false;
+}
+
+bool HeroBotC::HazardOnLine(const vz::Vec3& a, const vz::Vec3& b) {
+  if (!hazardsFound_) FindHazards();
+  for (const Hazard& h : hazards_)
+    if (SegmentDistance2(a, b, h.at) < h.radius * h.radius) return true;
+  return false;
+}
+
+bool HeroBotC::Blocked(const vz::Vec3& a, const vz::Vec3& b) {
+  return HazardOnLine(a, b) || vz::kits::LineBlocked(a + kChest, b + kChest, Obstacles());
+}
+
+bool HeroBotC::WalkTo(vz::GameObject* hero, const vz::Vec3& goal, float reach) {
   float dt = Time::deltaTime;
+  vz::Vec3 me = hero->transform()->position();
+  vz::Vec3 to = goal - me;
+  to.y = 0;
+  float dist = glm::length(to);
+  if (dist <= reach) {
+    stuckClock_ = 0;
+    lastPos_ = me;
+    return true;
+  }
+  // Round the buildings in the way, by the streets, when the straight line is blocked.
+  if (Time::unscaledTime >= replanAt_ || vz::Distance(goal, planGoal_) > navStep) {
+    replanAt_ = Time::unscaledTime + 1.0f;
+    planGoal_ = goal;
+    Plan(me, goal);
+  }
+  while (pathAt_ < path_.size()) {
+    vz::Vec3 w = path_[pathAt_] - me;
+    if (w.x * w.x + w.z * w.z > 2.0f * 2.0f) break;
+    ++pathAt_;
+  }
+  // Cut the corner when the point after the next is in sight: straight lines, not grid steps.
+  if (pathAt_ + 1 < path_.size() && !Blocked(me, path_[pathAt_ + 1])) ++pathAt_;
+  if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
+  to.y = 0;
+  vz::Vec3 dir = to;
+  if (sidestep_ > 0) {
+    sidestep_ -= dt;
+    vz::Vec3 side = vz::Vec3(-to.z, 0, to.x) * float(sidestepSign_);
+    dir = vz::Normalized(side) * 0.85f + vz::Normalized(to) * 0.15f;
+  }
+  Steer(hero, dir, dist > 4 ? 1.0f : 0.6f);
+  stuckClock_ += dt;
+  if (stuckClock_ >= stuckTime) {
+    if (vz::Distance(lastPos_, me) < 0.6f && sidestep_ <= 0) {
+      // Against a wall or a car: step aside and hop.
+      sidestep_ = 0.8f;
+      sidestepSign_ = -sidestepSign_;
+      vz::Input::ScriptButton("Jump", true);
+      vz::Input::ScriptButton("Jump", false);
+    }
+    stuckClock_ = 0;
+    lastPos_ = me;
+  }
+  return false;
+}
+
+bool HeroBotC::Guidance(vz::Vec3& out) {
+  QuestManager* q = Quest();
+  if (!q) return false;
+  if (vz::GameObject* a = q->ActiveArrow(); a && a->activeInHierarchy())
+    if (auto* pointer = a->GetComponent<arrow>(); pointer && pointer->target) {
+      out = pointer->target->position();
+      return true;
+    }
+  // Without the arrow the map shows the goal marker.
+  if (q->TargetPoint && q->TargetPoint->activeInHierarchy()) {
+    out = q->TargetPoint->transform()->position();
+    return true;
+  }
+  return false;
+}
+
+vz::GameObject* HeroBotC::Pickup(vz::GameObject* hero) {
+  if (!Wanted("Meat")) return nullptr;
+  vz::GameObject* best = nullptr;
+  float bestD = INFINITY;
+  vz::Vec3 me = hero->transform()->position();
+  vz::World::Current()->ForEachObject([&](vz::GameObject* go) {
+    if (go->name != "Meat(Clone)" || !go->activeInHierarchy() || go->isDestroying()) return;
+    float d = vz::Distance(go->transform()->position(), me);
+    if (d < bestD) {
+      bestD = d;
+      best = go;
+    }
+  });
+  return best;
+}
+
+bool HeroBotC::Heal(vz::GameObject* hero, StatusC* st) {
+  if (Time::unscaledTime >= nextHealScan_) {
+    nextHealScan_ = Time::unscaledTime + 2.0f;
+    healers_.clear();
+    vz::World::Current()->ForEachObject([&](vz::GameObject* go) {
+      if (!go->activeInHierarchy() || go->isDestroying()) return;
+      if (go->name == "PotionC" || go->name == "PotionC(Clone)" || go->CompareTag("Food")) healers_.emplace_back(go);
+    });
+  }
+  vz::Vec3 me = hero->transform()->position();
+  vz::GameObject* best = nullptr;
+  float bestD = INFINITY;
+  for (const vz::Ref<vz::GameObject>& ref : healers_) {
+    vz::GameObject* go = ref.get();
+    if (!go || !go->activeInHierarchy() || go->isDestroying()) continue;
+    float d = vz::Distance(go->transform()->position(), me);
+    if (d < bestD) {
+      bestD = d;
+      best = go;
+    }
+  }
+  if (!best) return false;
+  vz::Vec3 at = best->transform()->position();
+  if (bounce_ > 0) {  // off the potion a few steps, to take it again
+    bounce_ -= Time::deltaTime;
+    Steer(hero, me - at, 1.0f);
+    return true;
+  }
+  if (!WalkTo(hero, at, 0.8f)) return true;
+  Steer(hero, vz::Vec3(0), 0);
+  if (best->CompareTag("Food")) {
+    // In the food zone the eat button shows: press it as a thumb would.
+    QuestManager* q = Quest();
+    if (q && q->Eat && q->Eat->activeInHierarchy() && Time::unscaledTime >= nextClick_) {
+      if (vz::GameObject* b = ButtonCalling("Eatbar", q->Eat.get()); b && Press(b)) nextClick_ = Time::unscaledTime + 0.3f;
+      else {
+        vz::Input::ScriptKey(vz::KeyCode::E, true);
+        vz::Input::ScriptKey(vz::KeyCode::E, false);
+        nextClick_ = Time::unscaledTime + 0.3f;
+      }
+    }
+  } else {
+    bounce_ = 0.5f;
+  }
+  (void)st;
+  return true;
+}
+
+bool HeroBotC::CallDog(vz::GameObject* hero, StatusC* st) {
+  auto* attacks = hero->GetComponent<AttackTriggerC>();
+  if (!callDog || !attacks || attacks->skillPrefab.size() < 2 || !attacks->skillPrefab[1]) return false;
+  // Three presses a frame apart, as fingers would: choose the dog's skill, cast it, back to the bolt.
+  switch (dogStep_) {
+    case 0:
+      if (attacks->pet || !st || st->mana < 60 || attacks->isCasting || Time::time < nextDog_) return false;
+      vz::Input::ScriptKey(vz::KeyCode::Alpha2, true);
+      dogStep_ = 1;
+      return false;
+    case 1:
+      vz::Input::ScriptKey(vz::KeyCode::Alpha2, false);
+      vz::Input::ScriptButton("Shoot", true);
+      shootHeld_ = true;
+      dogStep_ = 2;
+      return true;
+    default:
+      if (attacks->isCasting) return true;  // stands while casting
+      vz::Input::ScriptKey(vz::KeyCode::Alpha1, true);
+      vz::Input::ScriptKey(vz::KeyCode::Alpha1, false);
+      dogStep_ = 0;
+      nextDog_ = Time::time + 5.0f;
+      if (attacks->pet) Say("Dog called");
+      return false;
+  }
+}
+
+void HeroBotC::Play(vz::GameObject* hero) {
   if (fireHeld_) {  // a press lasts one frame
     vz::Input::ScriptButton("Fire1", false);
     fireHeld_ = false;
   }
-  vz::GameObject* enemy = NearestEnemy(hero);
-  if (!enemy) {
-    Steer(hero, vz::Vec3(0), 0);
+  if (shootHeld_) {
+    vz::Input::ScriptButton("Shoot", false);
+    shootHeld_ = false;
+  }
+  auto* st = hero->GetComponent<StatusC>();
+  if (CallDog(hero, st)) return;
+  if (st && st->maxHealth > 0) {
+    float share = float(st->health) / float(st->maxHealth);
+    if (share < healBelow) healing_ = true;
+    if (share >= healUntil) healing_ = false;
+    if (healing_ && Heal(hero, st)) return;
+  }
+  if (vz::GameObject* meat = Pickup(hero)) {
+    WalkTo(hero, meat->transform()->position(), 0.3f);
     return;
   }
+  if (vz::GameObject* enemy = NearestEnemy(hero)) {
+    Fight(hero, enemy);
+    return;
+  }
+  vz::Vec3 goal;
+  if (Guidance(goal) && !WalkTo(hero, goal, 3.0f)) return;
+  Steer(hero, vz::Vec3(0), 0);
+}
+
+void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
   vz::Vec3 me = hero->transform()->position();
   vz::Vec3 to = enemy->transform()->position() - me;
   to.y = 0;
   float dist = glm::length(to);
+  vz::Vec3 fwd = hero->transform()->forward();
+  bool facing = dist > 0.01f && glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.8f;
+  // A tough one (a boss) gets the energy bolt on the way in, while the line to it is clear.
+  auto* est = enemy->GetComponent<StatusC>();
+  auto* own = hero->GetComponent<StatusC>();
+  bool tough = est && est->maxHealth >= 200;
+  if (own && own->mana >= (tough ? 11 : 70) && dist > 2.5f && dist < shootRange && facing &&
+      glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.97f && Time::time >= nextPress_ &&
+      !vz::kits::LineBlocked(me + kChest, enemy->transform()->position() + kChest, Obstacles())) {
+    vz::Input::ScriptButton("Shoot", true);
+    shootHeld_ = true;
+    nextPress_ = Time::time + pressInterval;
+  }
   if (dist > attackRange) {
-    vz::Vec3 goal = enemy->transform()->position();
-    // Round the buildings in the way, by the streets, when the straight line is blocked.
-    if (Time::unscaledTime >= replanAt_ || vz::Distance(goal, planGoal_) > navStep) {
-      replanAt_ = Time::unscaledTime + 1.0f;
-      planGoal_ = goal;
-      Plan(me, goal);
-    }
-    while (pathAt_ < path_.size()) {
-      vz::Vec3 w = path_[pathAt_] - me;
-      if (w.x * w.x + w.z * w.z > 2.0f * 2.0f) break;
-      ++pathAt_;
-    }
-    // Cut the corner when the point after the next is in sight: straight lines, not grid steps.
-    if (pathAt_ + 1 < path_.size() && !vz::kits::LineBlocked(me + kChest, path_[pathAt_ + 1] + kChest, Obstacles())) ++pathAt_;
-    if (pathAt_ < path_.size()) to = path_[pathAt_] - me;
-    to.y = 0;
-    vz::Vec3 dir = to;
-    if (sidestep_ > 0) {
-      sidestep_ -= dt;
-      vz::Vec3 side = vz::Vec3(-to.z, 0, to.x) * float(sidestepSign_);
-      dir = vz::Normalized(side) * 0.85f + vz::Normalized(to) * 0.15f;
-    }
-    Steer(hero, dir, dist > 4 ? 1.0f : 0.6f);
-    stuckClock_ += dt;
-    if (stuckClock_ >= stuckTime) {
-      if (vz::Distance(lastPos_, me) < 0.6f && sidestep_ <= 0) {
-        // Against a wall or a car: step aside and hop.
-        sidestep_ = 0.8f;
-        sidestepSign_ = -sidestepSign_;
-        vz::Input::ScriptButton("Jump", true);
-        vz::Input::ScriptButton("Jump", false);
-      }
-      stuckClock_ = 0;
-      lastPos_ = me;
-    }
+    WalkTo(hero, enemy->transform()->position(), attackRange);
     return;
   }
   stuckClock_ = 0;
   lastPos_ = me;
   // Close enough: stand (turning to the enemy with a nudge when it is off to a side) and punch.
-  vz::Vec3 fwd = hero->transform()->forward();
-  bool facing = glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.8f;
   if (!facing && dist > 0.9f) Steer(hero, to, 0.2f);
   else Steer(hero, vz::Vec3(0), 0);
   if (Time::time < nextPress_) return;
@@ -229,14 +447,14 @@ bool HeroBotC::NodeFree(int i, int k) {
   if (i < 0 || k < 0 || i >= n || k >= n) return false;
   if (free_.size() != size_t(n * n)) free_.assign(size_t(n * n), -1);
   signed char& f = free_[size_t(i * n + k)];
-  if (f < 0) f = vz::kits::SphereBlocked(NodePos(i, k) + kChest, 1.0f, Obstacles()) ? 0 : 1;
+  if (f < 0) f = (vz::kits::SphereBlocked(NodePos(i, k) + kChest, 1.0f, Obstacles()) || InHazard(NodePos(i, k))) ? 0 : 1;
   return f == 1;
 }
 
 void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
   path_.clear();
   pathAt_ = 0;
-  if (navStep <= 0 || !vz::kits::LineBlocked(from + kChest, to + kChest, Obstacles())) return;
+  if (navStep <= 0 || !Blocked(from, to)) return;
   int n = int(2 * navExtent / navStep) + 1;
   auto cell = [&](const vz::Vec3& p, int& i, int& k) {
     i = int(std::lround((p.x + navExtent) / navStep));
@@ -250,8 +468,7 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
     for (int r = 0; r <= 3 && out.empty(); ++r)
       for (int i = ci - r; i <= ci + r; ++i)
         for (int k = ck - r; k <= ck + r; ++k)
-          if (std::max(std::abs(i - ci), std::abs(k - ck)) == r && NodeFree(i, k) &&
-              !vz::kits::LineBlocked(p + kChest, NodePos(i, k) + kChest, Obstacles()))
+          if (std::max(std::abs(i - ci), std::abs(k - ck)) == r && NodeFree(i, k) && !Blocked(p, NodePos(i, k)))
             out.push_back(i * n + k);
     return out;
   };
@@ -289,7 +506,7 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
         int next = ni * n + nk;
         float c = cost[size_t(node)] + navStep * ((di && dk) ? 1.4142f : 1.0f);
         if (c >= cost[size_t(next)]) continue;
-        if (vz::kits::LineBlocked(NodePos(i, k) + kChest, NodePos(ni, nk) + kChest, Obstacles())) continue;
+        if (Blocked(NodePos(i, k), NodePos(ni, nk))) continue;
         cost[size_t(next)] = c;
         prev[size_t(next)] = node;
         open.push({c + h(next), next});
@@ -301,7 +518,7 @@ void HeroBotC::Plan(const vz::Vec3& from, const vz::Vec3& to) {
   path_.push_back(to);
   // Start from the furthest point in sight, so a new plan never sends the hero back a step.
   for (size_t i = path_.size() - 1; i > 0; --i)
-    if (!vz::kits::LineBlocked(from + kChest, path_[i] + kChest, Obstacles())) {
+    if (!Blocked(from, path_[i])) {
       pathAt_ = i;
       break;
     }
@@ -323,14 +540,23 @@ void HeroBotC::Narrate(QuestManager* q) {
       auto* list = q->GetComponent<Quests>();
       Say("Mission " + std::to_string(q->questId + 1) + " started: " + (list ? list->getStatement() : std::string()));
       lastAmount_ = q->Amount;
+      playStart_ = Time::time;
     } else if (q->state == MissionState::Celebrating) {
       Say("Mission " + std::to_string(q->questId + 1) + " complete!");
+      Outcome(q, "won");
     } else if (q->state == MissionState::Dying) {
       Say("The hero is down.");
+      Outcome(q, "lost");
     }
     lastState_ = state;
   }
   ReportCoins();
+}
+
+void HeroBotC::Outcome(QuestManager* q, const char* what) {
+  char line[96];
+  std::snprintf(line, sizeof line, "Result: mission %d %s in %.1f s of play", q->questId, what, double(Time::time - playStart_));
+  Say(line);
 }
 
 void HeroBotC::ReportCoins() {
@@ -406,8 +632,16 @@ void HeroBotC::Update() {
     if (clicked(next)) ReportCoins();
     return;
   }
+  if (q->state == MissionState::Failed && takeResult) {
+    // Down: back up with the video while it is offered, as a player would; else the mission again.
+    ReleaseControls();
+    vz::GameObject* again = q->reviveButton && q->reviveButton->activeInHierarchy() ? q->reviveButton.get() : nullptr;
+    if (!again) again = ButtonCalling("Restart", q->gameOver.get());
+    if (clicked(again)) Say(again == q->reviveButton.get() ? "Revive" : "Restart");
+    return;
+  }
   if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
-    Fight(hero);
+    Play(hero);
     return;
   }
   ReleaseControls();
@@ -424,6 +658,10 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(stuckTime);
   VZ_FIELD(navStep);
   VZ_FIELD(navExtent);
+  VZ_FIELD(healBelow);
+  VZ_FIELD(healUntil);
+  VZ_FIELD(shootRange);
+  VZ_FIELD(callDog);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("End", &HeroBotC::End);
 }

@@ -17,13 +17,19 @@ class HeroBotC : public vz::Component {
   bool useScreenButton = true;  // every other press goes through the on-screen attack button
   bool playTutorial = true;     // presses the tutorial pages' buttons
   bool confirmBriefing = true;
-  bool takeResult = true;  // presses "next" on the result panel (the coins are paid there)
-  bool narrate = false;    // prints what happens on standard output
+  bool takeResult =
+      true;              // presses "next" on the result panel (the coins are paid there), revive or restart on the failure panel
+  bool narrate = false;  // prints what happens on standard output
   float stuckTime = 1.0f;  // seconds without progress before it steps aside
   // Finding a way round buildings: a grid of points this far apart over the square of this half-size
   // around the origin; 0 steers straight at the enemy.
   float navStep = 6.0f;
   float navExtent = 170.0f;
+  float healBelow = 0.6f;  // share of health under which it goes to eat or to a potion first
+  float healUntil = 1.0f;  // and comes back to the fight above this
+  float shootRange = 12.0f;
+  bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
+                        // at a tough enemy this near, facing it
 
   // Starts (activating its object) and stops playing.
   void Begin();
@@ -40,6 +46,20 @@ class HeroBotC : public vz::Component {
   QuestManager* Quest();
   vz::GameObject* Hero();
   vz::GameObject* NearestEnemy(vz::GameObject* hero);
+  // Whether the mission still counts objects of this name.
+  bool Wanted(const std::string& name);
+  // The step of play: heal, collect, fight or walk to the goal.
+  void Play(vz::GameObject* hero);
+  // Walks towards `goal` round the buildings; true once within `reach` of it.
+  bool WalkTo(vz::GameObject* hero, const vz::Vec3& goal, float reach);
+  // Where the guidance shows the way: the arrow's target while the arrow shows, else the goal marker.
+  bool Guidance(vz::Vec3& out);
+  // The pick-up of a collection in play, nearest first.
+  vz::GameObject* Pickup(vz::GameObject* hero);
+  // Going for food or a potion while hurt; false when there is nothing to heal at.
+  bool Heal(vz::GameObject* hero, StatusC* st);
+  // The dog's call, a key press at a time; true while it holds the hero still for it.
+  bool CallDog(vz::GameObject* hero, StatusC* st);
   bool Press(vz::GameObject* buttonObject);
   vz::GameObject* ButtonCalling(const char* op, vz::GameObject* under) const;
   void Say(const std::string& line);
@@ -47,11 +67,18 @@ class HeroBotC : public vz::Component {
   void ReleaseControls();
   void Narrate(QuestManager* q);
   void ReportCoins();
-  void Fight(vz::GameObject* hero);
+  // One line per mission for the demo: its number (as stored), the outcome and the seconds of play.
+  void Outcome(QuestManager* q, const char* what);
+  void Fight(vz::GameObject* hero, vz::GameObject* enemy);
   // The way from `from` to `to` round the buildings, in path_; empty when the line is clear or no
   // way is found.
   void Plan(const vz::Vec3& from, const vz::Vec3& to);
   vz::Vec3 NodePos(int i, int k) const;
+  // The pond and the hazard zones, kept out of the way like buildings.
+  void FindHazards();
+  bool InHazard(const vz::Vec3& p);
+  bool HazardOnLine(const vz::Vec3& a, const vz::Vec3& b);
+  bool Blocked(const vz::Vec3& a, const vz::Vec3& b);
   bool NodeFree(int i, int k);
 
   vz::Ref<QuestManager> quest_;
@@ -77,4 +104,18 @@ class HeroBotC : public vz::Component {
   bool steering_ = false;
   std::vector<vz::Ref<StatusC>> enemies_;
   float nextScan_ = 0;
+  std::vector<vz::Ref<vz::GameObject>> healers_;  // potions and food zones
+  float nextHealScan_ = 0;
+  bool healing_ = false;
+  float bounce_ = 0;  // steps off a potion to take it again
+  bool shootHeld_ = false;
+  float playStart_ = 0;
+  int dogStep_ = 0;
+  struct Hazard {
+    vz::Vec3 at;
+    float radius;
+  };
+  std::vector<Hazard> hazards_;
+  bool hazardsFound_ = false;
+  float nextDog_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "game/hero/BulletStatusC.h"
 #include "game/hero/StatusC.h"
+#include "game/enemies/lookAtEnemy.h"
 
 using vz::Time;
 
@@ -271,6 +272,9 @@ void AIsetC::Think() {
       MoveBy(vz::Vec3(0));
       break;
     }
+    case AIState::Patrol:  // only creatures list it
+      MoveBy(vz::Vec3(0));
+      break;
     case AIState::Pausing: {
       FaceTarget();
       distance = vz::Distance(Flat(target), me);
@@ -302,6 +306,9 @@ void AIsetC::Think() {
     }
   }
 }
+
+// A gang shown for a mission, or a new enemy: the enemy pointers that went off come back.
+void AIsetC::OnEnable() { lookAtEnemy::EnemyAppeared(); }
 
 void AIsetC::OnDisable() {
   // Sequences stop with the object: a group hidden mid-swing must not come back stuck in it.
@@ -428,7 +435,8 @@ void AIsetC::OnCollisionEnter(const vz::Collision& c) { Touched(vz::kits::Object
 void AIsetC::OnControllerColliderHit(const vz::ControllerColliderHit& hit) { Touched(vz::kits::ObjectOf(hit)); }
 void AIsetC::OnTriggerEnter(vz::Collider& other) { Touched(vz::kits::ObjectOf(other)); }
 
-VZ_ENUM(AIState, {{"Moving", AIState::Moving}, {"Pausing", AIState::Pausing}, {"Idle", AIState::Idle}});
+VZ_ENUM(AIState,
+        {{"Moving", AIState::Moving}, {"Pausing", AIState::Pausing}, {"Idle", AIState::Idle}, {"Patrol", AIState::Patrol}});
 
 VZ_REFLECT(AIsetC) {
   VZ_FIELD(mainModel);

@@ -11,8 +11,8 @@
 
 class StatusC;
 
-// Moving 0, Pausing 1, Idle 2.
-enum class AIState { Moving = 0, Pausing = 1, Idle = 2 };
+// Moving 0, Pausing 1, Idle 2, Patrol 3 (the creatures' list; no one patrols yet).
+enum class AIState { Moving = 0, Pausing = 1, Idle = 2, Patrol = 3 };
 
 class AIsetC : public vz::Component {
  public:
@@ -48,6 +48,7 @@ class AIsetC : public vz::Component {
 
   void Start() override;
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnCollisionEnter(const vz::Collision& c) override;
   void OnControllerColliderHit(const vz::ControllerColliderHit& hit) override;

@@ -50,20 +50,31 @@ def ring(kind, n, radius, along):
     return out
 
 PLACEMENT = {
-    "Zone1Enemies": ring("Thug", 5, 2.6, "z"),                                     # market square street
+    "Zone1Enemies": ring("Thug", 5, 2.6, "z"),                                     # by the market square
     "Zone2Enemies": [],                                                            # the Mafia car's chase
-    "Zone3Enemies": ring("DrugDealer", 6, 2.8, "z"),                               # river park street
-    "Zone4Enemies": ring("Thug", 6, 2.6, "x") + ring("DrugDealer", 2, 3.0, "x"),   # harbour street
-    "Zone5Enemies": ring("CorruptCop", 4, 3.0, "x"),
-    "Zone6Enemies": ring("Mafia", 5, 2.8, "x") + ring("Thug", 3, 3.2, "x"),
+    "Zone3Enemies": ring("DrugDealer", 7, 2.6, "z"),                               # the river park's street
+    "Zone4Enemies": ring("Thug", 6, 2.6, "x") + ring("DrugDealer", 2, 3.0, "x"),   # at the harbour warehouse
+    "Zone5Enemies": ring("CorruptCop", 5, 3.0, "x"),
+    "Zone6Enemies": ring("Mafia", 5, 2.8, "x") + ring("Thug", 3, 3.2, "x"),        # downtown
     "Zone7Enemies": [],                                                            # the robbers' car
-    "Zone8Enemies": ring("DrugDealer", 4, 3.0, "x") + ring("Mafia", 4, 3.0, "z"),
+    "Zone8Enemies": ring("DrugDealer", 5, 3.0, "x") + ring("Mafia", 4, 3.0, "z"),
     "Zone9Enemies": [],                                                            # the meat hunt
-    "Zone10Enemies": [("MafiaBoss", [0, 0, 0], 45)] + ring("Mafia", 4, 3.5, "x"),  # the hideout yard
+    # The hideout: two bodyguards at the yard's east gate meet the hero first, the boss waits inside
+    # with the other two.
+    # (The group stands at (-120, -120); the yard's east gate is at (-111.5, -130).)
+    "Zone10Enemies": [("Mafia", [12, 0, -11.5], 90), ("Mafia", [12, 0, -8.5], 90),
+                      ("MafiaBoss", [-2, 0, -2], 135), ("Mafia", [-5, 0, 2], 135), ("Mafia", [2, 0, -5], 135)],
 }
-# Free roam: thugs at street crossings across the district (the group sits at the origin).
-FREE_ROAM = [("Thug", [x, 0, z], (i * 73) % 360) for i, (x, z) in enumerate(
-    [(-104, -52), (52, 104), (104, -52), (-52, 52), (52, -52), (-52, -104), (104, 52), (-104, 104)])]
+# Free roam: gangs on the street corners around the start, who come back at the city's spawn points a
+# few seconds after each beating (the roaming templates below), so the city never empties and never
+# fills up: each beaten enemy makes one new one. The group sits at the origin.
+FREE_ROAM = [("RoamingThug", [x + dx, 0, z + dz], (i * 73) % 360) for i, (x, z, dx, dz) in enumerate(
+    [(-52, -52, 1.5, 0), (-52, -52, -1.5, 1.5), (52, -52, 1.5, 0), (52, -52, -1.5, 1.5),
+     (-52, -104, 1.5, 0), (-52, -104, -1.5, 1.5), (52, -104, 1.5, 0), (52, -104, -1.5, 1.5)])] + [
+    ("RoamingDrugDealer", [x, 0, z], 0) for x, z in [(52, 52), (-52, 52)]]
+# Which gangs come back in free roam, and after how long (s) and how far from the spawn point (m): the
+# crossing is 12 m across, so the new enemy stands on open street.
+ROAMING = {"Thug": dict(delay=6.0, spread=4.0), "DrugDealer": dict(delay=8.0, spread=4.0)}
 
 # ---------------------------------------------------------------------------------------------------
 # Building blocks
@@ -210,6 +221,16 @@ def enemy(name, g):
                       comp("StickmanRenderer", color=g["colour"])],
             skeleton_with(outfit(g["outfit"], g["colour"])), scale=[g["scale"]] * 3)])
     write(TEMPLATES, name + "Body", body, "What a beaten " + name + " leaves on the street for a few seconds.")
+    if name in ROAMING:
+        r = ROAMING[name]
+        # Named like the gang, so a mission counts it; its body brings the next one.
+        write(TEMPLATES, "Roaming" + name, {"template": name, "name": name, "components": [
+            comp("StatusC", deathBody={"template": name + "RespawnBody"})]},
+            "A free-roam " + name + ": beaten, another one comes at a spawn point.")
+        write(TEMPLATES, name + "RespawnBody", {"template": name + "Body", "name": name + "RespawnBody", "components": [
+            comp("DestroyObjectC", duration=r["delay"] + 90.0),
+            comp("RespawnMonsterC", enemy={"template": "Roaming" + name}, delay=r["delay"], randomPoint=r["spread"])]},
+            "What a beaten free-roam " + name + " leaves: the next one appears at a spawn point, then it goes.")
 
 # ---------------------------------------------------------------------------------------------------
 # The hero's combat part
@@ -236,8 +257,8 @@ def hero_combat():
         comp("StatusC", characterName="RuzurOvo", maxHealth=200, health=200, atk=20, matk=18,
              maxMana=100, mana=100, maxExp=100, hurt="hurt"),
         comp("AttackTriggerC", attackPoint="AttackPoint", attackPrefab={"template": "HeroPunch"},
-             attackCombo=["punch1", "punch2", "punch3"], skillPrefab=[{"template": "EnergyBolt"}, None, None],
-             skillAnimation=["cast", None, None], manaCost=[10, 0, 0], useMecanim=True,
+             attackCombo=["punch1", "punch2", "punch3"], skillPrefab=[{"template": "EnergyBolt"}, {"template": "SummonPet"}, None],
+             skillAnimation=["cast", "cast", None], manaCost=[10, 30, 0], useMecanim=True,
              sound={"attackComboVoice": ["hero_attack_1", "hero_attack_2", "hero_attack_3"], "hurtVoice": "hero_hurt",
                     "magicCastVoice": "magic_cast"}),
         comp("PlayerInputControllerC", maxStamina=100, EatingAnim="eat", rollControls="RollControls",
@@ -249,8 +270,12 @@ def hero_combat():
         comp("SkillWindowC", skills=[
             {"name": "Three-hit combo", "description": "ATTACK three times in a row", "unlockLevel": 1},
             {"name": "Energy bolt", "description": "R on a keyboard: a bolt of force", "unlockLevel": 1},
+            {"name": "Call the dog", "description": "2, then R on a keyboard: your dog comes to help", "unlockLevel": 1},
             {"name": "Iron skin", "description": "more health with every level", "unlockLevel": 3}]),
         comp("AudioSource", playOnAwake=False, volume=0.9),
+        # The creature groups of the park, the garden and the market square come out as the hero
+        # walks in (the groups are found in the scene by their names).
+        comp("AreaSpawner"),
         comp("Manager")],
         [obj("AttackPoint", position=[0, 1.0, 0.85]), roll_button],
         tag="Player", layer="Player")
@@ -267,7 +292,7 @@ def scene():
     for group, people in list(PLACEMENT.items()) + [("FreeQuestEnemies", FREE_ROAM)]:
         if not people:
             continue
-        children = [{"template": kind, "name": kind, "transform": {"position": pos, "rotation": [0, rot, 0]}}
+        children = [{"template": kind, "name": kind.replace("Roaming", ""), "transform": {"position": pos, "rotation": [0, rot, 0]}}
                     for kind, pos, rot in people]
         objects.append(obj(group.replace("Enemies", "Gang"), [comp("EnemyGroupC", group=group)], children))
     # The player stand-in scripts and the demo switch on; it sleeps otherwise.

@@ -10,6 +10,7 @@ from vzcontent import GM, GOLD, GREEN, GREY, SOFT, WHITE, button, call, canvas, 
 from vzcontent import ui_obj as obj
 import characters
 import city
+import creatures
 import enemies
 import loadout
 import tutorial
@@ -24,18 +25,18 @@ MISSIONS = [
      "people at the market square. Take down 5 thugs!", [("Thug", 5)]),
     ("Mafia money car", "Mafia money is leaving the city tonight. Stop the Mafia car before it reaches its "
      "hideout!", [("MafiaCar", 1)]),
-    ("River park", "Drug dealers have taken over the park by the river. Drive out all 6 of them so the "
-     "families can come back.", [("DrugDealer", 6)]),
+    ("River park", "Drug dealers have taken over the park by the river. Drive out all 7 of them so the "
+     "families can come back.", [("DrugDealer", 7)]),
     ("Harbour warehouse", "The gang hides its stolen goods in the harbour warehouse. Beat 6 thugs and the "
      "2 drug dealers who pay them.", [("Thug", 6), ("DrugDealer", 2)]),
-    ("Bought badges", "Money has corrupted some police members. Stop the 4 corrupt cops who guard the "
-     "Mafia's deals.", [("CorruptCop", 4)]),
+    ("Bought badges", "Money has corrupted some police members. Stop the 5 corrupt cops who guard the "
+     "Mafia's deals.", [("CorruptCop", 5)]),
     ("Protection money", "The Mafia is collecting protection money downtown. Teach 5 Mafia men and their "
      "3 thugs a lesson.", [("Mafia", 5), ("Thug", 3)]),
     ("Bank robbery", "Robbers have just hit the city bank! Chase the robbers' car and ram it before it "
      "gets away.", [("RobbersCar", 1)]),
-    ("Drug lab guards", "The guards of the drug lab are out on the streets. Take down 4 drug dealers and "
-     "4 Mafia men.", [("DrugDealer", 4), ("Mafia", 4)]),
+    ("Drug lab guards", "The guards of the drug lab are out on the streets. Take down 5 drug dealers and "
+     "4 Mafia men.", [("DrugDealer", 5), ("Mafia", 4)]),
     ("Strength for the fight", "Even an enhanced soldier needs his strength. Collect 5 pieces of meat "
      "across the city before the final fight.", [("Meat", 5)]),
     ("The Mafia boss", "The Mafia boss himself has come out of hiding. Defeat him and his 4 bodyguards and "
@@ -45,11 +46,13 @@ MISSIONS = [
 ]
 
 # Start points and goal markers of missions 0-9 on the district's streets (x, z; y is the street).
-STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 270), (104, -40, 180), (-20, 52, 270),
-          (0, -104, 90), (-104, -52, 0), (30, 104, 90), (0, 0, 0), (-52, -120, 270)]
+# Each goal is the place its statement names: the market square's street, the river park's street, the
+# harbour warehouses, downtown's central crossing, the bank's street, the Mafia hideout's yard.
+STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 90), (104, -40, 180), (-20, 52, 270),
+          (0, -60, 0), (-104, -52, 0), (30, 104, 90), (0, 0, 0), (-52, -120, 270)]
 # Mission 8's marker stands on its first meat piece, not on the hero's start.
-GOALS = [(0, 30), (52, 80), (-104, 60), (130, -104), (-90, 52),
-         (60, -104), (-104, 100), (104, 104), (0, 26), (-120, -120)]
+GOALS = [(0, 30), (52, 80), (52, 78), (130, -104), (-90, 52),
+         (-22, 0), (-104, 100), (104, 104), (0, 26), (-120, -120)]
 
 # Street centrelines of the district (content/scenes/CITY.md), in whole metres.
 STREETS = tuple(int(x) for x in vzcontent.LINES)
@@ -395,13 +398,13 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART,
-                       loadout.SCENE_PART, vehicles.SCENE_PART],
+                       loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.
                        {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
                            "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}
-    write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters and enemies.")
+    write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters, enemies, loadout and creatures.")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include "engine/audio/AudioDevice.h"
@@ -27,7 +28,8 @@ struct AudioWorld : ::testing::Test {
     logsink::ClearCapture();
     audio::Install(world);
   }
-  World world;
+  std::unique_ptr<World> owned = std::make_unique<World>();  // one World at a time: a test may end it
+  World& world = *owned;
   // Steps of 1/16 s add up exactly.
   void Run(double seconds) { world.Run(int(seconds * 16 + 0.5), 1.0f / 16); }
 
@@ -121,6 +123,7 @@ TEST_F(AudioWorld, TheListenerPausesEverythingAndANewWorldUndoesIt) {
   AudioListener::SetVolume(0.5f);
   EXPECT_EQ(AudioListener::volume(), 0.5f);
   {
+    owned.reset();
     World fresh;
     audio::Install(fresh);
     EXPECT_FALSE(AudioListener::pause());

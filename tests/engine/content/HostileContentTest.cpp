@@ -2,6 +2,8 @@
 // double, nesting past any sane depth. Each is refused with file and place.
 #include <string>
 
+#include "tests/engine/content/Refusal.h"
+
 #include "tests/engine/content/ContentFixture.h"
 
 namespace vz::test {
@@ -16,12 +18,7 @@ struct HostileContentTest : ContentTest {
 
   void ExpectRefused(const std::string& what, const std::string& scene, const std::string& error) {
     logsink::ClearCapture();
-    LoadResult r = Load(scene);
-    EXPECT_FALSE(r.ok) << what;
-    bool found = false;
-    for (const auto& e : r.errors) found |= e.rfind(error, 0) == 0;
-    EXPECT_TRUE(found) << what << "\n  wanted: " << error << "\n  got:    " << r.Message();
-    EXPECT_EQ(world.objectCount(), 0u) << what;
+    test::ExpectRefused(world, what, scene, error);
   }
 };
 

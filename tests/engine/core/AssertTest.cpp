@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Modules.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
@@ -67,6 +68,23 @@ TEST(AssertTest, TwoTypesUnderOneNameKeepTheFirst) {
   EXPECT_EQ(TypeRegistry::Find("AssertTestSameName"), &a);
   TypeRegistry::Add(&a);  // the same type again is no mistake
   EXPECT_EQ(TypeRegistry::Find("AssertTestSameName"), &a);
+}
+
+TEST(AssertTest, TwoModuleInstallersUnderOneNameRunTheFirstOnly) {
+  logsink::SetStderr(false);
+  static int first = 0, second = 0;
+  const size_t before = ModuleInstallers().size();
+  ModuleRegistrar a("assert-test.module", [](World&) { ++first; });
+  ModuleRegistrar b("assert-test.module", [](World&) { ++second; });
+  {
+    World world;
+    EXPECT_DEBUG_DEATH(InstallModules(world), "two module installers named \"assert-test.module\"");
+  }
+#ifdef NDEBUG
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+#endif
+  ModuleInstallers().resize(before);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "tests/engine/content/Refusal.h"
+
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Modules.h"
 #include "engine/core/World.h"
 
 namespace vz::test {
@@ -15,15 +19,16 @@ using content::LoadSceneText;
 
 struct PhysicalBoundsTest : ::testing::Test {
   World world;
+  // With the physics installed, what the loader accepts is really built.
+  void SetUp() override {
+    logsink::SetStderr(false);
+    content::Install(world);
+    InstallModules(world);
+  }
   LoadResult Load(const std::string& text) { return LoadSceneText(world, text, "Main.json"); }
 
   void ExpectRefused(const std::string& what, const std::string& scene, const std::string& error) {
-    LoadResult r = Load(scene);
-    EXPECT_FALSE(r.ok) << what;
-    bool found = false;
-    for (const auto& e : r.errors) found |= e.rfind(error, 0) == 0;
-    EXPECT_TRUE(found) << what << "\n  wanted: " << error << "\n  got:    " << r.Message();
-    EXPECT_EQ(world.objectCount(), 0u) << what;
+    test::ExpectRefused(world, what, scene, error);
   }
 };
 
