@@ -53,4 +53,22 @@ class MissionEvents {
   virtual bool EatButtonShown() const = 0;
   virtual void EatPressed() = 0;
   virtual float EatProgress() const = 0;
+
+  // ---- the car missions (the chase-car hooks, the cars and the form switcher) ----
+  // One objective met now: counted at the flow's next frame (a single-objective mission is won).
+  virtual void ObjectiveMet() = 0;
+  // A driven car entered a parking zone: the target named like the car counts one down.
+  virtual void Reached(const std::string& name) = 0;
+  // The mission is lost without the hero dying (a chase car escaped).
+  virtual void MissionFailed() = 0;
+  // Whether the running mission is a car mission: set by the hooks, cleared at every mission start.
+  virtual bool CarMission() const = 0;
+  virtual void SetCarMission(bool on) = 0;
+  // The mission's goal marker and the car missions' success marker, or nullptr.
+  virtual vz::GameObject* GoalMarker() const = 0;
+  virtual vz::GameObject* SuccessMarker() const = 0;
+  // Free roam is running (vehicles then show no guidance arrow).
+  virtual bool FreeRoamRunning() const = 0;
+  // One of the chase mission's destinations passed: true (and one fewer left) while any were left.
+  virtual bool PassDestination() = 0;
 };

@@ -209,6 +209,15 @@ class QuestManager : public vz::Component, public MissionEvents {
   bool EatButtonShown() const override { return Eat && Eat->activeInHierarchy(); }
   void EatPressed() override;
   float EatProgress() const override { return eatProgress; }
+  void ObjectiveMet() override { counter = 1; }
+  void Reached(const std::string& name) override { reached(name); }
+  void MissionFailed() override { GameOver(); }
+  bool CarMission() const override { return carMission; }
+  void SetCarMission(bool on) override { carMission = on; }
+  vz::GameObject* GoalMarker() const override { return TargetPoint.get(); }
+  vz::GameObject* SuccessMarker() const override { return successTargetPoint.get(); }
+  bool FreeRoamRunning() const override { return lastQuest; }
+  bool PassDestination() override { return destinations > 0 && (--destinations, true); }
 
  private:
   bool progressed_ = false;  // the progression step ran in this visit

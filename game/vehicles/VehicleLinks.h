@@ -1,6 +1,4 @@
 // The by-name links to the form switcher, each declared once (see game/base/Link.h).
-//
-// It is not in the build yet: the link test lists them as expected-missing until they land here.
 #pragma once
 #include "game/base/Link.h"
 

@@ -14,6 +14,7 @@ import creatures
 import enemies
 import loadout
 import tutorial
+import vehicles
 import vzcontent
 
 # ---------------------------------------------------------------------------------------------------
@@ -390,13 +391,14 @@ def main():
     extra.append({"type": "dogsactive", "fields": {
         "germanshepherds": characters.HERO, "MainModel": characters.MODEL, "joysticks": "ControlsCanvas/Joystick",
         "cams": characters.CAMERA_RIG, "models": outfits, "HeadObjects": heads, "Weapons": gadgets}})
+    extra += vehicles.MANAGER_COMPONENTS  # the form switcher and the car-mission hooks
     write("MainScene.manager.json", {"objects": manager(extra)},
           "The gameplay scene's game manager, mission list, start points, goal markers and enemy groups.")
     write("MainScene.panels.json", {"objects": [panels()]}, "The gameplay scene's mission panels.")
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART,
-                       loadout.SCENE_PART, creatures.SCENE_PART],
+                       loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.

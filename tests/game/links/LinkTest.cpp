@@ -20,8 +20,6 @@ namespace {
 
 // ---- components named by links and not in the build yet ------------------------------------------
 const std::set<std::string> kExpectedMissing = {
-    "Tranformation",      // the form switcher (game/vehicles)
-    "PlayerControllers",  // the alternate shooter controls
 };
 
 const char* KindName(glink::Kind k) {
@@ -65,7 +63,7 @@ std::string Resolve(const glink::Declared& d) {
       if (!f) return what + ": no such field";
       bool fits = d.kind == glink::Kind::BoolField  ? f->codec == &vz::CodecFor<bool>()
                   : d.kind == glink::Kind::IntField ? f->codec == &vz::CodecFor<int>()
-                                                   : f->codec->IsHandle();
+                                                    : f->codec->IsHandle();
       return fits ? "" : what + ": is not a " + KindName(d.kind);
     }
     case glink::Kind::StaticBool:

@@ -1,0 +1,176 @@
+// The car-controller kit: pedals, reverse, steering, grip in turns, the reported speed, bad cars, the
+// pedals of the car controls and the follow camera.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/kits/CarCameraC.h"
+#include "engine/kits/CarControllerC.h"
+#include "engine/kits/CarPedalC.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/ui/VirtualInput.h"
+
+namespace vz {
+namespace {
+
+class CarKitTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+  std::unique_ptr<World> world;
+  GameObject* car = nullptr;
+  CarControllerC* kit = nullptr;
+  Rigidbody* rb = nullptr;
+
+  void SetUp() override {
+    logsink::SetStderr(false);
+    logsink::ClearCapture();
+    Input::Reset();
+    Time::timeScale = 1;
+    world = std::make_unique<World>();
+    world->SetSceneBuilder([](World&, const std::string&) { return true; });
+    physics::Install(*world);
+    GameObject* g = GameObject::Create("Street");
+    g->transform()->SetPosition(Vec3(0, -0.5f, 0));
+    g->layer = Layers::NameToLayer("Ground");
+    g->AddComponent<BoxCollider>()->size = Vec3(2000, 1, 2000);
+  }
+  void MakeCar(bool wheels = true) {
+    car = GameObject::Create("Car");
+    car->layer = Layers::NameToLayer("Vehicle");
+    rb = car->AddComponent<Rigidbody>();
+    rb->mass = 1200;
+    rb->angularDrag = 0.5f;
+    rb->centerOfMass = Vec3(0, 0.1f, 0);
+    auto* box = car->AddComponent<BoxCollider>();
+    box->size = Vec3(1.9f, 0.9f, 4.2f);
+    box->center = Vec3(0, 0.85f, 0);
+    if (wheels) {
+      const float xs[] = {-0.85f, 0.85f, -0.85f, 0.85f}, zs[] = {1.35f, 1.35f, -1.35f, -1.35f};
+      for (int i = 0; i < 4; ++i) {
+        GameObject* w = GameObject::Create("Wheel" + std::to_string(i), car->transform());
+        w->transform()->SetLocalPosition(Vec3(xs[i], 0.55f, zs[i]));
+        w->AddComponent<WheelCollider>()->radius = 0.38f;
+      }
+    }
+    kit = car->AddComponent<CarControllerC>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame(kDt);
+      world->Tick(kDt);
+    }
+  }
+  void Seconds(double s) { Frames(int(s / kDt + 0.5)); }
+  void Hold(const char* axis, float v) { Input::ScriptAxis(axis, v); }
+};
+
+TEST_F(CarKitTest, ThrottleBrakeAndReverse) {
+  MakeCar();
+  Seconds(0.5);
+  EXPECT_LT(kit->speed, 1.0f);
+  Hold("Vertical", 1);
+  Seconds(4);
+  float fast = kit->speed;
+  EXPECT_GT(fast, 60.0f);                                             // km/h after four seconds of full throttle
+  EXPECT_NEAR(kit->speed, glm::length(rb->velocity()) * 3.6f, 1.0f);  // measured at the last step
+  EXPECT_GT(kit->forwardSpeed(), 0);
+  Hold("Vertical", -1);
+  Seconds(6);
+  EXPECT_LT(kit->forwardSpeed(), 0);  // stopped, then the brake pedal reversed it
+  EXPECT_LE(-kit->forwardSpeed(), kit->maxReverseSpeed + 1);
+  Hold("Vertical", 0);
+  kit->SetEnabled(false);  // parked: the brake holds it
+  Seconds(3);
+  EXPECT_LT(glm::length(rb->velocity()), 0.3f);
+  EXPECT_EQ(kit->speed, 0);
+}
+
+TEST_F(CarKitTest, AFullLockTurnAtCitySpeedGripsWithoutRollingOver) {
+  MakeCar();
+  Seconds(0.5);
+  Hold("Vertical", 1);
+  Seconds(2.5);
+  EXPECT_GT(kit->speed, 45.0f);
+  Vec3 before = car->transform()->forward();
+  Hold("Horizontal", 1);
+  float lowestUp = 1;
+  for (int i = 0; i < 180; ++i) {
+    Frames(1);
+    lowestUp = std::min(lowestUp, car->transform()->up().y);
+  }
+  EXPECT_GT(lowestUp, 0.85f);
+  // It turned right (clockwise seen from above).
+  Vec3 after = car->transform()->forward();
+  EXPECT_GT(glm::cross(before, after).y, 0.3f);
+  EXPECT_GT(car->transform()->position().y, -0.5f);
+}
+
+TEST_F(CarKitTest, ACarWithoutWheelsIsLoggedAndStaysParked) {
+  MakeCar(false);
+  Seconds(0.3);
+  Vec3 at = car->transform()->position();
+  Hold("Vertical", 1);
+  Seconds(2);
+  EXPECT_FALSE(kit->usable());
+  EXPECT_LT(glm::length(car->transform()->position() - at), 0.3f);
+  EXPECT_TRUE(logsink::Contains("Car Car lacks some of its four wheel colliders: it stays parked"));
+}
+
+TEST_F(CarKitTest, PedalsHoldTheirAxisWhilePressed) {
+  GameObject* gas = GameObject::Create("Gas");
+  auto* pedal = gas->AddComponent<CarPedalC>();
+  GameObject* left = GameObject::Create("Left");
+  auto* l = left->AddComponent<CarPedalC>();
+  l->axis = "Horizontal";
+  l->value = -1;
+  GameObject* right = GameObject::Create("Right");
+  auto* r = right->AddComponent<CarPedalC>();
+  r->axis = "Horizontal";
+  r->value = 1;
+  pedal->OnPointerDown({});
+  EXPECT_EQ(ui::VirtualAxis("Vertical"), 1);
+  pedal->OnPointerUp({});
+  EXPECT_EQ(ui::VirtualAxis("Vertical"), 0);
+  // Both arrows: the last pressed steers; releasing the first keeps it.
+  l->OnPointerDown({});
+  r->OnPointerDown({});
+  l->OnPointerUp({});
+  EXPECT_EQ(ui::VirtualAxis("Horizontal"), 1);
+  r->OnPointerUp({});
+  EXPECT_EQ(ui::VirtualAxis("Horizontal"), 0);
+}
+
+TEST_F(CarKitTest, TheFollowCameraStaysBehindAboveAndOutOfBuildings) {
+  MakeCar();
+  GameObject* camObj = GameObject::Create("DrivingCamera");
+  auto* cam = camObj->AddComponent<CarCameraC>();
+  cam->target = car->transform();
+  Seconds(0.5);
+  Vec3 c = camObj->transform()->position(), p = car->transform()->position();
+  EXPECT_NEAR(c.z, p.z - cam->distance, 0.5f);
+  EXPECT_NEAR(c.y, p.y + cam->height, 0.5f);
+  // A wall behind the car: the camera comes in front of it.
+  GameObject* wall = GameObject::Create("Wall");
+  wall->layer = Layers::NameToLayer("Building");
+  wall->transform()->SetPosition(Vec3(0, 3, p.z - 5));
+  wall->AddComponent<BoxCollider>()->size = Vec3(20, 10, 1);
+  Seconds(1);
+  EXPECT_GT(camObj->transform()->position().z, p.z - 4.6f);
+  // No target: logged once, nothing moves.
+  cam->target = nullptr;
+  Vec3 at = camObj->transform()->position();
+  Frames(3);
+  EXPECT_EQ(camObj->transform()->position(), at);
+  EXPECT_TRUE(logsink::Contains("Car camera DrivingCamera has no target"));
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,298 @@
+// The form switcher: one form and one play camera at a time, the form buttons, entering and leaving
+// cars, the flying form's lock, and a missing camera or car.
+#include "engine/kits/CarCameraC.h"
+#include "engine/kits/FlightCraftC.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/hero/dogsactive.h"
+#include "game/base/Manager.h"
+#include "game/missions/QuestManager.h"
+#include "game/vehicles/PlayerControllers.h"
+#include "game/vehicles/Tranformation.h"
+#include "tests/game/vehicles/VehicleFixture.h"
+
+namespace vehicles_test {
+namespace {
+
+using vz::GameObject;
+using vz::Vec3;
+
+class FormsTest : public VehicleFixture {
+ protected:
+  GameObject* manager = nullptr;
+  Tranformation* tr = nullptr;
+  QuestManager* qm = nullptr;
+  GameObject *hero = nullptr, *joystick = nullptr, *rig = nullptr, *robo = nullptr, *roboCam = nullptr;
+  GameObject *driveCam = nullptr, *car = nullptr;
+  GameObject *fly = nullptr, *walk = nullptr, *drive = nullptr, *leave = nullptr, *rope = nullptr, *carHud = nullptr;
+
+  GameObject* CameraObject(const std::string& name) {
+    GameObject* c = Make(name);
+    c->AddComponent<vz::Camera>();
+    return c;
+  }
+  // A gameplay scene reduced to what the switcher touches.
+  void Build(bool withDrivingCamera = true) {
+    Ground();
+    hero = Hero(Vec3(0, 0, 0));
+    joystick = Make("Joystick");
+    rig = CameraObject("CameraRig");
+    robo = Make("FlyingRobot", Vec3(0, 10, 0));
+    auto* rrb = robo->AddComponent<vz::Rigidbody>();
+    rrb->useGravity = false;
+    robo->AddComponent<vz::SphereCollider>();
+    robo->AddComponent<vz::FlightCraftC>();
+    robo->AddComponent<PlayerControllers>();
+    Make("Arrow", Vec3(0, 12, 0), robo);
+    roboCam = CameraObject("RoboCamera");
+    if (withDrivingCamera) {
+      driveCam = CameraObject("DrivingCamera");
+      driveCam->AddComponent<vz::CarCameraC>();
+    }
+    car = Car("TaxiCar", Vec3(10, 0, 0));
+    Make("Pointer", Vec3(10, 3, 0), car);
+    fly = Make("Fly");
+    walk = Make("Walk");
+    drive = Make("Drive");
+    leave = Make("WalkFromDrive");
+    rope = Make("RopeButton");
+    carHud = Make("CarControls");
+    carHud->AddComponent<vz::ui::Canvas>();
+
+    manager = Make("GameManager");
+    manager->SetActive(false);
+    qm = manager->AddComponent<QuestManager>();
+    qm->SetEnabled(false);  // no mission runs (its intro would hold and release the flying form)
+    auto* holder = manager->AddComponent<dogsactive>();
+    holder->germanshepherds = hero;
+    holder->joysticks = joystick;
+    holder->cams = rig;
+    tr = manager->AddComponent<Tranformation>();
+    tr->Fly = fly;
+    tr->Walk = walk;
+    tr->Drive = drive;
+    tr->WalkFromDrive = leave;
+    tr->RopeButton = rope;
+    tr->rccCanvas = carHud;
+    tr->drivingCam = driveCam;
+    tr->flyingRobo = {robo};
+    tr->Cameras = {roboCam};
+    manager->SetActive(true);
+    Frames(2);
+  }
+  // Play cameras that render now (active objects with an enabled camera).
+  std::vector<std::string> Rendering() const {
+    std::vector<std::string> out;
+    for (GameObject* g : {rig, roboCam, driveCam})
+      if (g && g->activeInHierarchy() && g->GetComponent<vz::Camera>()->enabled()) out.push_back(g->name);
+    return out;
+  }
+  int FormsActive() const { return int(hero->activeSelf()) + int(robo->activeSelf()) + int(tr->driving); }
+};
+
+TEST_F(FormsTest, EveryFormChangeKeepsOneFormAndOneCamera) {
+  Build();
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(Rendering(), Names{"CameraRig"});
+  EXPECT_EQ(FormsActive(), 1);
+  EXPECT_TRUE(fly->activeSelf());
+  EXPECT_FALSE(walk->activeSelf());
+  EXPECT_FALSE(drive->activeSelf());
+  EXPECT_FALSE(robo->activeSelf());
+
+  tr->flySetting();
+  Seconds(0.3);
+  EXPECT_TRUE(tr->flying);
+  EXPECT_EQ(Rendering(), Names{"RoboCamera"});
+  EXPECT_EQ(FormsActive(), 1);
+  EXPECT_TRUE(walk->activeSelf());
+  EXPECT_FALSE(fly->activeSelf());
+  EXPECT_FALSE(rope->activeSelf());
+  EXPECT_NEAR(robo->transform()->position().y, 10, 0.5f);  // 10 above the hero, held by the brake
+  // A vehicle zone while flying offers nothing.
+  tr->showDriveButton(car);
+  EXPECT_FALSE(drive->activeSelf());
+
+  tr->walkSetting();
+  Seconds(0.3);
+  EXPECT_FALSE(tr->flying);
+  EXPECT_EQ(Rendering(), Names{"CameraRig"});
+  EXPECT_EQ(FormsActive(), 1);
+  EXPECT_TRUE(rope->activeSelf());
+
+  tr->showDriveButton(car->transform()->Find("Detector")->gameObject());
+  EXPECT_TRUE(drive->activeSelf());
+  tr->sitInVehicle();
+  Frames(1);
+  EXPECT_TRUE(tr->driving);
+  EXPECT_EQ(Rendering(), Names{"DrivingCamera"});
+  EXPECT_EQ(FormsActive(), 1);
+  EXPECT_FALSE(hero->activeSelf());
+  EXPECT_FALSE(rope->activeSelf());
+  EXPECT_FALSE(fly->activeSelf());
+  EXPECT_TRUE(carHud->activeSelf());
+  EXPECT_TRUE(car->GetComponent<vz::CarControllerC>()->enabled());
+  EXPECT_TRUE(car->GetComponent<CarAI>()->taken);
+  EXPECT_FALSE(car->GetComponent<CarAI>()->enabled());
+  EXPECT_FALSE(car->transform()->Find("Pointer")->gameObject()->activeSelf());
+  EXPECT_EQ(driveCam->GetComponent<vz::CarCameraC>()->target.get(), car->transform());
+
+  float heightBefore = hero->transform()->position().y;
+  tr->getOutOfVehicle();
+  Frames(1);
+  EXPECT_FALSE(tr->driving);
+  EXPECT_EQ(Rendering(), Names{"CameraRig"});
+  EXPECT_EQ(FormsActive(), 1);
+  EXPECT_FALSE(car->GetComponent<vz::CarControllerC>()->enabled());
+  EXPECT_FALSE(car->GetComponent<CarAI>()->enabled());  // never drives by itself again
+  Vec3 c = car->transform()->position();
+  EXPECT_NEAR(hero->transform()->position().x, c.x + 6, 0.2f);
+  EXPECT_NEAR(hero->transform()->position().z, c.z + 1, 0.2f);
+  EXPECT_NEAR(hero->transform()->position().y, heightBefore, 0.2f);
+  EXPECT_FALSE(carHud->activeSelf());
+  EXPECT_TRUE(fly->activeSelf());
+}
+
+TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
+  Build();
+  EXPECT_EQ(Tranformation::ExitPoint(Vec3(100, 0, 0), 0.2f), Vec3(106, 0.2f, 1));
+  GameObject* wall = Make("Wall", Vec3(-94, 5, 0));
+  wall->layer = vz::Layers::NameToLayer("Building");
+  wall->AddComponent<vz::BoxCollider>()->size = Vec3(4, 10, 40);
+  Frames(1);
+  EXPECT_EQ(Tranformation::ExitPoint(Vec3(-100, 0, 0), 0), Vec3(-106, 0, 1));
+}
+
+TEST_F(FormsTest, ACarThatGoesWhileDrivenLetsTheHeroOut) {
+  Build();
+  tr->showDriveButton(car);
+  tr->sitInVehicle();
+  Frames(1);
+  ASSERT_TRUE(tr->driving);
+  car->SetActive(false);  // an escaped chase car is hidden
+  Frames(2);
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_EQ(Rendering(), std::vector<std::string>{"CameraRig"});
+  tr->showDriveButton(car);
+  tr->sitInVehicle();  // a hidden car is not offered
+  EXPECT_FALSE(tr->driving);
+  car->SetActive(true);
+  tr->sitInVehicle();
+  Frames(1);
+  ASSERT_TRUE(tr->driving);
+  vz::Destroy(car);
+  Frames(2);
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(hero->activeSelf());
+}
+
+TEST_F(FormsTest, TheLeaveButtonShowsOnlyBelowSpeedTen) {
+  Build();
+  tr->showDriveButton(car);
+  tr->sitInVehicle();
+  auto* kit = car->GetComponent<vz::CarControllerC>();
+  struct Case {
+    float speed;
+    bool shown;
+  };
+  for (Case c : {Case{9.9f, true}, Case{10.0f, false}, Case{40.0f, false}, Case{0.0f, true}}) {
+    kit->speed = c.speed;
+    tr->Update();
+    EXPECT_EQ(leave->activeSelf(), c.shown) << c.speed;
+    EXPECT_FALSE(drive->activeSelf());
+  }
+}
+
+TEST_F(FormsTest, DriveShowsOnlyWhileInAVehicleZone) {
+  Build();
+  EXPECT_FALSE(drive->activeSelf());
+  tr->showDriveButton(car);
+  EXPECT_TRUE(drive->activeSelf());
+  EXPECT_FALSE(leave->activeSelf());
+  tr->hideDriveButton();
+  EXPECT_FALSE(drive->activeSelf());
+  EXPECT_EQ(tr->vehicle.get(), car);  // remembered
+}
+
+TEST_F(FormsTest, AMissingDrivingCameraOrCarIsLoggedAndTheHeroStaysOnFoot) {
+  Build(false);
+  tr->showDriveButton(car);
+  tr->sitInVehicle();
+  Frames(1);
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_FALSE(car->GetComponent<vz::CarControllerC>()->enabled());
+  EXPECT_TRUE(vz::logsink::Contains("no driving camera assigned: the car stays parked"));
+  GameObject* plain = Make("Crate");
+  tr->showDriveButton(plain);
+  tr->sitInVehicle();
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(vz::logsink::Contains("no drivable car offered"));
+}
+
+TEST_F(FormsTest, AWheellessCarCannotBeDriven) {
+  Build();
+  GameObject* wreck = Car("Wreck", Vec3(-10, 0, 0), nullptr, false);
+  Frames(1);
+  tr->showDriveButton(wreck);
+  tr->sitInVehicle();
+  EXPECT_FALSE(tr->driving);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_TRUE(vz::logsink::Contains("Car Wreck lacks some of its four wheel colliders: it stays parked"));
+}
+
+TEST_F(FormsTest, FreezeLocksTheFlyingFormAndUnfreezeReleasesIt) {
+  Build();
+  tr->flySetting();
+  Seconds(3.5);  // past the 3 s brake of becoming the form
+  auto* rb = robo->GetComponent<vz::Rigidbody>();
+  EXPECT_EQ(rb->constraints, vz::RigidbodyConstraints::None) << tr->flying;
+  tr->freeze();
+  EXPECT_EQ(rb->constraints, vz::RigidbodyConstraints::FreezeAll);
+  Frames(1);
+  Vec3 at = robo->transform()->position();
+  Seconds(1);
+  EXPECT_NEAR(glm::length(robo->transform()->position() - at), 0, 0.05f);
+  tr->unFreeze();
+  EXPECT_EQ(rb->constraints, vz::RigidbodyConstraints::None);
+  Seconds(1);
+  EXPECT_GT(glm::length(robo->transform()->position() - at), 5.0f);  // flies on at cruise speed
+}
+
+TEST_F(FormsTest, ABrakePressedTwiceReleasesThreeSecondsAfterTheFirst) {
+  Build();
+  tr->flySetting();
+  Seconds(3.5);
+  auto* pc = robo->GetComponent<PlayerControllers>();
+  auto* rb = robo->GetComponent<vz::Rigidbody>();
+  pc->brake();
+  Seconds(1);
+  pc->brake();
+  Seconds(1.9);
+  EXPECT_EQ(rb->constraints, vz::RigidbodyConstraints::FreezeAll);
+  Seconds(0.2);
+  EXPECT_EQ(rb->constraints, vz::RigidbodyConstraints::None);
+}
+
+TEST_F(FormsTest, LandingOnARoofHandsBackToTheWalkingHeroOnTheRoof) {
+  Build();
+  GameObject* roof = Make("Roof", Vec3(40, 20, 0));
+  auto* rc = roof->AddComponent<vz::BoxCollider>();
+  rc->size = Vec3(10, 0.3f, 10);
+  manager->transform();
+  robo->AddComponent<Manager>()->gameManager = manager;
+  tr->flySetting();
+  Seconds(3.5);
+  robo->transform()->SetPosition(Vec3(40, 20.6f, 0));
+  robo->GetComponent<vz::Rigidbody>()->SetVelocity(Vec3(0, -10, 0));
+  Seconds(0.5);
+  EXPECT_FALSE(tr->flying);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_NEAR(hero->transform()->position().x, 40, 2.0f);
+  EXPECT_GT(hero->transform()->position().y, 19.0f);
+}
+
+}  // namespace
+}  // namespace vehicles_test
