@@ -581,7 +581,8 @@ void World::DoSceneLoad(const std::string& name) {
       ok = builder_(*this, sceneList_[i]);
       if (ok) {
         loaded = sceneList_[i];
-        LogWarning("Scene '", name, "' could not be opened; opening '", loaded, "' instead");
+        // Said plainly: the reasons, if any, were logged by the builder.
+        Log("Scene '", name, "' could not be opened; opening '", loaded, "' instead");
       }
     }
     // Roots created by the builder are woken in order when the batch closes.

@@ -263,6 +263,34 @@ TEST_F(LoaderTest, LoadSceneBuildsTheNamedFileAndABadSceneLeavesAnEmptyRunningWo
   world.Tick(1 / 60.f);
 }
 
+TEST_F(LoaderTest, AListedSceneNotMadeYetIsOnePlainLineAndTheWorldOpensAnotherInItsPlace) {
+  content::Install(world);
+  world.SetSceneFallback(true);
+  Write("scenes/MainScene.json", R"({"objects": [{"name": "GameManager"}]})");
+  logsink::ClearCapture();
+  auto errorsAndWarnings = [] {
+    int n = 0;
+    for (const auto& r : logsink::Captured()) n += r.level != LogLevel::Info;
+    return n;
+  };
+  // Twice, as a player goes to the shop and back: the missing scenes are told once, and never as faults.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(world.LoadScene("InAppPurchase"));
+    world.Tick(1 / 60.f);
+    EXPECT_EQ(world.activeSceneName(), "MainScene");
+    EXPECT_TRUE(world.FindAny("GameManager"));
+  }
+  EXPECT_EQ(errorsAndWarnings(), 0);
+  int told = 0;
+  for (const auto& r : logsink::Captured()) told += r.text.find("'InAppPurchase' is not in this build yet") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // Asked for by name (a tool, a script), the reason is in the result.
+  LoadResult r = content::LoadListedScene(world, "MainMenu");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.Message().find("no scene file \"MainMenu.json\""), std::string::npos) << r.Message();
+  EXPECT_EQ(errorsAndWarnings(), 0);
+}
+
 bool NearJson(const Json& a, const Json& b) {
   if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-4;
   if (a.type() != b.type() || a.size() != b.size()) return false;
