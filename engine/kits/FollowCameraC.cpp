@@ -113,7 +113,11 @@ void FollowCameraC::LateUpdate() {
     float viewYaw = rigYaw + orbit.yaw;
     float delta = DeltaAngle(viewYaw, heading);
     // Running towards the camera is the player's choice: the rig does not spin round for it.
-    if (std::fabs(delta) < 120.0f) rigYaw += delta * Ease(headingSharpness, dt);
+    if (std::fabs(delta) < 120.0f) {
+      float swing = delta * Ease(headingSharpness, dt);
+      rigYaw += swing;
+      autoTurn_ += swing;
+    }
   }
   rig->SetRotation(QuatFromEuler(Vec3(0, rigYaw, 0)));
   Place(dt, false);

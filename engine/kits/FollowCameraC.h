@@ -36,6 +36,9 @@ class FollowCameraC : public Component {
 
   // The distance the camera stands at now (after collision).
   float currentDistance() const { return current_; }
+  // Degrees the rig has turned by itself so far (swinging behind the hero, or aside from a wall), as
+  // against turns the player made: the motor's input frame follows only the player's.
+  double autoTurn() const { return autoTurn_; }
   // Places rig and camera at once (after a teleport or a cut).
   void Snap();
 
@@ -45,6 +48,7 @@ class FollowCameraC : public Component {
 
  private:
   float current_ = -1;
+  double autoTurn_ = 0;
   Vec3 lastTarget_{0};
   bool started_ = false;
   // How far along dir the camera may go, no nearer than `least`.
