@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/content/Automation.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/prefs/PrefStore.h"
@@ -21,6 +22,14 @@
 
 namespace vz::runner {
 namespace {
+
+// A value from a script: bounded like every JSON read from outside; discarded when it does not parse.
+Json ParseOrDiscard(std::string_view text) {
+  Json j;
+  std::string error;
+  if (ReadJsonText(text, j, error)) return j;
+  return Json(Json::value_t::discarded);
+}
 
 // ---- words and numbers ----
 
@@ -538,6 +547,7 @@ struct Runner::Impl {
     Transform* transform = nullptr;  // a transform property instead of a registered field
     std::string prop;
     int axis = -1;
+    const FieldInfo* info = nullptr;  // the registered field itself, for its bounds (not for a part of one)
   };
 
   std::string ResolveField(const std::string& spec, Field& out) {
@@ -574,6 +584,7 @@ struct Runner::Impl {
       if (!comp) return "no " + t.type + " in the scene";
       out.ptr = fi->access(comp);
       out.codec = fi->codec;
+      if (steps.size() == 1) out.info = fi;
     } else if (const FieldInfo* st = type->FindStatic(steps[0].name)) {
       out.ptr = st->access(nullptr);
       out.codec = st->codec;
@@ -643,7 +654,7 @@ struct Runner::Impl {
 
   // The ways a word may be meant: unquoted words are tried as JSON first, quoted ones as text first.
   static std::vector<Json> Candidates(const Token& t) {
-    Json parsed = Json::parse(t.text, nullptr, false);
+    Json parsed = ParseOrDiscard(t.text);
     std::vector<Json> out;
     if (!t.quoted && !parsed.is_discarded()) out.push_back(parsed);
     out.push_back(t.text);
@@ -659,7 +670,7 @@ struct Runner::Impl {
       if (f.axis >= 0) {
         if (!ParseNumber(value.text, d)) return "expected a number, got " + Quote(value.text);
       } else {
-        Json j = Json::parse(value.text, nullptr, false);
+        Json j = ParseOrDiscard(value.text);
         if (j.is_discarded() || !j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
           return "expected [x, y, z], got " + Quote(value.text);
         v = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
@@ -669,6 +680,13 @@ struct Runner::Impl {
         else cur = v;
         return cur;
       };
+      // The same bounds as content: far past the city or scaled past what the physics holds is refused.
+      const float limit = f.prop == "localScale" || f.prop == "scale" ? 1e4f : 1e6f;
+      Vec3 wanted = apply(Vec3(0));
+      for (int i = 0; i < 3; ++i)
+        if ((f.axis < 0 || f.axis == i) && (!std::isfinite(wanted[i]) || std::fabs(wanted[i]) > limit))
+          return "expected finite numbers from " + std::to_string(int(-limit)) + " to " + std::to_string(int(limit)) + ", got " +
+                 Quote(value.text);
       if (f.prop == "position") t.SetPosition(apply(t.position()));
       else if (f.prop == "localPosition") t.SetLocalPosition(apply(t.localPosition()));
       else if (f.prop == "eulerAngles") t.SetEulerAngles(apply(t.eulerAngles()));
@@ -678,9 +696,15 @@ struct Runner::Impl {
     }
     std::string first;
     for (const Json& j : Candidates(value)) {
+      Json before = f.info ? f.codec->Write(f.ptr) : Json();
       NowContext ctx(*this);
       std::string e = f.codec->Read(f.ptr, j, ctx);
       if (e.empty()) e = ctx.err;
+      if (e.empty() && f.info) {
+        e = f.info->CheckRange(f.ptr);
+        // Out of bounds: the field keeps the value it had.
+        if (!e.empty()) f.codec->Read(f.ptr, before, ctx);
+      }
       if (e.empty()) return "";
       if (first.empty()) first = e;
     }
@@ -759,7 +783,7 @@ struct Runner::Impl {
       else if (op == "!=") o.pass = !wantNull;
       return o;
     }
-    Json w = Json::parse(want.text, nullptr, false);
+    Json w = ParseOrDiscard(want.text);
     if (w.is_discarded()) {
       o.found += " (compare with a JSON value such as [1, 2, 3])";
       return o;
@@ -993,7 +1017,7 @@ struct Runner::Impl {
       case ArgKind::Vector: {
         std::string s = text;
         if (!s.empty() && s[0] != '[') s = "[" + s + "]";
-        Json j = Json::parse(s, nullptr, false);
+        Json j = ParseOrDiscard(s);
         if (!given || j.is_discarded() || !j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
             !j[2].is_number())
           return t.type + "." + t.rest + " takes a vector [x, y, z]";

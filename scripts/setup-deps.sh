@@ -2,9 +2,9 @@
 # Installs the Debian 12 packages the game and its tests need, when any is missing.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config
-      libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+      libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libstb-dev
       libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-      libgl1-mesa-dri libgl-dev libegl-dev xvfb xauth xdg-utils)
+      libgl1-mesa-dri libgl-dev libegl-dev xvfb xauth xdg-utils python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -121,6 +121,45 @@ Chunk ReadLines(const std::string& path, uint64_t from, size_t maxLines) {
   return c;
 }
 
+// The store file is appended on the main thread and read, and compacted, by the upload worker; each
+// holds this only for a file operation, never across a network call.
+std::mutex& FileMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Bounds on what the events may take: the oldest are dropped first, and counted.
+size_t MemoryCap() { return size_t(std::clamp(platform::Settings::GetInt("analytics.memoryEvents", 10000), 10, 10000000)); }
+uint64_t FileCap() { return uint64_t(std::clamp(platform::Settings::GetInt("analytics.maxFileKiB", 4096), 16, 1 << 20)) * 1024; }
+
+// Rewrites the store with only the lines from byte `from` on, keeping at most `keepBytes` of them (the
+// newest). Returns how many unsent lines were dropped, or -1 when the file could not be rewritten.
+int64_t CompactStore(const std::string& path, uint64_t from, uint64_t keepBytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  in.seekg(0, std::ios::end);
+  uint64_t size = uint64_t(in.tellg());
+  if (from > size) from = 0;
+  in.seekg(std::streamoff(from));
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line))
+    if (!in.eof()) lines.push_back(std::move(line));
+  uint64_t bytes = 0;
+  size_t first = lines.size();
+  while (first > 0 && bytes + lines[first - 1].size() + 1 <= keepBytes) bytes += lines[--first].size() + 1;
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    for (size_t i = first; i < lines.size(); ++i) out << lines[i] << '\n';
+    if (!out) return -1;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) return -1;
+  return int64_t(first);
+}
+
 // ---- the upload worker ----
 
 class Uploader {
@@ -169,6 +208,14 @@ class Uploader {
     cv_.notify_all();
   }
   int64_t pending() const { return pending_; }
+
+  // With the file mutex held: the store was rewritten to begin at its first unsent line.
+  void StoreCompacted(int64_t droppedUnsent) {
+    offset_ = 0;
+    SaveCursor();
+    pending_ -= droppedUnsent;
+    if (pending_ < 0) pending_ = 0;
+  }
 
  private:
   Config cfg_;
@@ -245,11 +292,15 @@ class Uploader {
 
   // One batch: true when it was accepted (or there was nothing to send).
   bool SendBatch() {
-    Chunk c = ReadLines(cfg_.storePath, offset_, cfg_.batch);
-    if (c.shrunk) {
-      LogWarning("Analytics: the store file is shorter than the upload cursor; uploading it from the start");
-      offset_ = 0;
-      c = ReadLines(cfg_.storePath, 0, cfg_.batch);
+    Chunk c;
+    {
+      std::lock_guard<std::mutex> file(FileMutex());
+      c = ReadLines(cfg_.storePath, offset_, cfg_.batch);
+      if (c.shrunk) {
+        LogWarning("Analytics: the store file is shorter than the upload cursor; uploading it from the start");
+        offset_ = 0;
+        c = ReadLines(cfg_.storePath, 0, cfg_.batch);
+      }
     }
     std::string body = "{\"events\":[";
     size_t good = 0;
@@ -273,12 +324,26 @@ class Uploader {
       if (failing_) Log("Analytics upload: the endpoint answers again");
       failing_ = false;
     }
+    std::lock_guard<std::mutex> file(FileMutex());
     offset_ = c.end;
     SaveCursor();
     pending_ -= int64_t(c.lines.size());
     if (pending_ < 0) pending_ = 0;
+    // Everything sent: what was uploaded need not stay on the phone.
+    if (pending_ == 0 && offset_ >= kCompactAfterBytes) {
+      std::error_code ec;
+      // Cut in place: the main thread's handle appends, so the file must stay the same file.
+      if (fs::file_size(cfg_.storePath, ec) == offset_ && !ec) {
+        fs::resize_file(cfg_.storePath, 0, ec);
+        if (!ec) {
+          offset_ = 0;
+          SaveCursor();
+        }
+      }
+    }
     return true;
   }
+  static constexpr uint64_t kCompactAfterBytes = 64 * 1024;
 };
 
 // ---- the client's state ----
@@ -297,6 +362,8 @@ struct State {
   uint64_t seq = 0;
   std::string session = NewSession();
   std::vector<Event> thisRun;
+  uint64_t droppedFromMemory = 0, droppedFromFile = 0;
+  uint64_t fileBytes = 0;
   std::vector<PendingTask> tasks;
   std::unique_ptr<Uploader> uploader;
   ~State() {
@@ -362,6 +429,8 @@ void OpenStore() {
     }
   }
   s.file = std::fopen(s.path.c_str(), "ab");
+  auto size = fs::file_size(s.path, ec);
+  s.fileBytes = ec ? 0 : uint64_t(size);
   if (!s.file) {
     LogWarning("Analytics: cannot write ", s.path, "; events are kept in memory for this run");
     s.path.clear();
@@ -384,10 +453,6 @@ void StartUploader() {
     LogWarning("analytics.endpoint: ", err, "; the uploader stays off");
     return;
   }
-  if (url->scheme == "https") {
-    LogWarning("Analytics uploader: https endpoints need TLS, which this build does not have; the uploader stays off");
-    return;
-  }
   if (s.path.empty()) {
     LogWarning("Analytics uploader: no store file to upload from (events are in memory only); the uploader stays off");
     return;
@@ -408,6 +473,35 @@ void StartUploader() {
     atExit = true;
     std::atexit([] { Client::Shutdown(); });
   }
+}
+
+// With the file mutex held: the store passed its cap. Sent lines go, then the oldest unsent ones,
+// down to half the cap, so this runs rarely.
+void KeepFileUnderCap() {
+  State& s = S();
+  uint64_t sent = 0;
+  {
+    std::ifstream cursor(s.path + ".sent");
+    if (!(cursor >> sent)) sent = 0;
+  }
+  std::fclose(s.file);
+  s.file = nullptr;
+  int64_t dropped = CompactStore(s.path, s.uploader ? sent : 0, FileCap() / 2);
+  if (dropped < 0) {
+    LogOnce("analytics-compact", "Analytics: ", s.path, " could not be compacted; it keeps growing");
+  } else {
+    if (s.uploader) s.uploader->StoreCompacted(dropped);
+    else std::filesystem::remove(s.path + ".sent");
+    if (dropped > 0) {
+      s.droppedFromFile += uint64_t(dropped);
+      LogWarning("Analytics: the store reached its size limit; ", dropped, " oldest unsent event(s) dropped (", s.droppedFromFile,
+                 " this run)");
+    }
+  }
+  s.file = std::fopen(s.path.c_str(), "ab");
+  std::error_code ec;
+  s.fileBytes = s.file ? uint64_t(fs::file_size(s.path, ec)) : 0;
+  if (!s.file) LogWarning("Analytics: cannot write ", s.path, " after compacting; events are kept in memory for this run");
 }
 
 }  // namespace
@@ -440,12 +534,28 @@ void Client::RecordEvent(std::string_view name, const Params& params) {
   if (s.file) {
     std::string line = ToJsonLine(e);
     line += '\n';
-    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0)
+    std::lock_guard<std::mutex> file(FileMutex());
+    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) {
       LogOnce("analytics-write", "Analytics: writing ", s.path, " failed; events may be missing from it");
-    else if (s.uploader) s.uploader->Recorded();
+    } else {
+      s.fileBytes += line.size();
+      if (s.uploader) s.uploader->Recorded();
+      if (s.fileBytes > FileCap()) KeepFileUnderCap();
+    }
   }
   s.thisRun.push_back(std::move(e));
+  // Dropped a quarter at a time, so recording stays cheap at the cap.
+  size_t cap = MemoryCap();
+  if (s.thisRun.size() > cap) {
+    size_t drop = s.thisRun.size() - cap + cap / 4;
+    s.thisRun.erase(s.thisRun.begin(), s.thisRun.begin() + std::ptrdiff_t(drop));
+    if (s.droppedFromMemory == 0)
+      Log("Analytics: more than ", cap, " events this run; the oldest are dropped from memory (kept in the store)");
+    s.droppedFromMemory += drop;
+  }
 }
+
+uint64_t Client::DroppedEvents() { return S().droppedFromMemory + S().droppedFromFile; }
 
 void Client::RecordEvent(std::string_view name) { RecordEvent(name, Params{}); }
 
@@ -530,6 +640,7 @@ void Client::Reset() {
   s.path.clear();
   s.seq = 0;
   s.thisRun.clear();
+  s.droppedFromMemory = s.droppedFromFile = 0;
   s.session = NewSession();
 }
 

@@ -1,16 +1,9 @@
-// HTTP/1.1 POST over a TCP socket, with bounded connect, send and receive.
+// HTTP and HTTPS POSTs through libcurl: certificates and host names checked, no redirects, every step bounded.
 #include "engine/clients/Http.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+#include <curl/curl.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -65,124 +58,73 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url, std::string* error) {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr size_t kMaxAnswer = 1 << 20;
 
-int RemainingMs(Clock::time_point deadline) {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return ms < 0 ? 0 : int(ms);
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<std::string*>(user);
+  size_t n = size * count;
+  // A longer answer is cut off: returning less than given ends the transfer.
+  if (body->size() + n > kMaxAnswer) return 0;
+  body->append(data, n);
+  return n;
 }
 
-int Connect(const HttpUrl& u, Clock::time_point deadline, std::string& error) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* res = nullptr;
-  std::string port = std::to_string(u.port);
-  int rc = getaddrinfo(u.host.c_str(), port.c_str(), &hints, &res);
-  if (rc != 0) {
-    error = Str("cannot resolve ", u.host, ": ", gai_strerror(rc));
-    return -1;
-  }
-  int fd = -1;
-  for (addrinfo* a = res; a; a = a->ai_next) {
-    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) continue;
-    int flags = fcntl(fd, F_GETFL, 0);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    int c = connect(fd, a->ai_addr, a->ai_addrlen);
-    if (c != 0 && errno == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, RemainingMs(deadline)) == 1) {
-        int err = 0;
-        socklen_t len = sizeof err;
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-        c = err == 0 ? 0 : -1;
-        if (err) errno = err;
-      } else {
-        errno = ETIMEDOUT;
-        c = -1;
-      }
-    }
-    if (c == 0) {
-      fcntl(fd, F_SETFL, flags);
-      break;
-    }
-    error = Str("cannot connect to ", u.host, ":", u.port, ": ", std::strerror(errno));
-    close(fd);
-    fd = -1;
-  }
-  freeaddrinfo(res);
-  return fd;
-}
-
-bool SendAll(int fd, std::string_view data, Clock::time_point deadline) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    pollfd p{fd, POLLOUT, 0};
-    if (poll(&p, 1, RemainingMs(deadline)) != 1) return false;
-    ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return false;
-    sent += size_t(n);
-  }
-  return true;
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
 
 HttpResult HttpPost(const HttpUrl& u, std::string_view contentType, std::string_view body, double timeoutSeconds) {
   HttpResult r;
-  if (u.scheme != "http") {
-    r.error = "https needs TLS, which this client does not have";
+  if (u.scheme != "http" && u.scheme != "https") {
+    r.error = "only http and https are spoken";
     return r;
   }
-  auto deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeoutSeconds * 1000));
-  int fd = Connect(u, deadline, r.error);
-  if (fd < 0) return r;
-  std::string hostHeader = u.host.find(':') != std::string::npos ? "[" + u.host + "]" : u.host;
-  std::string req = Str("POST ", u.path, " HTTP/1.1\r\nHost: ", hostHeader, ":", u.port, "\r\nContent-Type: ", contentType,
-                        "\r\nContent-Length: ", body.size(), "\r\nConnection: close\r\nUser-Agent: vadazu\r\n\r\n");
-  if (!SendAll(fd, req, deadline) || !SendAll(fd, body, deadline)) {
-    r.error = "the connection failed while sending";
-    close(fd);
+  GlobalInit();
+  CURL* c = curl_easy_init();
+  if (!c) {
+    r.error = "the HTTP library could not start";
     return r;
   }
-  std::string in;
-  char buf[4096];
-  constexpr size_t kMaxAnswer = 1 << 20;
-  size_t headerEnd = std::string::npos;
-  long contentLength = -1;
-  while (in.size() < kMaxAnswer) {
-    pollfd p{fd, POLLIN, 0};
-    int pr = poll(&p, 1, RemainingMs(deadline));
-    if (pr != 1) {
-      if (headerEnd == std::string::npos) r.error = "no answer in time";
-      break;
-    }
-    ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    in.append(buf, size_t(n));
-    if (headerEnd == std::string::npos) {
-      headerEnd = in.find("\r\n\r\n");
-      if (headerEnd != std::string::npos) {
-        std::string head = in.substr(0, headerEnd);
-        for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
-        size_t cl = head.find("\ncontent-length:");
-        if (cl != std::string::npos) contentLength = std::strtol(head.c_str() + cl + 16, nullptr, 10);
-      }
-    }
-    if (headerEnd != std::string::npos && contentLength >= 0 && in.size() >= headerEnd + 4 + size_t(contentLength)) break;
-  }
-  close(fd);
-  if (in.rfind("HTTP/1.", 0) != 0 || in.size() < 12) {
-    if (r.error.empty()) r.error = "not an HTTP answer";
+  std::string host = u.host.find(':') != std::string::npos ? "[" + u.host + "]" : u.host;
+  std::string url = u.scheme + "://" + host + ":" + std::to_string(u.port) + u.path;
+  std::string typeHeader = "Content-Type: " + std::string(contentType);
+  curl_slist* headers = curl_slist_append(nullptr, typeHeader.c_str());
+  headers = curl_slist_append(headers, "Expect:");
+  long ms = long(timeoutSeconds * 1000);
+  char why[CURL_ERROR_SIZE] = "";
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ms);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "vadazu");
+  curl_easy_setopt(c, CURLOPT_POST, 1L);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, why);
+  CURLcode rc = curl_easy_perform(c);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(c);
+  r.status = int(status);
+  if (rc != CURLE_OK) {
+    if (rc == CURLE_OPERATION_TIMEDOUT) r.error = status ? "the answer did not finish in time" : "no answer in time";
+    else r.error = why[0] ? why : curl_easy_strerror(rc);
+    if (rc != CURLE_WRITE_ERROR) r.status = int(status);
     return r;
   }
-  r.status = std::atoi(in.c_str() + 9);
-  if (headerEnd != std::string::npos) r.body = in.substr(headerEnd + 4);
   r.ok = r.status >= 200 && r.status < 300;
-  if (!r.ok && r.error.empty()) r.error = Str("the endpoint answered ", r.status);
+  if (!r.ok) r.error = "the endpoint answered " + std::to_string(r.status);
   return r;
 }
 

@@ -1,4 +1,4 @@
-// A small HTTP/1.1 client over plain TCP: enough for the analytics uploader's POSTs.
+// The analytics uploader's POSTs, over HTTP or HTTPS (certificates checked).
 #pragma once
 #include <optional>
 #include <string>
@@ -23,8 +23,8 @@ struct HttpResult {
   std::string body;
 };
 
-// One POST with Connection: close. Connecting, sending and reading are each bounded by the timeout.
-// Only "http" URLs; never follows redirects.
+// One POST. Connecting is bounded by the timeout, and so is the whole exchange; an answer over 1 MiB is
+// cut off. An https peer must show a certificate this machine trusts for the host; redirects are never followed.
 HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body, double timeoutSeconds = 3.0);
 
 }  // namespace vz::net

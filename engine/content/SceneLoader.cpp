@@ -4,7 +4,10 @@
 // references) / scenes and templates / installation.
 #include "engine/content/SceneLoader.h"
 
+#include "engine/core/JsonText.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,9 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 constexpr size_t kMaxErrors = 100;
+// Transforms past these are content mistakes (the city is a few kilometres across).
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxScale = 1e4;
 
 // ---- helpers ----
 
@@ -44,7 +50,12 @@ bool ReadFile(const std::string& path, std::string& out) {
   return bool(f) || f.eof();
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A name from content in a message; a runaway one is cut so a message stays a line.
+std::string Quote(std::string_view s) {
+  constexpr size_t kShown = 80;
+  if (s.size() > kShown) return "\"" + std::string(s.substr(0, kShown)) + "...\" (" + std::to_string(s.size()) + " characters)";
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string Join(const std::string& at, const std::string& part) {
   if (at.empty()) return part;
@@ -85,6 +96,9 @@ std::string Suggest(std::string_view unknown, const std::vector<std::string>& kn
   std::string best;
   size_t bestD = 3;
   for (const auto& k : known) {
+    // The distance is at least the difference in length: most names need no comparison at all.
+    size_t gap = unknown.size() > k.size() ? unknown.size() - k.size() : k.size() - unknown.size();
+    if (gap >= bestD) continue;
     size_t d = EditDistance(unknown, k);
     if (d < bestD) {
       bestD = d;
@@ -449,10 +463,15 @@ class Builder final : public ReadContext {
       return;
     }
     CheckKeys(j, at, {"position", "rotation", "scale"}, "a transform");
+    // Far beyond any city, or scaled past what the physics can hold, is a content mistake.
     auto vec = [&](const char* key, Vec3& out) {
       auto it = j.find(key);
       if (it == j.end()) return false;
+      const double limit = std::string_view(key) == "scale" ? kMaxScale : kMaxCoordinate;
       std::string e = CodecFor<Vec3>().Read(&out, *it, *this);
+      for (float x : {out.x, out.y, out.z})
+        if (e.empty() && (!std::isfinite(x) || std::fabs(x) > limit))
+          e = "each value must be a finite number from " + std::to_string(int(-limit)) + " to " + std::to_string(int(limit));
       if (!e.empty()) {
         Error(Join(at, key), e);
         return false;
@@ -546,7 +565,9 @@ class Builder final : public ReadContext {
         continue;
       }
       at_ = fat;
-      std::string err = fi->codec->Read(fi->access(&comp), it.value(), *this);
+      void* field = fi->access(&comp);
+      std::string err = fi->codec->Read(field, it.value(), *this);
+      if (err.empty()) err = fi->CheckRange(field);
       if (!err.empty()) {
         FoldCodecLocation(fat, err);
         Error(fat, err);
@@ -848,28 +869,11 @@ const bool kKindsRegistered = (RegisterKinds(), true);
 }  // namespace
 
 bool ParseJson(std::string_view text, const std::string& label, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    return true;
-  } catch (const Json::parse_error& e) {
-    size_t upto = std::min(text.size(), e.byte > 0 ? size_t(e.byte - 1) : size_t(0));
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < upto; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> "syntax error ..."
-    if (size_t p = what.find(": "); p != std::string::npos && what.find("parse error") != std::string::npos)
-      what = what.substr(p + 2);
-    error = label + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON: " + what;
-  } catch (const std::exception& e) {
-    error = label + ": malformed JSON: " + e.what();
-  }
+  std::string why;
+  if (ReadJsonText(text, out, why, JsonReadOptions{.allowComments = true})) return true;
+  error = label + ": " + why;
+  // "line 3, column 5: syntax error ..." -> "line 3, column 5: malformed JSON: syntax error ..."
+  if (size_t p = error.find(": ", label.size() + 2); p != std::string::npos) error.insert(p + 2, "malformed JSON: ");
   return false;
 }
 

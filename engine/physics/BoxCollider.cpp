@@ -12,8 +12,8 @@ bool BoxCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(BoxCollider) {
   t.Base<Collider>();
-  VZ_FIELD(center);
-  VZ_FIELD(size);
+  VZ_FIELD(center).Range(-phys::kMaxOffset, phys::kMaxOffset);
+  VZ_FIELD(size).Range(0, phys::kMaxSize);
 }
 
 }  // namespace vz

@@ -29,9 +29,9 @@ bool CapsuleCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(CapsuleCollider) {
   t.Base<Collider>();
-  VZ_FIELD(center);
-  VZ_FIELD(radius);
-  VZ_FIELD(height);
+  VZ_FIELD(center).Range(-phys::kMaxOffset, phys::kMaxOffset);
+  VZ_FIELD(radius).Range(0, phys::kMaxSize);
+  VZ_FIELD(height).Range(0, phys::kMaxSize);
   VZ_FIELD(direction);
 }
 

@@ -38,12 +38,12 @@ uint32_t CharacterController::collisionFlags() const {
 
 VZ_REFLECT(CharacterController) {
   t.Base<Collider>();
-  VZ_FIELD(radius);
-  VZ_FIELD(height);
-  VZ_FIELD(center);
+  VZ_FIELD(radius).Range(0, phys::kMaxSize);
+  VZ_FIELD(height).Range(0, phys::kMaxSize);
+  VZ_FIELD(center).Range(-phys::kMaxOffset, phys::kMaxOffset);
   VZ_FIELD(slopeLimit);
-  VZ_FIELD(stepOffset);
-  VZ_FIELD(skinWidth);
+  VZ_FIELD(stepOffset).Range(0, phys::kMaxSize);
+  VZ_FIELD(skinWidth).Range(0, phys::kMaxSize);
   VZ_FIELD(minMoveDistance);
 }
 

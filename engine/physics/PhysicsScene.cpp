@@ -166,6 +166,10 @@ bool PhysicsScene::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; 
 
 // --- Shapes -----------------------------------------------------------------------------------------
 
+namespace {
+bool Within(const Vec3& v, double limit) { return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit; }
+}  // namespace
+
 bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const Vec3& com, BodyType type, ShapeSet& out,
                                      std::string& error) {
   if (descs.empty()) {
@@ -186,15 +190,16 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
   std::vector<btTransform> poses;
   for (const ShapeDesc& d : descs) {
     Quat rot = d.rotation;
-    if (!Finite(d.offset) || !NormalizeRotation(rot)) {
-      error = "a shape has a non-finite or zero pose";
+    if (!Finite(d.offset) || !NormalizeRotation(rot) || !Within(d.offset, kMaxOffset)) {
+      error = "a shape has a non-finite, zero or far-off pose";
       return false;
     }
     std::unique_ptr<btCollisionShape> s;
     switch (d.type) {
       case ShapeType::Box: {
-        if (!Finite(d.halfExtents) || d.halfExtents.x < 0 || d.halfExtents.y < 0 || d.halfExtents.z < 0) {
-          error = "box half extents must be finite and not negative";
+        if (!Finite(d.halfExtents) || d.halfExtents.x < 0 || d.halfExtents.y < 0 || d.halfExtents.z < 0 ||
+            !Within(d.halfExtents, kMaxSize)) {
+          error = "box half extents must be finite, not negative and at most " + std::to_string(int(kMaxSize));
           return false;
         }
         // A flat box (a floor tile) still needs some thickness for the solver.
@@ -203,15 +208,16 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
         break;
       }
       case ShapeType::Sphere:
-        if (!Finite(d.radius) || d.radius <= 0) {
-          error = "sphere radius must be positive";
+        if (!Finite(d.radius) || d.radius <= 0 || d.radius > kMaxSize) {
+          error = "sphere radius must be positive and at most " + std::to_string(int(kMaxSize));
           return false;
         }
         s = std::make_unique<btSphereShape>(d.radius);
         break;
       case ShapeType::Capsule:
-        if (!Finite(d.radius) || !Finite(d.height) || d.radius <= 0 || d.height < 0) {
-          error = "capsule radius must be positive and height not negative";
+        if (!Finite(d.radius) || !Finite(d.height) || d.radius <= 0 || d.height < 0 || d.radius > kMaxSize ||
+            d.height > kMaxSize) {
+          error = "capsule radius must be positive, height not negative, both at most " + std::to_string(int(kMaxSize));
           return false;
         }
         // Shorter than its two caps, a capsule is a sphere.
@@ -240,8 +246,8 @@ bool PhysicsScene::Impl::BuildShapes(const std::vector<ShapeDesc>& descs, const 
           return false;
         }
         for (const Vec3& v : d.vertices) {
-          if (!Finite(v)) {
-            error = "a mesh vertex is not finite";
+          if (!Finite(v) || !Within(v, kMaxOffset)) {
+            error = "a mesh vertex is not finite or lies too far out";
             return false;
           }
         }

@@ -16,6 +16,12 @@ using Quat = glm::quat;
 
 inline constexpr int kLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+// Sane bounds for what content and scripts give the physics: beyond them Bullet's trees lose precision
+// and, far enough, corrupt memory. Sizes are in metres, masses in kilograms.
+inline constexpr double kMaxSize = 1e4;
+inline constexpr double kMaxOffset = 1e5;
+inline constexpr double kMaxMass = 1e6;
 inline const Quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
 // A body handle: slot index plus the generation the slot had when the body was made. A handle whose

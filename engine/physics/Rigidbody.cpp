@@ -135,14 +135,14 @@ VZ_ENUM(CollisionDetectionMode, {{"Discrete", CollisionDetectionMode::Discrete},
                                  {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
 
 VZ_REFLECT(Rigidbody) {
-  VZ_FIELD(mass);
-  VZ_FIELD(drag);
-  VZ_FIELD(angularDrag);
+  VZ_FIELD(mass).Range(0, phys::kMaxMass);
+  VZ_FIELD(drag).Range(0, phys::kMaxMass);
+  VZ_FIELD(angularDrag).Range(0, phys::kMaxMass);
   VZ_FIELD(useGravity);
   VZ_FIELD(isKinematic);
   VZ_FIELD(constraints);
   VZ_FIELD(collisionDetectionMode);
-  VZ_FIELD(centerOfMass);
+  VZ_FIELD(centerOfMass).Range(-phys::kMaxOffset, phys::kMaxOffset);
   t.Op("Sleep", &Rigidbody::Sleep);
   t.Op("WakeUp", &Rigidbody::WakeUp);
 }

@@ -16,8 +16,8 @@ bool SphereCollider::MakeShape(phys::ShapeDesc& out, const Vec3& scale) const {
 
 VZ_REFLECT(SphereCollider) {
   t.Base<Collider>();
-  VZ_FIELD(center);
-  VZ_FIELD(radius);
+  VZ_FIELD(center).Range(-phys::kMaxOffset, phys::kMaxOffset);
+  VZ_FIELD(radius).Range(0, phys::kMaxSize);
 }
 
 }  // namespace vz

@@ -64,10 +64,10 @@ VZ_REFLECT(WheelFrictionCurve) {
 
 VZ_REFLECT(WheelCollider) {
   t.Base<Collider>();
-  VZ_FIELD(center);
-  VZ_FIELD(radius);
-  VZ_FIELD(suspensionDistance);
-  VZ_FIELD(mass);
+  VZ_FIELD(center).Range(-phys::kMaxOffset, phys::kMaxOffset);
+  VZ_FIELD(radius).Range(0, phys::kMaxSize);
+  VZ_FIELD(suspensionDistance).Range(0, phys::kMaxSize);
+  VZ_FIELD(mass).Range(0, phys::kMaxMass);
   VZ_FIELD(suspensionSpring);
   VZ_FIELD(forwardFriction);
   VZ_FIELD(sidewaysFriction);

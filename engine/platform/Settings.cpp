@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace vz::platform {
@@ -113,19 +114,10 @@ bool ReadFile(const std::string& path, Values& values, bool missingIsError) {
   }
   std::string text{std::istreambuf_iterator<char>(in), {}};
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    LogWarning(path, ": bad JSON at line ", line, ", column ", column, "; its settings are ignored");
+  std::string why;
+  if (!ReadJsonText(text, j, why)) {
+    // Only the place: the reason can quote the file's text.
+    LogWarning(path, ": bad JSON at ", why.substr(0, why.find(": ")), "; its settings are ignored");
     return false;
   }
   if (!j.is_object()) {

@@ -28,6 +28,24 @@ class ReadContext {
   virtual std::string CheckAsset(const std::string& kind, const std::string& name) { return ""; }
 };
 
+// Holds the references read inside a value until the whole value is accepted.
+class HeldRefs final : public ReadContext {
+ public:
+  explicit HeldRefs(ReadContext& outer) : outer_(outer) {}
+  void ResolveObject(const Json& ref, std::function<std::string(GameObject*)> assign) override {
+    held_.emplace_back(ref, std::move(assign));
+  }
+  std::string CheckAsset(const std::string& kind, const std::string& name) override { return outer_.CheckAsset(kind, name); }
+  void PassOn() {
+    for (auto& [ref, assign] : held_) outer_.ResolveObject(ref, std::move(assign));
+    held_.clear();
+  }
+
+ private:
+  ReadContext& outer_;
+  std::vector<std::pair<Json, std::function<std::string(GameObject*)>>> held_;
+};
+
 // Maps originals to copies while Instantiate copies a tree, so handles inside it follow.
 struct CopyContext {
   std::unordered_map<const Object*, Object*> map;
@@ -238,14 +256,17 @@ class List final : public Codec {
   std::string Read(void* f, const Json& j, ReadContext& ctx) const override {
     if (!j.is_array()) return "expected " + Expected() + ", got " + JsonTypeName(j);
     // A refused list leaves the field as it was. References inside resolve later into v's elements,
-    // which the move below hands to the field without moving them.
+    // which the move below hands to the field without moving them; they are passed on only once the
+    // whole list is read, so a refused list leaves none pointing into its freed elements.
     std::vector<E> v(j.size());
     const Codec& ec = CodecFor<E>();
+    HeldRefs held(ctx);
     for (size_t i = 0; i < j.size(); ++i) {
-      std::string e = ec.Read(&v[i], j[i], ctx);
+      std::string e = ec.Read(&v[i], j[i], held);
       if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
     }
     *static_cast<std::vector<E>*>(f) = std::move(v);
+    held.PassOn();
     return "";
   }
   Json Write(const void* f) const override {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
@@ -181,4 +182,16 @@ std::string Demangle(const char* mangled) {
 void StartOwnedCoroutine(Component* self, Coroutine co, const std::string& name) { self->StartCoroutine(std::move(co), name); }
 }  // namespace detail
 
+}  // namespace vz
+
+namespace vz {
+std::string FieldInfo::CheckRange(const void* field) const {
+  if (!ranged || inRange(field, lo, hi)) return "";
+  auto num = [](double x) {
+    std::ostringstream o;
+    o << x;
+    return o.str();
+  };
+  return "\"" + name + "\" must be a finite number from " + num(lo) + " to " + num(hi);
+}
 }  // namespace vz

@@ -11,6 +11,7 @@
 //
 // Content, buttons, Invoke, SendMessage, animation events and the automation runner all go through it.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,13 @@ struct FieldInfo {
   const Codec* codec = nullptr;
   // From the owner (Component* for components, the record itself for records) to the field.
   std::function<void*(void* self)> access;
+  // Bounds a number or vector field's value must keep (each component of a vector); set with Range().
+  bool ranged = false;
+  double lo = 0, hi = 0;
+  // For number and vector fields: whether the value at the field is finite and inside [lo, hi].
+  bool (*inRange)(const void* field, double lo, double hi) = nullptr;
+  // Empty when the value at the field keeps its bounds, else what is wrong with it.
+  std::string CheckRange(const void* field) const;
 };
 
 // Which per-frame callbacks a component type overrides, so the world only calls those.
@@ -178,6 +186,27 @@ P ObjectArgAs(GameObject* o);
 template <class T>
 const Codec& CodecFor();
 
+namespace detail {
+template <class F>
+constexpr auto RangeCheckFor() -> bool (*)(const void*, double, double) {
+  if constexpr (std::is_same_v<F, Vec3>) {
+    return [](const void* p, double lo, double hi) {
+      const Vec3& v = *static_cast<const Vec3*>(p);
+      for (double x : {double(v.x), double(v.y), double(v.z)})
+        if (!std::isfinite(x) || x < lo || x > hi) return false;
+      return true;
+    };
+  } else if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+    return [](const void* p, double lo, double hi) {
+      double x = double(*static_cast<const F*>(p));
+      return std::isfinite(x) && x >= lo && x <= hi;
+    };
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
  public:
@@ -192,7 +221,18 @@ class TypeBuilder {
     if constexpr (std::is_base_of_v<Component, T>)
       f.access = [member](void* self) -> void* { return &(static_cast<T*>(static_cast<Component*>(self))->*member); };
     else f.access = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+    f.inRange = detail::RangeCheckFor<F>();
     t_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Bounds for the field registered last (a number or a vector): content and scripts that set it
+  // outside them, or to a value that is not finite, are refused.
+  TypeBuilder& Range(double lo, double hi) {
+    FieldInfo& f = t_.fields.back();
+    f.ranged = f.inRange != nullptr;
+    f.lo = lo;
+    f.hi = hi;
     return *this;
   }
 

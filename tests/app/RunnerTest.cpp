@@ -360,3 +360,31 @@ TEST(AppCommandLine, OptionsAndTheirErrors) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// Values a script once used to crash the game with (a stack overflow) or to put an object where the
+// physics breaks: refused with the line, the field keeps its value.
+TEST_F(RunnerTest, HostileSetValuesAreRefusedAndTheFieldKeepsItsValue) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const struct {
+    std::string line;
+    const char* found;
+  } cases[] = {
+      {"set QuestBoard.spot " + deep, "expected"},
+      {"set Hero:Transform.position [0,1e30,0]", "expected finite numbers from -1000000 to 1000000"},
+      {"set Hero:Transform.position.y 1e300", "expected finite numbers"},
+      {"set Hero:Transform.localScale [1e13,1,1]", "expected finite numbers from -10000 to 10000"},
+  };
+  for (const auto& c : cases) {
+    std::string failure = Play(c.line + "\n");
+    EXPECT_NE(failure.find(c.found), std::string::npos) << c.line.substr(0, 60) << "\n  got: " << failure;
+  }
+  EXPECT_EQ(board->spot, Vec3(0, 0, 0));
+  EXPECT_EQ(world.FindAny("Hero")->transform()->position(), Vec3(0, 0, 0));
+  EXPECT_EQ(world.FindAny("Hero")->transform()->localScale(), Vec3(1, 1, 1));
+}
+
+}  // namespace
+}  // namespace vz::test

@@ -163,6 +163,29 @@ TEST(HttpUrlTest, ParsesWhatTheUploaderAccepts) {
   }
 }
 
+TEST_F(AnalyticsTest, MemoryAndTheStoreFileStayWithinTheirCapsDroppingTheOldest) {
+  platform::Settings::Set("analytics.memoryEvents", "100");
+  platform::Settings::Set("analytics.maxFileKiB", "16");
+  Init();
+  const std::string padding(100, 'x');
+  for (int i = 0; i < 2000; ++i) Client::RecordEvent("E", {{"pad", padding}});
+  EXPECT_LE(Client::RecordedThisRun().size(), 100u);
+  EXPECT_EQ(Client::RecordedThisRun().back().seq, 2000u) << "the newest stay";
+  EXPECT_LE(fs::file_size(store), 16u * 1024);
+  auto stored = Client::ReadStored();
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(stored.back().seq, 2000u);
+  EXPECT_GT(stored.front().seq, 1u) << "the oldest went first";
+  EXPECT_GT(Client::DroppedEvents(), 0u);
+  EXPECT_TRUE(logsink::Contains("reached its size limit"));
+
+  // The sequence goes on across a restart from the compacted store.
+  Restart();
+  Init();
+  Client::RecordEvent("After");
+  EXPECT_EQ(Client::ReadStored().back().seq, 2001u);
+}
+
 class UploaderTest : public AnalyticsTest {
  protected:
   int port = 0;
@@ -232,13 +255,32 @@ TEST_F(UploaderTest, EventsLeftFromAnEarlierRunAreSentAtStart) {
   EXPECT_EQ(Seqs(server.bodies()), (std::vector<uint64_t>{1, 2}));
 }
 
-TEST_F(UploaderTest, AnHttpsEndpointLeavesTheUploaderOff) {
-  platform::Settings::Set("analytics.endpoint", "https://127.0.0.1:1/events");
+TEST_F(UploaderTest, AnHttpsEndpointThatShowsNoTrustedCertificateGetsNothing) {
+  // A peer that does not speak TLS stands for any peer without a certificate this machine trusts.
+  testing::LoopbackServer server(port);
+  ASSERT_TRUE(server.ok());
+  platform::Settings::Set("analytics.endpoint", Str("https://127.0.0.1:", port, "/events"));
   Init();
   Client::RecordEvent("Local");
-  EXPECT_EQ(Client::PendingUploads(), -1);
-  EXPECT_TRUE(logsink::Contains("need TLS"));
+  ASSERT_TRUE(WaitFor([] { return logsink::Contains("Analytics upload failed"); }));
+  EXPECT_EQ(Client::PendingUploads(), 1) << "the event waits in the store";
+  EXPECT_TRUE(server.bodies().empty()) << "nothing was sent in the clear";
   EXPECT_EQ(Client::ReadStored().size(), 1u);
+}
+
+TEST_F(UploaderTest, AFullyUploadedStoreIsEmptiedAndTheNextEventsStillGoOut) {
+  platform::Settings::Set("analytics.batchSize", "200");
+  testing::LoopbackServer server(port);
+  ASSERT_TRUE(server.ok());
+  Init();
+  const std::string padding(200, 'x');
+  for (int i = 0; i < 400; ++i) Client::RecordEvent("E", {{"pad", padding}});
+  ASSERT_TRUE(WaitFor([] { return Client::PendingUploads() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return fs::file_size(store) == 0; })) << fs::file_size(store);
+  Client::RecordEvent("Later");
+  ASSERT_TRUE(WaitFor([&] { return Seqs(server.bodies()).size() == 401u; }));
+  EXPECT_EQ(Seqs(server.bodies()).back(), 401u);
+  EXPECT_EQ(Client::DroppedEvents(), 0u);
 }
 
 TEST_F(UploaderTest, NoEndpointMeansNoUploader) {

@@ -88,12 +88,15 @@ TEST_F(SettingsTest, BadFilesAreLoggedAndDefaultsStay) {
 
   const struct {
     const char* name;
-    const char* text;
+    std::string text;
     const char* log;
   } bad[] = {
       {"broken.json", "{\"a\": \"user\",\n  \"ads.sdkKey\": \"TOPSECRET\" oops}", "bad JSON at line 2"},
       {"empty.json", "", "bad JSON"},
       {"array.json", "[\"a\", \"user\"]", "expected one JSON object"},
+      // A number too large for a double used to end the game at every start.
+      {"overflow.json", "{\"a\": \"user\",\n \"analytics.flushSeconds\": 1e999}", "bad JSON at line 2, column"},
+      {"deep.json", std::string(100000, '[') + std::string(100000, ']'), "bad JSON at line 1, column 513"},
   };
   for (const auto& b : bad) {
     logsink::ClearCapture();

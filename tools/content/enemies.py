@@ -2,17 +2,21 @@
 """Writes the street enemies, their death bodies, the damage objects and effects, the hero's combat part,
 and the gameplay scene's enemy placement (MainScene.enemies.json).
 
-    python3 tools/hero-combat/enemies.py        (from the repository root)
+    python3 tools/content/enemies.py [--out DIR]        (DIR defaults to the repository's content/)
 
-The output is committed; run this again after changing the recipe below. The same recipe always gives
-the same files.
+The output is committed; run this again after changing the recipe below (tools/content/generate.py runs
+every generator). The same recipe always gives the same files.
 """
-import json
-import os
+from vzcontent import SKIN, comp
+import vzcontent
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
-SCENES = os.path.join(ROOT, "content", "scenes")
+# Where the files go, below the content folder given by --out.
+OUT = vzcontent.CONTENT
+TEMPLATES = "templates"
+SCENES = "scenes"
+SCENE_NAME = "MainScene.enemies"
+SCENE_PART = SCENE_NAME + ".json"
+HERO_COMBAT = "HeroCombat"  # the hero's combat part: templates/HeroCombat.json
 
 # ---------------------------------------------------------------------------------------------------
 # The gangs. Names are the mission targets' names: a kill counts by the enemy's object name.
@@ -61,44 +65,15 @@ PLACEMENT = {
 FREE_ROAM = [("Thug", [x, 0, z], (i * 73) % 360) for i, (x, z) in enumerate(
     [(-104, -52), (52, 104), (104, -52), (-52, 52), (52, -52), (-52, -104), (104, 52), (-104, 104)])]
 
-# A character controller rests its capsule this far above what it stands on (its skin width): the capsule
-# is raised by as much, so the feet of the model touch the street.
-SKIN = 0.08
-
 # ---------------------------------------------------------------------------------------------------
 # Building blocks
 # ---------------------------------------------------------------------------------------------------
 
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
 def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None,
-        layer=None, active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if position is not None:
-        t["position"] = position
-    if rotation is not None:
-        t["rotation"] = rotation
-    if scale is not None:
-        t["scale"] = scale
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+        layer=None, active=True):
+    """A scene object with its values as given: this recipe's numbers are not rounded."""
+    return vzcontent.obj(name, position, components or (), children or (), rotation, scale, tag, layer, active,
+                         nd=None)
 
 
 def darker(hex_colour, k):
@@ -136,19 +111,14 @@ def outfit(kind, colour):
 
 def skeleton_with(head_children):
     """The stickman's spine down to the head, so a hat can hang on the head; the skeleton makes the rest."""
-    head = obj("Head", children=head_children, position=[0, 0.15, 0])
-    neck = obj("Neck", children=[head], position=[0, 0.12, 0])
-    chest = obj("Chest", children=[neck], position=[0, 0.23, 0])
-    spine = obj("Spine", children=[chest], position=[0, 0.15, 0])
-    return [obj("Hips", children=[spine], position=[0, 1.0, 0])]
+    node = None
+    for joint, offset in reversed(vzcontent.joint_chain("Head")):
+        node = obj(joint, children=[node] if node else head_children, position=list(offset))
+    return [node]
 
 
 def write(folder, name, doc, what):
-    path = os.path.join(folder, name + ".json")
-    text = "// " + what + "\n// Written by tools/hero-combat/enemies.py: change the recipe there and run it again.\n"
-    text += json.dumps(doc, indent=1) + "\n"
-    with open(path, "w") as f:
-        f.write(text)
+    vzcontent.write(OUT, folder + "/" + name + ".json", doc, what, __file__)
 
 # ---------------------------------------------------------------------------------------------------
 # Effects and damage objects
@@ -255,7 +225,7 @@ def hero_combat():
                      sizeDelta=[-60, -60]),
                 comp("Image", sprite="roll", color=[1, 1, 1, 1], raycastTarget=False)], layer="UI")],
             layer="UI")], layer="UI")
-    doc = obj("HeroCombat", [
+    doc = obj(HERO_COMBAT, [
         comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9 + SKIN, 0], stepOffset=0.35),
         comp("CharacterMotorC", walkSpeed=3.2, runSpeed=7.5, jumpHeight=1.3),
         comp("PlayerAnimationC"),
@@ -280,7 +250,7 @@ def hero_combat():
         comp("Manager")],
         [obj("AttackPoint", position=[0, 1.0, 0.85]), roll_button],
         tag="Player", layer="Player")
-    write(TEMPLATES, "HeroCombat", doc,
+    write(TEMPLATES, HERO_COMBAT, doc,
           "The combat part of a hero object: controller, motor, status, attacks, input, roll button. The hero's "
           "model is added where the template is used.")
 
@@ -298,14 +268,20 @@ def scene():
         objects.append(obj(group.replace("Enemies", "Gang"), [comp("EnemyGroupC", group=group)], children))
     # The player stand-in scripts and the demo switch on; it sleeps otherwise.
     objects.append(obj("HeroBot", [{"type": "HeroBotC", "enabled": False}], active=False))
-    write(SCENES, "MainScene.enemies", {"objects": objects},
+    write(SCENES, SCENE_NAME, {"objects": objects},
           "The street enemies of every mission, each gang joining its mission's enemy group at load.")
 
 
-if __name__ == "__main__":
+def main():
+    global OUT
+    OUT = vzcontent.out_dir(__doc__)
     effects()
     damage_objects()
     for n, g in GANGS.items():
         enemy(n, g)
     hero_combat()
     scene()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,26 +1,25 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene's district: streets, blocks of buildings, parks, harbour and the play zones.
 
-    python3 tools/city/city.py        (from the repository root)
+    python3 tools/content/city.py [--out DIR]        (DIR defaults to the repository's content/)
 
-The output (content/scenes/MainScene.city.json) is committed; run this again after changing the recipe
-below. The same recipe always gives the same file. content/scenes/CITY.md describes the layout.
+The output (scenes/MainScene.city.json) is committed; run this again after changing the recipe below
+(tools/content/generate.py runs every generator). The same recipe always gives the same file.
+content/scenes/CITY.md describes the layout.
 """
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "content", "scenes", "MainScene.city.json")
+from vzcontent import BLOCK, KERB, LINES, STREET, block_centre, mesh, obj, r, vec
+import vzcontent
+
+ROOT = vzcontent.ROOT
+SCENE_PART = "MainScene.city.json"
 
 # ---------------------------------------------------------------------------------------------------
-# The grid: street centrelines every 52 m, 40 m blocks between them.
+# The grid (vzcontent: street centrelines every 52 m, 40 m blocks between them, the kerb the hero steps
+# up onto).
 # ---------------------------------------------------------------------------------------------------
-PITCH = 52.0
-STREET = 12.0
-BLOCK = 40.0
-LINES = [-156.0, -104.0, -52.0, 0.0, 52.0, 104.0, 156.0]
 EDGE = 172.0            # invisible walls
-KERB = 0.2              # sidewalk height (the hero steps up onto it)
 SIDEWALK = 2.0
 SEED = 20240611
 
@@ -77,14 +76,6 @@ class Rng:
         return seq[self.next() % len(seq)]
 
 
-def r(v):
-    return round(v, 3)
-
-
-def vec(*v):
-    return [r(x) for x in v]
-
-
 def has_physics():
     """Whether the physics components are registered in the build (a collider type in content that the
     build does not know would refuse the whole scene)."""
@@ -103,17 +94,6 @@ def has_physics():
 # ---------------------------------------------------------------------------------------------------
 # Building blocks of the content
 # ---------------------------------------------------------------------------------------------------
-def mesh(shape, size, color, center=(0, 0, 0), **extra):
-    """Sizes are the drawn width, height and depth; the unit cylinder and capsule are 2 high."""
-    if shape in ("Cylinder", "Capsule"):
-        size = (size[0], size[1] / 2.0, size[2])
-    f = {"mesh": shape, "size": vec(*size), "color": color}
-    if any(center):
-        f["center"] = vec(*center)
-    f.update(extra)
-    return {"type": "MeshRenderer", "fields": f}
-
-
 def box_collider(size, center=(0, 0, 0), trigger=False):
     if not has_physics():
         return []
@@ -143,32 +123,6 @@ def capsule_collider(radius, height, center=(0, 0, 0)):
     if any(center):
         f["center"] = vec(*center)
     return [{"type": "CapsuleCollider", "fields": f}]
-
-
-def obj(name, pos=(0, 0, 0), components=(), children=(), yaw=0, tag=None, layer=None, active=True):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if not active:
-        o["active"] = False
-    t = {}
-    if any(pos):
-        t["position"] = vec(*pos)
-    if yaw:
-        t["rotation"] = vec(0, yaw, 0)
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def block_centre(i, k):
-    return -130.0 + PITCH * i, -130.0 + PITCH * k
 
 
 def building(name, x, z, w, h, d, color, roof=False, yaw=0, windows=True):
@@ -404,18 +358,21 @@ def lamps(rng):
     """Street lamps at the block corners; their heads glow at night (the night group lights them). Props,
     not buildings: the follow camera and the rope do not catch on their thin posts."""
     out = []
-    n = 0
+    for n, (x, z) in enumerate(lamp_spots(), 1):
+        out.append(obj("Lamp%d" % n, (x, KERB, z), [mesh("Cylinder", (0.18, 5.0, 0.18), "#4A4D55", (0, 2.5, 0))]
+                       + capsule_collider(0.12, 5.0, (0, 2.5, 0)),
+                       [obj("Head", (0, 5.1, 0), [mesh("Sphere", (0.55, 0.35, 0.55), "#FFF2C4",
+                                                        emissive="#806A30", castShadows=False)])]))
+    return out
+
+
+def lamp_spots():
+    """Where the street lamps stand: two opposite corners of every block."""
     for i in range(6):
         for k in range(6):
             cx, cz = block_centre(i, k)
             for sx, sz in [(-1, -1), (1, 1)]:
-                n += 1
-                x, z = cx + sx * (BLOCK / 2 - 0.8), cz + sz * (BLOCK / 2 - 0.8)
-                out.append(obj("Lamp%d" % n, (x, KERB, z), [mesh("Cylinder", (0.18, 5.0, 0.18), "#4A4D55", (0, 2.5, 0))]
-                               + capsule_collider(0.12, 5.0, (0, 2.5, 0)),
-                               [obj("Head", (0, 5.1, 0), [mesh("Sphere", (0.55, 0.35, 0.55), "#FFF2C4",
-                                                                emissive="#806A30", castShadows=False)])]))
-    return out
+                yield cx + sx * (BLOCK / 2 - 0.8), cz + sz * (BLOCK / 2 - 0.8)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -502,6 +459,14 @@ def water():
                 + box_collider((6, 0.4, 2 * EDGE + 20), (0, 0.2, 0)), layer="Ground")]
 
 
+# What each kind of block holds (SPECIAL names the blocks that are not "houses").
+BLOCK_KINDS = {
+    "houses": houses, "market": market, "home": home, "hideout": hideout, "harbour": harbour, "parking": parking,
+    "park": lambda i, k, rng: park(i, k, rng, pond=True),
+    "garden": lambda i, k, rng: park(i, k, rng, pond=False),
+}
+
+
 def city():
     rng = Rng(SEED)
     blocks = []
@@ -510,22 +475,7 @@ def city():
             kind = SPECIAL.get((i, k), "houses")
             brng = Rng(SEED * 7919 + i * 131 + k * 17 + 1)
             kids = [sidewalk(i, k, kind)]
-            if kind == "houses":
-                kids += houses(i, k, brng)
-            elif kind == "market":
-                kids += market(i, k, brng)
-            elif kind == "home":
-                kids += home(i, k, brng)
-            elif kind == "park":
-                kids += park(i, k, brng, pond=True)
-            elif kind == "garden":
-                kids += park(i, k, brng, pond=False)
-            elif kind == "hideout":
-                kids += hideout(i, k, brng)
-            elif kind == "harbour":
-                kids += harbour(i, k, brng)
-            elif kind == "parking":
-                kids += parking(i, k, brng)
+            kids += BLOCK_KINDS[kind](i, k, brng)
             blocks.append(obj("Block%d_%d" % (i, k), children=kids))
     zones = [potion(n, x, z) for n, (x, z) in enumerate(POTIONS)]
     for name, x, z in FOODS:
@@ -540,23 +490,11 @@ def city():
     ]
 
 
-def dump_object(o, indent):
-    """One line per object (its own keys), children below it: small, and a change reads well in a diff."""
-    own = {k: v for k, v in o.items() if k != "children"}
-    text = json.dumps(own, separators=(",", ":"))
-    kids = o.get("children")
-    if not kids:
-        return " " * indent + text
-    inner = ",\n".join(dump_object(c, indent + 1) for c in kids)
-    return " " * indent + text[:-1] + ',"children":[\n' + inner + "\n" + " " * indent + "]}"
-
-
 def main():
-    objects = city()
-    with open(OUT, "w") as f:
-        f.write("// The gameplay scene's district: streets, blocks, parks, harbour, zones and spawn points.\n")
-        f.write("// Written by tools/city/city.py: change the recipe there and run it again.\n")
-        f.write('{"objects":[\n' + ",\n".join(dump_object(o, 0) for o in objects) + "\n]}\n")
+    out = vzcontent.out_dir(__doc__)
+    vzcontent.write(out, "scenes/" + SCENE_PART, {"objects": city()},
+                    "The gameplay scene's district: streets, blocks, parks, harbour, zones and spawn points.",
+                    __file__, one_line_objects=True)
 
 
 if __name__ == "__main__":

@@ -1,43 +1,52 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene's characters part and the hero's templates.
 
-    python3 tools/city/characters.py        (from the repository root)
+    python3 tools/content/characters.py [--out DIR]        (DIR defaults to the repository's content/)
 
-content/scenes/MainScene.characters.json: the hero (three characters told apart by colour and outfit,
+scenes/MainScene.characters.json: the hero (three characters told apart by colour and outfit,
 head items and the five gadgets on its joints), the follow camera rig with the day and night cameras,
 the minimap camera with its markers, the hero's health bars, the day and night lighting groups, and
 the hero's companions at home (the mate, the child, the two children a mission brings and the mate the
 mission controller keeps hidden).
-content/templates/HeroDeathBody.json and Footprint.json: the hero's death body and one footprint.
-The output is committed; run this again after changing the recipe. The same recipe gives the same files.
+templates/HeroDeathBody.json and Footprint.json: the hero's death body and one footprint.
+The output is committed; run this again after changing the recipe (tools/content/generate.py runs every
+generator). The same recipe gives the same files.
 """
-import json
-import os
+import functools
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCENES = os.path.join(ROOT, "content", "scenes")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
+from vzcontent import JOINTS, KERB, SKIN, canvas, rect
+import city
+import enemies
+import vzcontent
+
+SCENE_PART = "MainScene.characters.json"
+DEATH_BODY = "HeroDeathBody"  # templates/HeroDeathBody.json
+FOOTPRINT = "Footprint"  # templates/Footprint.json
 
 HERO = "Hero"
-MAIN_CAMERA = "CameraRig/Pivot/CameraMount/MainCamera"
-MINIMAP_LAYER = 13  # the fixed layer numbers of engine/core/Layers.cpp
+MODEL = HERO + "/Model"
+CAMERA_RIG = "CameraRig"
+MAIN_CAMERA = CAMERA_RIG + "/Pivot/CameraMount/MainCamera"
+MINIMAP_CAMERA = "MinimapCamera"
+HEALTH_BARS = "HeroBars"
 HERO_START = (0, 0, -20)
 GUIDE_ARROW = "GuideArrow"  # the mission controller's arrow entry: Hero/GuideArrow
-HOME_POPUP = "HomePopUpCanvas/HomePopUp"  # the home pop-up of the missions HUD part
+# The home pop-up of the tutorial part (tutorial.py, home_popup(); that part names this one's people).
+HOME_POPUP = "HomePopUpCanvas/HomePopUp"
 
-# The stickman rig: joint, parent, bind offset (content/anim/README.md).
-JOINTS = [
-    ("Hips", None, (0, 1.0, 0)), ("Spine", "Hips", (0, 0.15, 0)), ("Chest", "Spine", (0, 0.23, 0)),
-    ("Neck", "Chest", (0, 0.12, 0)), ("Head", "Neck", (0, 0.15, 0)),
-    ("UpperArm.L", "Chest", (0.18, 0.08, 0)), ("LowerArm.L", "UpperArm.L", (0, -0.28, 0)),
-    ("Hand.L", "LowerArm.L", (0, -0.26, 0)),
-    ("UpperArm.R", "Chest", (-0.18, 0.08, 0)), ("LowerArm.R", "UpperArm.R", (0, -0.28, 0)),
-    ("Hand.R", "LowerArm.R", (0, -0.26, 0)),
-    ("UpperLeg.L", "Hips", (0.10, -0.05, 0)), ("LowerLeg.L", "UpperLeg.L", (0, -0.45, 0)),
-    ("Foot.L", "LowerLeg.L", (0, -0.45, 0)),
-    ("UpperLeg.R", "Hips", (-0.10, -0.05, 0)), ("LowerLeg.R", "UpperLeg.R", (0, -0.45, 0)),
-    ("Foot.R", "LowerLeg.R", (0, -0.45, 0)),
-]
+# This part keeps four decimals.
+ND = 4
+mesh = functools.partial(vzcontent.mesh, nd=ND)
+obj = functools.partial(vzcontent.obj, nd=ND)
+
+
+def r(v):
+    return vzcontent.r(v, ND)
+
+
+def vec(*v):
+    return vzcontent.vec(*v, nd=ND)
+
 
 # The three hero characters: body colour, limb and head size, and the outfit pieces on the chest.
 CHARACTERS = [
@@ -86,48 +95,6 @@ GADGETS = [
 # Minimap markers the character status hands out to enemies ("<Name>Mark"), enough for any mission.
 MARKS = [("Thug", 8, "#F23B3B", 0.06), ("DrugDealer", 6, "#B04AE8", 0.06), ("Mafia", 5, "#F2A01A", 0.06),
          ("CorruptCop", 4, "#2E7BF2", 0.06), ("MafiaBoss", 1, "#FFD700", 0.09)]
-
-
-def r(v):
-    return round(v, 4)
-
-
-def vec(*v):
-    return [r(x) for x in v]
-
-
-def mesh(shape, size, color, **extra):
-    """Sizes are the drawn width, height and depth; the unit cylinder and capsule are 2 high."""
-    if shape in ("Cylinder", "Capsule"):
-        size = (size[0], size[1] / 2.0, size[2])
-    f = {"mesh": shape, "size": vec(*size), "color": color}
-    f.update(extra)
-    return {"type": "MeshRenderer", "fields": f}
-
-
-def obj(name, pos=(0, 0, 0), components=(), children=(), rot=(0, 0, 0), tag=None, layer=None, active=True,
-        scale=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if not active:
-        o["active"] = False
-    t = {}
-    if any(pos):
-        t["position"] = vec(*pos)
-    if any(rot):
-        t["rotation"] = vec(*rot)
-    if scale:
-        t["scale"] = vec(*scale)
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def pieces(parts):
@@ -188,14 +155,14 @@ def lists(model_path):
 # The hero
 # ---------------------------------------------------------------------------------------------------
 def hero():
-    model_path = HERO + "/Model"
+    model_path = MODEL
     model_comps = [
         {"type": "Skeleton"},
         {"type": "Animator", "fields": {"controller": "hero"}},
         # The walk and run clips call drawFootprint on the model.
-        {"type": "FootprintSystem", "fields": {"footprint": {"template": "Footprint"}, "players": [HERO]}},
+        {"type": "FootprintSystem", "fields": {"footprint": {"template": FOOTPRINT}, "players": [HERO]}},
     ]
-    bars = "HeroBars/Panel/"
+    bars = HEALTH_BARS + "/Panel/"
     own = [
         {"type": "NewHealthBarC", "fields": {"health": bars + "Health/Fill", "power": bars + "Power/Fill",
                                              "stamina": bars + "Stamina/Fill", "player": HERO}},
@@ -208,33 +175,16 @@ def hero():
                                            receiveShadows=False)], rot=(90, 0, 0), layer="Minimap"),
     ], layer="Minimap")
     children = [model(model_path, model_comps), arrow, guide_arrow()]
-    template = os.path.join(TEMPLATES, "HeroCombat.json")
-    if os.path.exists(template):
-        # The hero's combat part is its own template; this scene adds the body, bars and markers.
-        links = [
-            {"type": "PlayerAnimationC", "fields": {"animator": model_path}},
-            {"type": "StatusC", "fields": {"player": model_path, "mainModel": model_path,
-                                           "playerAnimator": model_path, "deathBody": {"template": "HeroDeathBody"}}},
-            {"type": "AttackTriggerC", "fields": {"mainModel": model_path, "Maincam": MAIN_CAMERA}},
-            {"type": "PlayerInputControllerC", "fields": {"mainModel": model_path, "HomePopUp": HOME_POPUP}},
-        ]
-        return {"template": "HeroCombat", "name": HERO, "tag": "Player", "layer": "Player",
-                "transform": {"position": vec(*HERO_START)}, "components": links + own, "children": children}
-    combat = [
-        {"type": "CharacterController", "fields": {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0],
-                                                   "stepOffset": 0.35}},
-        {"type": "CharacterMotorC"},
+    # The hero's combat part is its own template (enemies.py); this scene adds the body, bars and markers.
+    links = [
         {"type": "PlayerAnimationC", "fields": {"animator": model_path}},
-        {"type": "StatusC", "fields": {"characterName": "RuzurOvo", "maxHealth": 200, "health": 200,
-                                       "player": model_path, "mainModel": model_path,
-                                       "playerAnimator": model_path, "deathBody": {"template": "HeroDeathBody"}}},
-        {"type": "PlayerInputControllerC", "fields": {"maxStamina": 100, "mainModel": model_path,
-                                                      "HomePopUp": HOME_POPUP}},
-        {"type": "AttackTriggerC", "fields": {"mainModel": model_path,
-                                              "Maincam": MAIN_CAMERA}},
+        {"type": "StatusC", "fields": {"player": model_path, "mainModel": model_path,
+                                       "playerAnimator": model_path, "deathBody": {"template": DEATH_BODY}}},
+        {"type": "AttackTriggerC", "fields": {"mainModel": model_path, "Maincam": MAIN_CAMERA}},
+        {"type": "PlayerInputControllerC", "fields": {"mainModel": model_path, "HomePopUp": HOME_POPUP}},
     ]
-    return obj(HERO, HERO_START, [c for c in combat if known(c["type"])] + own, children, tag="Player",
-               layer="Player")
+    return {"template": enemies.HERO_COMBAT, "name": HERO, "tag": "Player", "layer": "Player",
+            "transform": {"position": vec(*HERO_START)}, "components": links + own, "children": children}
 
 
 def guide_arrow():
@@ -253,25 +203,11 @@ def guide_arrow():
     ], layer="TransparentFX", active=False)
 
 
-def known(type_name):
-    """Whether a component type of another module is in the build (content naming an unknown type is
-    refused whole)."""
-    for folder in ("engine/physics", "engine/kits", "game/hero"):
-        d = os.path.join(ROOT, folder)
-        for name in os.listdir(d):
-            if name.endswith(".cpp"):
-                with open(os.path.join(d, name)) as f:
-                    text = f.read()
-                if "VZ_REFLECT(%s)" % type_name in text or 'VZ_REFLECT_NAMED(%s,' % type_name in text:
-                    return True
-    return False
-
-
 def death_body():
     comps = [{"type": "Skeleton"}, {"type": "Animation", "fields": {"clip": "death", "clips": ["death"]}}]
     m = model("Model", comps)
     outfits, heads, gadgets = lists("Model")
-    return obj("HeroDeathBody", components=[
+    return obj(DEATH_BODY, components=[
         {"type": "PlayerDeath", "fields": {"models": outfits, "HeadObjects": heads, "Weapons": gadgets}},
         # One model per playable hero object: the scene has the one, dressed by PlayerDeath above.
         {"type": "PlayerDeathModel", "fields": {"models": ["Model"]}},
@@ -279,17 +215,13 @@ def death_body():
 
 
 def footprint():
-    return obj("Footprint", components=[{"type": "DestroyObjectC", "fields": {"duration": 4}}], children=[
+    return obj(FOOTPRINT, components=[{"type": "DestroyObjectC", "fields": {"duration": 4}}], children=[
         obj("Print", (0, 0.02, 0), [mesh("Cylinder", (0.16, 0.01, 0.3), "#2A2A2E", alpha=0.35, castShadows=False)])])
 
 
 # ---------------------------------------------------------------------------------------------------
 # Companions
 # ---------------------------------------------------------------------------------------------------
-# A character controller rests its capsule this far above the ground (its skin width); the capsule is
-# raised by as much so the feet touch the ground.
-SKIN = 0.08
-KERB = 0.2  # the home's sidewalk (tools/city/city.py)
 
 # The companion AI moves at a set pace while the clips play at theirs: these are the paces the hero's
 # walk (a 0.76 m stance in 0.5 s) and run (0.93 m in 0.2 s) cycles cover at full size, so the feet do
@@ -326,6 +258,7 @@ COMPANIONS = [
      "pieces": [("Head", "Beanie", "Sphere", (0.46, 0.28, 0.46), (0, 0.22, 0), (0, 0, 0), "#53B86A"),
                 ("Chest", "Pack", "Box", (0.26, 0.3, 0.14), (0, -0.06, -0.16), (0, 0, 0), "#F2B33D")]},
 ]
+MATE, CHILD, CHILD1, CHILD2 = (c["name"] for c in COMPANIONS)
 # The mission controller hides its "mate" when a mission starts; the mate the home pop-up calls must
 # stay, so the controller gets its own figure: dressed as the mate, indoors until a mission shows it.
 MISSION_MATE = "MissionMate"
@@ -362,7 +295,7 @@ def companion(c, name=None, ai=True):
             "teleportDistance": 35}})
         comps.append({"type": "MinimapItem", "fields": {"color": c["map"], "size": 0.04}})
     # The walk and run clips call drawFootprint on the model: the companion leaves its own prints.
-    prints = [{"type": "FootprintSystem", "fields": {"footprint": {"template": "Footprint"}, "players": [name]}}]
+    prints = [{"type": "FootprintSystem", "fields": {"footprint": {"template": FOOTPRINT}, "players": [name]}}]
     return obj(name, c["pos"], comps, [stickman("Model", c["color"], c["limb"], c["head"], c["pieces"], s,
                                                 prints if ai else ())],
                rot=(0, c["yaw"], 0), layer="Ally", active=not c["hidden"])
@@ -380,15 +313,13 @@ def companions():
 # Cameras
 # ---------------------------------------------------------------------------------------------------
 def camera_rig():
-    main_mask = ~(1 << MINIMAP_LAYER) & 0xFFFFFFFF  # everything but the map's icons
-    if main_mask >= 1 << 31:
-        main_mask -= 1 << 32
+    main_mask = vzcontent.all_layers_but("Minimap")  # everything but the map's icons
     cam = {"type": "Camera", "fields": {"fieldOfView": 58, "nearClipPlane": 0.2, "farClipPlane": 600,
                                         "cullingMask": main_mask}}
     night = {"type": "Camera", "fields": {"fieldOfView": 58, "nearClipPlane": 0.2, "farClipPlane": 600,
                                           "cullingMask": main_mask, "clearFlags": "SolidColor",
                                           "backgroundColor": "#0B1026"}}
-    return obj("CameraRig", HERO_START, [
+    return obj(CAMERA_RIG, HERO_START, [
         {"type": "FollowCameraC", "fields": {"target": HERO, "pivot": "CameraRig/Pivot",
                                              "cameraTransform": "CameraRig/Pivot/CameraMount",
                                              "drag": "CameraRig"}},
@@ -404,23 +335,20 @@ def camera_rig():
 
 def minimap():
     # Seen from above, north up: ground, buildings, water, zones and the map layer's icons.
-    layers = [0, 4, 8, 11, 12, MINIMAP_LAYER, 14]  # Default, Water, Building, Ground, Vehicle, Minimap, Trigger
-    mask = 0
-    for b in layers:
-        mask |= 1 << b
+    mask = vzcontent.layer_mask("Default", "Water", "Building", "Ground", "Vehicle", "Minimap", "Trigger")
     return [
-        obj("MinimapCamera", (HERO_START[0], 10, HERO_START[2]), [
+        obj(MINIMAP_CAMERA, (HERO_START[0], 10, HERO_START[2]), [
             {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 40, "depth": 3,
                                           "nearClipPlane": -150, "farClipPlane": 200, "clearFlags": "SolidColor",
                                           "backgroundColor": "#1A2233", "cullingMask": mask, "shadows": False,
                                           "fog": False}},
             {"type": "Minimap", "fields": {"targets": [HERO], "minSize": 20, "maxSize": 61,
-                                           "depthPlane": "MinimapCamera/DepthPlane",
+                                           "depthPlane": MINIMAP_CAMERA + "/DepthPlane",
                                            "playerCircle": HERO + "/MapArrow"}},
         ], [obj("DepthPlane", (0, 0, 160), [mesh("Plane", (2.3, 1, 2.3), "#24304A", unlit=True, castShadows=False,
                                                   receiveShadows=False)], rot=(-90, 0, 0), layer="Minimap")],
             rot=(90, 0, 0), tag="MinimapCamera", layer="Minimap"),
-        obj("MinimapToggle", components=[{"type": "MinimapOnOffC", "fields": {"minimapCam": "MinimapCamera"}}]),
+        obj("MinimapToggle", components=[{"type": "MinimapOnOffC", "fields": {"minimapCam": MINIMAP_CAMERA}}]),
         obj("MinimapMarks", children=[
             obj(name + "Mark", components=[{"type": "MinimapItem", "fields": {"markSelf": False, "color": color,
                                                                               "size": size}}], tag="Mark")
@@ -432,14 +360,11 @@ def minimap():
 # Light, bars
 # ---------------------------------------------------------------------------------------------------
 def lamp_glows():
+    """A glow over the head of each of the district's street lamps."""
     out = []
-    for i in range(6):
-        for k in range(6):
-            cx, cz = -130 + 52 * i, -130 + 52 * k
-            for sx, sz in [(-1, -1), (1, 1)]:
-                x, z = cx + sx * 19.2, cz + sz * 19.2
-                out.append(obj("Glow", (x, 5.3, z), [mesh("Sphere", (2.4, 2.4, 2.4), "#FFD98A", additive=True,
-                                                          unlit=True, alpha=0.35, castShadows=False)]))
+    for x, z in city.lamp_spots():
+        out.append(obj("Glow", (x, 5.3, z), [mesh("Sphere", (2.4, 2.4, 2.4), "#FFD98A", additive=True,
+                                                  unlit=True, alpha=0.35, castShadows=False)]))
     return out
 
 
@@ -462,11 +387,6 @@ def lighting():
     return [day, night, cycle]
 
 
-def rect(amin, amax, pos=(0, 0), size=(0, 0)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
-                                                "anchoredPosition": list(pos), "sizeDelta": list(size)}}
-
-
 def bar(name, y, color, icon):
     return obj(name, components=[rect((0, 1), (0, 1), (250, y), (330, 26)),
                                  {"type": "Image", "fields": {"sprite": "bar", "type": "Sliced",
@@ -485,30 +405,25 @@ def bar(name, y, color, icon):
 
 def health_bars():
     # Upper left, beside the coin panel (the target icons sit under it): health, power and stamina.
-    return obj("HeroBars", components=[{"type": "Canvas", "fields": {"sortingOrder": 2}},
-                                       rect((0, 0), (1, 1))], children=[
+    return canvas(HEALTH_BARS, 2, [
         obj("Panel", components=[rect((0, 1), (0, 1), (600, -70), (420, 116)),
                                  {"type": "Image", "fields": {"sprite": "panel", "type": "Sliced",
                                                               "color": [0, 0, 0, 0.4], "raycastTarget": False}}],
             children=[bar("Health", -24, [0.9, 0.2, 0.22, 1], "heart"),
                       bar("Power", -58, [0.25, 0.6, 1.0, 1], "special"),
-                      bar("Stamina", -92, [0.98, 0.78, 0.2, 1], "roll")], layer="UI")], layer="UI")
-
-
-def write(path, data, comment):
-    with open(path, "w") as f:
-        f.write("// " + comment + "\n")
-        f.write("// Written by tools/city/characters.py: change the recipe there and run it again.\n")
-        json.dump(data, f, indent=1)
-        f.write("\n")
+                      bar("Stamina", -92, [0.98, 0.78, 0.2, 1], "roll")], layer="UI")])
 
 
 def main():
-    write(os.path.join(TEMPLATES, "Footprint.json"), footprint(), "One footprint of the hero, fading after 4 s.")
-    write(os.path.join(TEMPLATES, "HeroDeathBody.json"), death_body(),
-          "The hero's death body, dressed like the living hero.")
+    out = vzcontent.out_dir(__doc__)
+
+    def write(path, data, what):
+        vzcontent.write(out, path, data, what, __file__)
+
+    write("templates/" + FOOTPRINT + ".json", footprint(), "One footprint of the hero, fading after 4 s.")
+    write("templates/" + DEATH_BODY + ".json", death_body(), "The hero's death body, dressed like the living hero.")
     objects = [hero(), camera_rig()] + minimap() + lighting() + [health_bars()] + companions()
-    write(os.path.join(SCENES, "MainScene.characters.json"), {"objects": objects},
+    write("scenes/" + SCENE_PART, {"objects": objects},
           "The gameplay scene's hero, camera rig, minimap, health bars, day and night lighting and the "
           "hero's companions.")
 

@@ -1,6 +1,6 @@
 // Plays an automation script in a real window so its `screenshot` lines capture what a player sees.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/tools/missions/mission_screens SCRIPT [WIDTH HEIGHT]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/tools/screens/mission_screens SCRIPT [WIDTH HEIGHT]
 //
 // The headless runner has no GL; this drives the same runner against the window's renderer, at the
 // runner's fixed frame time, with a fresh preference store in memory.

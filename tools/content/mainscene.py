@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene's mission parts: the top file, the game manager, the panels and the HUD.
 
-    python3 tools/missions/mainscene.py        (from the repository root)
+    python3 tools/content/mainscene.py [--out DIR]        (DIR defaults to the repository's content/)
 
-The output is committed; run this again after changing the recipe below. The same recipe always gives
-the same files.
+The output is committed; run this again after changing the recipe below (tools/content/generate.py runs
+every generator). The same recipe always gives the same files.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCENES = os.path.join(ROOT, "content", "scenes")
-GM = "GameManager"
+from vzcontent import GM, GOLD, GREEN, GREY, SOFT, WHITE, button, call, canvas, centred, image, rect, stretch, text
+from vzcontent import ui_obj as obj
+import characters
+import city
+import enemies
+import tutorial
+import vzcontent
 
 # ---------------------------------------------------------------------------------------------------
 # The missions, in the story's voice. Targets are the object names the counting operations report.
@@ -48,8 +49,8 @@ STARTS = [(0, -20, 0), (52, -60, 0), (-52, 10, 270), (104, -40, 180), (-20, 52, 
 GOALS = [(0, 30), (52, 80), (-104, 60), (130, -104), (-90, 52),
          (60, -104), (-104, 100), (104, 104), (0, 26), (-120, -120)]
 
-# Street centrelines of the district (content/scenes/CITY.md).
-STREETS = (-156, -104, -52, 0, 52, 104, 156)
+# Street centrelines of the district (content/scenes/CITY.md), in whole metres.
+STREETS = tuple(int(x) for x in vzcontent.LINES)
 
 # Heads-up icon of each target name: picture and label.
 # Labels fit one line of the icon (about 11 letters).
@@ -63,88 +64,17 @@ ICONS = [("Thug", "skull", "Thugs"), ("DrugDealer", "skull", "Dealers"), ("Mafia
 # ---------------------------------------------------------------------------------------------------
 NAVY = [0.07, 0.09, 0.16, 0.92]
 DIM = [0.0, 0.0, 0.0, 0.55]
-GOLD = [1.0, 0.84, 0.3, 1.0]
-WHITE = [1, 1, 1, 1]
-SOFT = [0.86, 0.9, 0.97, 1]
-GREEN = [0.24, 0.72, 0.36, 1]
 BLUE = [0.22, 0.5, 0.92, 1]
 ORANGE = [0.96, 0.55, 0.16, 1]
 RED = [0.86, 0.24, 0.24, 1]
-GREY = [0.36, 0.4, 0.48, 1]
 HUD_BACK = [0.0, 0.0, 0.0, 0.45]
 
-# Cameras other than the map's leave out the map layer's icons (layer 13, engine/core/Layers.cpp).
-NO_MAP_ICONS = -1 - (1 << 13)
-
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
-    f = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot is not None:
-        f["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": f}
-
-
-def centred(pos, size):
-    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
-
-
-def stretch(margins=(0, 0)):
-    return rect((0, 0), (1, 1), (0, 0), (-margins[0] * 2, -margins[1] * 2))
-
-
-def image(sprite, color, sliced=True, raycast=None, **extra):
-    f = {"sprite": sprite, "color": color}
-    if sliced:
-        f["type"] = "Sliced"
-    if raycast is not None:
-        f["raycastTarget"] = raycast
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size=34, color=WHITE, align="MiddleCenter", bold=False, shadow=True, **extra):
-    f = {"text": value, "fontSize": size, "color": color, "alignment": align}
-    if bold:
-        f["bold"] = True
-    if shadow:
-        f["shadowOffset"] = [0, -3]
-    f.update(extra)
-    return {"type": "Text", "fields": f}
-
-
-def obj(name, components=(), children=(), active=True, layer="UI", **extra):
-    o = {"name": name, "layer": layer}
-    if not active:
-        o["active"] = False
-    o.update(extra)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def call(op, target=GM, component="QuestManager", **arg):
-    c = {"target": target, "component": component, "operation": op}
-    c.update(arg)
-    return c
+# Cameras other than the map's leave out the map layer's icons.
+NO_MAP_ICONS = vzcontent.all_layers_but("Minimap")
 
 
 def label(name, value, size, pos=(0, 0), width=0, height=0, **kw):
     return obj(name, [rect((0, 0.5), (1, 0.5), pos, (width, height)), text(value, size, **kw)])
-
-
-def button(name, caption, color, calls, pos, size=(360, 110), icon=None, caption_size=38):
-    children = []
-    if icon:
-        children.append(obj("Icon", [rect((0, 0.5), (0, 0.5), (size[1] * 0.55, 0), (size[1] * 0.6, size[1] * 0.6)),
-                                     image(icon, WHITE, sliced=False, raycast=False)]))
-        children.append(obj("Label", [rect((0, 0), (1, 1), (size[1] * 0.3, 0), (-size[1] * 0.6, 0)),
-                                      text(caption, caption_size, bold=True)]))
-    else:
-        children.append(obj("Label", [stretch(), text(caption, caption_size, bold=True)]))
-    return obj(name, [centred(pos, size), image("button", color), {"type": "Button", "fields": {"onClick": calls}}],
-               children)
 
 
 # Panels that open with the ad manager's medium rectangle (left of the screen, 900 px wide at 1080 high)
@@ -164,10 +94,6 @@ def dialog(name, title, size, children, title_color=GOLD, active=False, dim=True
 
 def body(value, name="Body", pos=(0, 40), size=(-120, 200), font=36):
     return obj(name, [rect((0, 0.5), (1, 0.5), pos, size), text(value, font, SOFT)])
-
-
-def canvas(name, order, children, active=True):
-    return obj(name, [{"type": "Canvas", "fields": {"sortingOrder": order}}, stretch()], children, active=active)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -353,11 +279,12 @@ def manager(extra_components):
                            "targets": [{"name": t, "target": t, "amount": n} for t, n in targets]})
     P = "PanelsCanvas/"
     qm = {
-        "players": ["Hero"], "playerList": ["Hero"], "arrow": ["Hero/GuideArrow"],
+        "players": [characters.HERO], "playerList": [characters.HERO],
+        "arrow": [characters.HERO + "/" + characters.GUIDE_ARROW],
         "glass": "HeroGlasses", "building": "MarketStall", "CutSceneCam": "CutsceneCamera",
         # The companions live in the characters part; the controller's mate is not the one at home,
         # which it would hide at every mission start.
-        "mate": "MissionMate", "childHorse1": "Child1", "childHorse2": "Child2",
+        "mate": characters.MISSION_MATE, "childHorse1": characters.CHILD1, "childHorse2": characters.CHILD2,
         "TargetPoint": "TargetPoint", "successTargetPoint": "SuccessTargetPoint",
         "pauseWindow": P + "PauseWindow", "infoBox": P + "InfoBox", "infoBoxOk": P + "InfoBox/Box/OK",
         "infoBoxText": P + "InfoBox/Box/Statement", "infoBoxTitle": P + "InfoBox/Box/Mission",
@@ -368,7 +295,7 @@ def manager(extra_components):
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
-        "hiddenForShots": ["HeroBars", "MinimapCamera"],
+        "hiddenForShots": [characters.HEALTH_BARS, characters.MINIMAP_CAMERA],
         "timerLabel": "HudCanvas/TimerLabel", "timerText": "HudCanvas/TimerLabel/TimerText",
         "sound_touch": "sfx_click", "punchSound": "punch", "successSound": "success", "failureSound": "failure",
         "zonePositions": ["MissionPoints/Start%d" % i for i in range(10)],
@@ -437,54 +364,40 @@ def manager(extra_components):
     ] + groups
 
 
-def write(name, data, comment):
-    path = os.path.join(SCENES, name)
-    with open(path, "w") as f:
-        f.write("// " + comment + "\n")
-        f.write("// Written by tools/missions/mainscene.py: change the recipe there and run it again.\n")
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
+    out = vzcontent.out_dir(__doc__)
+
+    def write(name, data, comment):
+        vzcontent.write(out, "scenes/" + name, data, comment, __file__)
+
     # Components of other owners on the game-manager object, with the values their owners asked for.
     extra = [
         # The pages hide the joystick and the health bars; the attack button stays, the second page
         # waits for a punch.
-        {"type": "Tutorials", "fields": {"tutorialPanel": "TutorialCanvas/TutorialPanel",
-                                         "SkipButton": "TutorialCanvas/SkipButton", "panel": "ControlsCanvas",
+        {"type": "Tutorials", "fields": {"tutorialPanel": tutorial.TUTORIAL_PANEL,
+                                         "SkipButton": tutorial.SKIP_BUTTON, "panel": "ControlsCanvas",
                                          "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton",
-                                         "health": "HeroBars/Panel"}},
-        {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"},
-                                               "positions": ["Objectives/MeatPoints/Meat%d" % i for i in range(1, 6)]}},
+                                         "health": characters.HEALTH_BARS + "/Panel"}},
+        {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"}, "positions": tutorial.MEAT_POINT_PATHS}},
         {"type": "PointsAndDestinations"},
-        {"type": "dogsactive", "fields": {
-            "germanshepherds": "Hero", "MainModel": "Hero/Model", "joysticks": "ControlsCanvas/Joystick",
-            "cams": "CameraRig",
-            "models": ["Hero/Model/Hips/Spine/Chest/Character%d" % i for i in range(3)],
-            "HeadObjects": ["Hero/Model/Hips/Spine/Chest/Neck/Head/HeadItems/" + n for n in ("Cap", "Helmet", "Mask")],
-            "Weapons": ["Hero/Model/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gadgets/" + n
-                        for n in ("Shield", "Claws", "Hammer", "Web", "Sword")]}},
     ]
+    # The hero's outfits, head items and gadgets, in the loadout's order.
+    outfits, heads, gadgets = characters.lists(characters.MODEL)
+    extra.append({"type": "dogsactive", "fields": {
+        "germanshepherds": characters.HERO, "MainModel": characters.MODEL, "joysticks": "ControlsCanvas/Joystick",
+        "cams": characters.CAMERA_RIG, "models": outfits, "HeadObjects": heads, "Weapons": gadgets}})
     write("MainScene.manager.json", {"objects": manager(extra)},
           "The gameplay scene's game manager, mission list, start points, goal markers and enemy groups.")
     write("MainScene.panels.json", {"objects": [panels()]}, "The gameplay scene's mission panels.")
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
-                       "MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
-                       "MainScene.enemies.json"],
+                       tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.
                        {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
                            "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}
     write("MainScene.json", top, "The gameplay scene: missions, HUD, tutorial, city, characters and enemies.")
-    for other in ("MainScene.tutorial.json", "MainScene.city.json", "MainScene.characters.json",
-                  "MainScene.enemies.json"):
-        path = os.path.join(SCENES, other)
-        if not os.path.exists(path):
-            with open(path, "w") as f:
-                f.write("{\"objects\": []}\n")
 
 
 if __name__ == "__main__":

@@ -2,22 +2,27 @@
 """Writes the gameplay scene's tutorial part: the tutorial pages with their skip button, the notifier and
 dialog box, the celebration camera and the objectives' scene objects (mission 8's meat points).
 
-    python3 tools/missions-hud/tutorial.py        (from the repository root)
-"""
-import json
-import os
+    python3 tools/content/tutorial.py [--out DIR]        (DIR defaults to the repository's content/)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SCENES = os.path.join(ROOT, "content", "scenes")
-GM = "GameManager"
+The output (scenes/MainScene.tutorial.json) is committed; run this again after changing the recipe
+(tools/content/generate.py runs every generator).
+"""
+from vzcontent import GM, GOLD, GREEN, GREY, SOFT, WHITE, canvas, centred, image, rect, stretch, text
+from vzcontent import ui_obj as obj
+import characters
+import vzcontent
+
+SCENE_PART = "MainScene.tutorial.json"
+TUTORIAL_PANEL = "TutorialCanvas/TutorialPanel"
+SKIP_BUTTON = "TutorialCanvas/SkipButton"
+NOTIFIER = "NotifierCanvas/Notifier"
+CELEBRATION_CAMERA = "CelebrationCamera"
+# The HUD the notifier tutorial points at (mainscene.py, hud()).
+HUD_CONTROLS, HUD_INFO, HUD_EAT, HUD_EAT_BAR = ("ControlsCanvas", "HudCanvas/InfoButton", "HudCanvas/Eat",
+                                                "HudCanvas/EatBarBack/EatBar")
 
 NAVY = [0.07, 0.09, 0.16, 0.93]
-GOLD = [1.0, 0.84, 0.3, 1.0]
-WHITE = [1, 1, 1, 1]
-SOFT = [0.86, 0.9, 0.97, 1]
 HINT = [0.62, 0.74, 0.95, 1]
-GREEN = [0.24, 0.72, 0.36, 1]
-GREY = [0.36, 0.4, 0.48, 1]
 DOT = [1, 1, 1, 0.25]
 
 # The pages, in order. The second page must stay the attack page: the hero's first attack turns it.
@@ -63,60 +68,13 @@ DIALOGS = [
     "You are ready. Let's restore the peace!",
 ]
 
-# Mission 8's meat pick-up points on the district's streets (x, z).
+# Mission 8's meat pick-up points on the district's streets (x, z), and the paths of their objects.
 MEAT_POINTS = [(0, 26), (52, 30), (52, -26), (-26, -52), (-52, 10)]
-
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
-    f = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot is not None:
-        f["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": f}
-
-
-def centred(pos, size):
-    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
-
-
-def stretch(margin=0):
-    return rect((0, 0), (1, 1), (0, 0), (-2 * margin, -2 * margin))
-
-
-def image(sprite, color, sliced=True, raycast=None, **extra):
-    f = {"sprite": sprite, "color": color}
-    if sliced:
-        f["type"] = "Sliced"
-    if raycast is not None:
-        f["raycastTarget"] = raycast
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size, color=WHITE, align="MiddleCenter", bold=False, shadow=True):
-    f = {"text": value, "fontSize": size, "color": color, "alignment": align}
-    if bold:
-        f["bold"] = True
-    if shadow:
-        f["shadowOffset"] = [0, -3]
-    return {"type": "Text", "fields": f}
-
-
-def obj(name, components=(), children=(), active=True, layer="UI", **extra):
-    o = {"name": name, "layer": layer}
-    if not active:
-        o["active"] = False
-    o.update(extra)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+MEAT_POINT_PATHS = ["Objectives/MeatPoints/Meat%d" % (i + 1) for i in range(len(MEAT_POINTS))]
 
 
 def call(op, component, target=GM, **arg):
-    c = {"target": target, "component": component, "operation": op}
-    c.update(arg)
-    return c
+    return vzcontent.call(op, target, component, **arg)
 
 
 def click_sound():
@@ -124,16 +82,7 @@ def click_sound():
 
 
 def button(name, caption, color, calls, pos, size, icon=None):
-    children = []
-    if icon:
-        children.append(obj("Icon", [rect((0, 0.5), (0, 0.5), (size[1] * 0.55, 0), (size[1] * 0.55, size[1] * 0.55)),
-                                     image(icon, WHITE, sliced=False, raycast=False)]))
-        children.append(obj("Label", [rect((0, 0), (1, 1), (size[1] * 0.3, 0), (-size[1] * 0.6, 0)),
-                                      text(caption, 40, bold=True)]))
-    else:
-        children.append(obj("Label", [stretch(), text(caption, 40, bold=True)]))
-    return obj(name, [centred(pos, size), image("button", color), {"type": "Button", "fields": {"onClick": calls}}],
-               children)
+    return vzcontent.button(name, caption, color, calls, pos, size, icon, caption_size=40, icon_size=0.55)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -170,12 +119,12 @@ def page(i, title, picture, colour, body, hint):
 
 
 def tutorial_canvas():
-    pages = obj("TutorialPanel", [stretch()], [page(i, *p) for i, p in enumerate(PAGES)], active=False)
+    pages = obj(TUTORIAL_PANEL.split("/")[-1], [stretch()], [page(i, *p) for i, p in enumerate(PAGES)], active=False)
     # Beside the pages (not one of them), drawn over the card's lower left corner.
-    skip = button("SkipButton", "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")],
+    skip = button(SKIP_BUTTON.split("/")[-1], "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")],
                   (CARD_X - 340, CARD_Y - 225), (240, 90))
     skip["active"] = False
-    return obj("TutorialCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 8}}, stretch()], [pages, skip])
+    return canvas(TUTORIAL_PANEL.split("/")[0], 8, [pages, skip])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -198,13 +147,12 @@ def notifier_canvas():
     ])
     dialog = obj("DialogBox", [stretch(), image("", [0, 0, 0, 0.55], sliced=False)], [box], active=False)
     script = {"type": "CanvasScript", "fields": {
-        "playerList": ["Hero"], "minimap": "MinimapCamera", "health": "HeroBars", "panel": "ControlsCanvas",
-        "infoButton": "HudCanvas/InfoButton", "notifier": "NotifierCanvas/Notifier",
+        "playerList": [characters.HERO], "minimap": characters.MINIMAP_CAMERA, "health": characters.HEALTH_BARS,
+        "panel": HUD_CONTROLS, "infoButton": HUD_INFO, "notifier": NOTIFIER,
         "DialogBox": "NotifierCanvas/DialogBox", "showText": "NotifierCanvas/DialogBox/Box/Text",
-        "dialogs": DIALOGS, "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar"}}
-    side = {"type": "FreeQuests", "fields": {"sideNotifier": "NotifierCanvas/Notifier"}}
-    return obj("NotifierCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 11}}, stretch(), script, side],
-               [notifier, dialog])
+        "dialogs": DIALOGS, "Eat": HUD_EAT, "EatBAR": HUD_EAT_BAR}}
+    side = {"type": "FreeQuests", "fields": {"sideNotifier": NOTIFIER}}
+    return canvas("NotifierCanvas", 11, [notifier, dialog], components=[script, side])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -213,40 +161,42 @@ def notifier_canvas():
 def home_popup():
     """The pop-up of the hero's home: sleep, and call or leave the companions. Hidden until the hero's
     input shows it (its HomePopUp image is HomePopUpCanvas/HomePopUp)."""
-    C = "HomePopUpCanvas"
+    C, popup = characters.HOME_POPUP.split("/")
     leave = button("LeaveCall", "Call", [0.22, 0.5, 0.92, 1], [click_sound(), call("LeaveCallMate", "HomePopUp", C)],
                    (0, -48), (360, 90))
     sleep = button("SleepWakeUp", "Sleep", [0.45, 0.35, 0.85, 1], [click_sound(), call("SleepWakeUp", "HomePopUp", C)],
                    (0, 50), (360, 90))
     # Left of the hero, between the target panel and the joystick: the right side holds the map and
     # the action buttons.
-    panel = obj("HomePopUp", [rect((0, 0.5), (0, 0.5), (270, 130), (440, 340)), image("panel", NAVY)], [
+    panel = obj(popup, [rect((0, 0.5), (0, 0.5), (270, 130), (440, 340)), image("panel", NAVY)], [
         obj("Title", [rect((0, 1), (1, 1), (0, -38), (-40, 56)), text("HOME", 44, GOLD, bold=True)]),
         sleep, leave,
         obj("Hint", [rect((0, 0), (1, 0), (0, 28), (-40, 40)), text("Rest to pass the night", 26, HINT, shadow=False)]),
     ], active=False)
-    script = {"type": "HomePopUp", "fields": {"playerList": ["Hero"], "Mate": "Mate", "Child": "Child",
-                                             "leaveCallButton": C + "/HomePopUp/LeaveCall",
-                                             "sleepWakeUpButton": C + "/HomePopUp/SleepWakeUp"}}
-    return obj(C, [{"type": "Canvas", "fields": {"sortingOrder": 7}}, stretch(), script], [panel])
+    script = {"type": "HomePopUp", "fields": {"playerList": [characters.HERO], "Mate": characters.MATE,
+                                             "Child": characters.CHILD,
+                                             "leaveCallButton": characters.HOME_POPUP + "/LeaveCall",
+                                             "sleepWakeUpButton": characters.HOME_POPUP + "/SleepWakeUp"}}
+    return canvas(C, 7, [panel], components=[script])
 
 
 # ---------------------------------------------------------------------------------------------------
 # Celebration camera and objectives
 # ---------------------------------------------------------------------------------------------------
 def celebration():
-    # Without the map layer (13, engine/core/Layers.cpp): the map's icons float over the characters.
-    cam = obj("CelebrationCamera", [{"type": "Camera", "fields": {"depth": 6, "fieldOfView": 50,
-                                                                  "cullingMask": -1 - (1 << 13)}}], active=False,
-              layer="Default", transform={"position": [0, 3, 6]})
-    orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"player": "Hero", "rotationCam": "CelebrationCamera"}}],
+    # Without the map layer: the map's icons float over the characters.
+    cam = obj(CELEBRATION_CAMERA, [{"type": "Camera", "fields": {"depth": 6, "fieldOfView": 50,
+                                                                 "cullingMask": vzcontent.all_layers_but("Minimap")}}],
+              active=False, layer="Default", transform={"position": [0, 3, 6]})
+    orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"player": characters.HERO,
+                                                                     "rotationCam": CELEBRATION_CAMERA}}],
                 layer="Default")
     return [cam, orbit]
 
 
 def objectives():
-    points = [obj("Meat%d" % (i + 1), layer="Default", transform={"position": [x, 0.8, z]})
-              for i, (x, z) in enumerate(MEAT_POINTS)]
+    points = [obj(path.split("/")[-1], layer="Default", transform={"position": [x, 0.8, z]})
+              for path, (x, z) in zip(MEAT_POINT_PATHS, MEAT_POINTS)]
     # The destination zone of mission 12, the one mission that moves on to a cutscene. Entering any
     # zone tagged "Trigger" takes the hero out of the scene, so it stays off while no mission of this
     # build leads there.
@@ -260,12 +210,9 @@ def objectives():
 
 def main():
     data = {"objects": [tutorial_canvas(), notifier_canvas(), home_popup()] + celebration() + [objectives()]}
-    path = os.path.join(SCENES, "MainScene.tutorial.json")
-    with open(path, "w") as f:
-        f.write("// The gameplay scene's tutorial pages, notifier and dialog box, celebration camera and objective points.\n")
-        f.write("// Written by tools/missions-hud/tutorial.py: change the recipe there and run it again.\n")
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    vzcontent.write(vzcontent.out_dir(__doc__), "scenes/" + SCENE_PART, data,
+                    "The gameplay scene's tutorial pages, notifier and dialog box, celebration camera and objective "
+                    "points.", __file__)
 
 
 if __name__ == "__main__":
