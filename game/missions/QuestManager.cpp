@@ -353,7 +353,11 @@ void QuestManager::showSuccessBox() {
     ShowNative();
   }
   doublePaid_ = false;
-  if (Doublereward) Doublereward->interactable = true;
+  if (Doublereward) {
+    Doublereward->interactable = true;
+    Doublereward->gameObject()->SetActive(true);
+  }
+  if (rewardAmount) rewardAmount->text = "+500 COINS";
   SetActive(OkPanell, false);
   resultShown_ = true;
   state = MissionState::Result;
@@ -405,7 +409,12 @@ void QuestManager::DualScore() {
   doublePaid_ = true;
   PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
   SetActive(OkPanell, true);
-  if (Doublereward) Doublereward->interactable = false;
+  // Paid: the button goes (its place shows the note) and the amount says what was earned.
+  if (Doublereward) {
+    Doublereward->interactable = false;
+    Doublereward->gameObject()->SetActive(false);
+  }
+  if (rewardAmount) rewardAmount->text = "+1000 COINS";
 }
 
 // ======================================================================================
@@ -564,6 +573,13 @@ vz::Coroutine QuestManager::GameCompleted() {
   co_await vz::Wait{2.0f};
   PlayClip(gameOverPanel.get(), "GameOver_Close");
   co_await vz::Wait{2.0f};
+  SetActive(completedPanel, true);
+}
+
+void QuestManager::FreeRoam() {
+  PrefStore::SetInt("FreeMode", 1);
+  vz::Time::timeScale = 1.0f;
+  LoadScene("MainScene");
 }
 
 // ======================================================================================
@@ -1001,6 +1017,8 @@ VZ_REFLECT(QuestManager) {
   VZ_FIELD(noVideoPopUp);
   VZ_FIELD(OkPanell);
   VZ_FIELD(Doublereward);
+  VZ_FIELD(rewardAmount);
+  VZ_FIELD(completedPanel);
   VZ_FIELD(gameOverPanel);
   VZ_FIELD(infoBoxText);
   VZ_FIELD(questInfoText);
@@ -1047,6 +1065,7 @@ VZ_REFLECT(QuestManager) {
   t.Op("successHome", &QuestManager::successHome);
   t.Op("RateUs", &QuestManager::RateUs);
   t.Op("DoubleScore", &QuestManager::DoubleScore);
+  t.Op("FreeRoam", &QuestManager::FreeRoam);
   t.Op("DualScore", &QuestManager::DualScore);
   t.Op("questProgression", &QuestManager::questProgression);
   t.Op("startNext", &QuestManager::startNext);

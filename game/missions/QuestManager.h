@@ -58,6 +58,8 @@ class QuestManager : public vz::Component {
   vz::Ref<vz::GameObject> pauseWindow, infoBox, infoBoxOk, questInfoPanel, successBox, rateBox, gameOver, skipPopUp, noVideoPopUp,
       OkPanell;
   vz::Ref<vz::ui::Button> Doublereward;
+  vz::Ref<vz::ui::Text> rewardAmount;                // the result panel's "+500 COINS", updated when doubled
+  vz::Ref<vz::GameObject> completedPanel;            // after the last mission: free roam or the menu
   vz::Ref<vz::GameObject> gameOverPanel;             // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
   vz::Ref<vz::ui::Text> infoBoxText, questInfoText;  // where the mission statement is written
   vz::Ref<vz::ui::Text> infoBoxTitle;                // "MISSION n" above the briefing
@@ -123,6 +125,8 @@ class QuestManager : public vz::Component {
   void Revive();
   void Restart();
   void Home();
+  // From the game-completed panel: the city again in free roam (mission 10).
+  void FreeRoam();
   void skipVideoWatched();
   void skipVideoNotWatched();
   void OkayNoVideo();
