@@ -69,7 +69,11 @@ void CollectionQuest::PlaceAt(int index) {
     vz::LogOnce("CollectionQuest.missingPoint", "CollectionQuest: pick-up point ", index, " is missing");
     return;
   }
-  if (QuestManager* qm = Controller()) qm->setArrowDirection(point->position());
+  if (QuestManager* qm = Controller()) {
+    qm->setArrowDirection(point->position());
+    // The goal beam stands on the piece to fetch now, not on one already picked up.
+    if (qm->TargetPoint) qm->TargetPoint->transform()->SetPosition(point->position());
+  }
   if (!Meat) {
     vz::LogOnce("CollectionQuest.noMeat", "CollectionQuest: no Meat template: no pick-up placed");
     return;

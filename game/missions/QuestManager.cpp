@@ -324,6 +324,10 @@ vz::Coroutine QuestManager::SuccessSequence() {
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
   HideForShot();
+  // The joystick and the last enemy's bar go with the rest of the HUD, not seconds later.
+  if (canvas) canvas->gameObject()->SetActive(false);
+  for (const auto& p : players)
+    if (p) links::CallOn(p.get(), "EnemyHealthBarC", "Hide");
   float d = 5.0f;
   if (Flying()) {
     links::CallOn(gameObject(), "Tranformation", "RotCamSwitch");
