@@ -16,7 +16,8 @@ struct Options {
   std::string log;                // a log file to append to
   std::vector<std::string> sets;  // key=value settings
   bool demo = false;
-  std::string telemetry;  // where frame-timing telemetry goes (the setting "telemetry.file")
+  std::string telemetry;                  // where frame-timing telemetry goes (the setting "telemetry.file")
+  int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the setting "window.size", else 1280x720)
   bool help = false;
 };
 

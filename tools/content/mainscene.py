@@ -118,7 +118,7 @@ def panels():
             obj("Amount", [rect((0, 0), (1, 1), (40, 0), (-120, 0)), text("+500 COINS", 50, GOLD, bold=True)]),
         ]),
         # Shown in the double-reward button's place once the video paid (the button goes).
-        obj("OkPanell", [centred((0, -165), (640, 90)), image("panel", [0.16, 0.5, 0.25, 0.95])], [
+        obj("OkPanell", [centred((0, -165), (700, 90)), image("panel", [0.16, 0.5, 0.25, 0.95])], [
             obj("Text", [stretch((24, 0)), text("REWARD DOUBLED!  +500 COINS", 32, WHITE, bold=True, wrap=False)])],
             active=False),
         button("Doublereward", "DOUBLE REWARD", ORANGE, [call("DoubleScore")], (0, -165), (560, 110), "video", 40),
@@ -252,16 +252,18 @@ def hud():
                                                                  "sound_touch": "sfx_click"}}]
 
     attack = round_button("AttackButton", "attack", [1, 0.4, 0.3, 1], [call("Hit")], (1, 0), (-230, 250), 230)
+    # Above the bottom banner's band (the lowest 150 units, centred), which no button may touch.
     furious = round_button("FuriousButton", "special", [0.62, 0.35, 0.95, 1], [call("startFuriousAttack")], (1, 0),
-                           (-480, 150), 150)
-    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-455, 395), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
+                           (-500, 255), 150)
+    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-470, 435), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
                               {"type": "TouchButton", "fields": {"buttonName": "Jump"}}],
                [obj("Icon", [stretch((36, 36)), image("jump", WHITE, sliced=False, raycast=False)])])
     other = canvas("OtherButtonsCanvas", 3, [attack, furious, jump])
 
     knob = obj("Knob", [centred((0, 0), (130, 130)), image("joystick_knob", WHITE, sliced=False)])
-    # Clear of the ad manager's bottom-left banner (150 px high at 1080).
-    stick = obj("Joystick", [rect((0, 0), (0, 0), (270, 330), (340, 340)), image("joystick_base", WHITE, sliced=False),
+    # Up from the bottom edge and left of the ad manager's bottom banner (centred, 150 units high), so
+    # the thumb on the stick does not reach it.
+    stick = obj("Joystick", [rect((0, 0), (0, 0), (260, 390), (340, 340)), image("joystick_base", WHITE, sliced=False),
                              {"type": "Joystick", "fields": {"knob": "ControlsCanvas/Joystick/Knob"}}], [knob])
     controls = canvas("ControlsCanvas", 1, [stick])
     return [hud_canvas, other, controls]
