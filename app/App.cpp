@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Engine.h"
+#include "app/GameSettings.h"
 #include "app/Runner.h"
 #include "engine/content/Automation.h"
 #include "engine/content/SceneLoader.h"
@@ -402,6 +403,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
 }
 
 int Main(int argc, const char* const* argv) {
+  ApplyGameSettings();
   Options o;
   std::string error;
   if (!ParseCommandLine(argc, argv, o, error)) {

@@ -2,7 +2,7 @@
 #include "app/Engine.h"
 
 #include "engine/content/Automation.h"
-#include "engine/content/Modules.h"
+#include "engine/core/Modules.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // The automation runner: parsing scripts, finding objects and fields by path, running commands and checks.
 //
 // Sections: words and numbers / parsing and the static checks / objects and fields / values and
-// comparisons / conditions / commands.
+// comparisons / conditions / commands (the run side) / the command table (verbs, counts, checks).
 #include "app/Runner.h"
 
 #include <algorithm>
@@ -33,6 +33,10 @@ Json ParseOrDiscard(std::string_view text) {
 
 // ---- words and numbers ----
 
+// The longest a script may ask time to run in one command: over a day of play at 60 frames a second.
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 100'000;
+
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -46,6 +50,8 @@ bool ParseInt(const std::string& s, long long& out) {
   out = std::strtoll(s.c_str(), &end, 10);
   return end == s.c_str() + s.size();
 }
+
+using Words = std::vector<Token>;
 
 bool IsCompare(const std::string& op) { return op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">="; }
 
@@ -221,101 +227,14 @@ size_t ConditionEnd(const std::vector<Token>& w, double& timeout, bool& bad) {
   bad = false;
   size_t n = w.size();
   if (n >= 2 && w[n - 2].text == "timeout" && !w[n - 2].quoted) {
-    if (!ParseNumber(w[n - 1].text, timeout) || timeout < 0) bad = true;
+    if (!ParseNumber(w[n - 1].text, timeout) || timeout < 0 || timeout > kMaxSeconds) bad = true;
     return n - 2;
   }
   return n;
 }
 
-std::string CheckCommand(const Command& c) {
-  const auto& w = c.words;
-  const std::string& v = w[0].text;
-  size_t n = w.size() - 1;
-  auto args = [&](size_t lo, size_t hi, const char* form) -> std::string {
-    return (n >= lo && n <= hi) ? "" : std::string("expected ") + form;
-  };
-  auto number = [&](size_t i, bool whole) -> std::string {
-    double d;
-    long long x;
-    if (whole ? !ParseInt(w[i].text, x) || x < 0 : !ParseNumber(w[i].text, d) || d < 0)
-      return std::string("expected ") + (whole ? "a whole number" : "a number of seconds") + ", got " + Quote(w[i].text);
-    return "";
-  };
-  if (v == "scene") return args(1, 1, "scene NAME");
-  if (v == "run") {
-    std::string e = args(1, 1, "run SECONDS");
-    return e.empty() ? number(1, false) : e;
-  }
-  if (v == "frames") {
-    std::string e = args(1, 1, "frames N");
-    return e.empty() ? number(1, true) : e;
-  }
-  if (v == "click") return args(1, 1, "click PATH");
-  if (v == "screenshot") return args(1, 1, "screenshot FILE.png");
-  if (v == "log") return args(1, 1, "log \"TEXT\"");
-  if (v == "print") return args(1, 1, "print TARGET.FIELD");
-  if (v == "tap") {
-    std::string e = args(2, 2, "tap X Y");
-    double d;
-    if (e.empty() && (!ParseNumber(w[1].text, d) || !ParseNumber(w[2].text, d))) e = "expected two numbers, tap X Y";
-    return e;
-  }
-  if (v == "button" || v == "key") {
-    std::string e = args(2, 2, (v + " NAME down|up|tap").c_str());
-    if (e.empty() && w[2].text != "down" && w[2].text != "up" && w[2].text != "tap")
-      e = "expected down, up or tap, got " + Quote(w[2].text);
-    return e;
-  }
-  if (v == "axis") {
-    std::string e = args(2, 2, "axis NAME VALUE");
-    double d;
-    if (e.empty() && !ParseNumber(w[2].text, d)) e = "expected a number, got " + Quote(w[2].text);
-    return e;
-  }
-  if (v == "timescale") {
-    std::string e = args(1, 1, "timescale VALUE");
-    return e.empty() ? number(1, false) : e;
-  }
-  if (v == "call") {
-    std::string e = args(1, 2, "call TARGET.OPERATION [ARG]");
-    return e.empty() ? CheckTarget(w[1].text, true) : e;
-  }
-  if (v == "set") {
-    std::string e = args(2, 2, "set TARGET.FIELD VALUE");
-    return e.empty() ? CheckTarget(w[1].text, false) : e;
-  }
-  if (v == "pref") {
-    if (n == 0) return "expected pref set|settext|delete|clear ...";
-    const std::string& sub = w[1].text;
-    if (sub == "set") {
-      long long x;
-      if (n != 3) return "expected pref set KEY INTEGER";
-      if (!ParseInt(w[3].text, x) || x < INT32_MIN || x > INT32_MAX) return "expected a 32-bit integer, got " + Quote(w[3].text);
-      return "";
-    }
-    if (sub == "settext") return n == 3 ? "" : "expected pref settext KEY \"TEXT\"";
-    if (sub == "delete") return n == 2 ? "" : "expected pref delete KEY";
-    if (sub == "clear") return n == 1 ? "" : "expected pref clear";
-    return "expected pref set|settext|delete|clear, got " + Quote(sub);
-  }
-  if (v == "expect") return CheckCondition(w, 1);
-  if (v == "wait" || v == "rununtil") {
-    size_t k = 1;
-    if (v == "wait") {
-      if (n == 1) return number(1, false);  // wait SECONDS
-      if (n < 1 || w[1].text != "until") return "expected wait SECONDS or wait until CONDITION [timeout SECONDS]";
-      k = 2;
-    }
-    double t;
-    bool bad;
-    size_t end = ConditionEnd(w, t, bad);
-    if (bad) return "expected timeout SECONDS at the end";
-    std::vector<Token> cond(w.begin(), w.begin() + long(end));
-    if (cond.size() <= k) return "expected a condition to wait for";
-    return CheckCondition(cond, k);
-  }
-  return "unknown command " + Quote(v);
-}
+// The static checks of a line: its verb's argument count and rules (below, with the command table).
+std::string CheckCommand(const Command& c);
 
 // Floats compare with a small tolerance: 0.1 written in a script equals 0.1f read from a field.
 bool NumEq(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
@@ -488,7 +407,9 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
 
 // ---- the runner ----
 
-struct Runner::Impl {
+// One command's run against the runner's world: finding objects and fields, reading and writing them,
+// evaluating conditions, and the run side of each command.
+struct Session {
   Runner& r;
   World& world() { return r.world_; }
 
@@ -629,9 +550,9 @@ struct Runner::Impl {
 
   // Reads content-style values in at once (object references by path, templates by name).
   struct NowContext final : ReadContext {
-    Impl& impl;
+    Session& impl;
     std::string err;
-    explicit NowContext(Impl& i) : impl(i) {}
+    explicit NowContext(Session& i) : impl(i) {}
     void ResolveObject(const Json& ref, std::function<std::string(GameObject*)> assign) override {
       GameObject* g = nullptr;
       if (ref.is_object()) {
@@ -817,7 +738,7 @@ struct Runner::Impl {
     if (kind == "pref") {
       const std::string& key = w[k + 1].text;
       bool has = PrefStore::HasKey(key);
-      bool isText = has && PrefStore::GetInt(key, 1) == 1 && PrefStore::GetInt(key, 2) == 2;
+      bool isText = PrefStore::HoldsText(key);
       if (w[k + 2].text == "absent" || w[k + 2].text == "present") {
         o.expected = "pref " + key + " " + w[k + 2].text;
         o.found = !has ? "absent" : isText ? "text " + Quote(PrefStore::GetString(key)) : std::to_string(PrefStore::GetInt(key));
@@ -844,8 +765,7 @@ struct Runner::Impl {
       if (kind == "preftext") {
         const std::string& key = w[k + 1].text;
         bool has = PrefStore::HasKey(key);
-        bool isText = has && PrefStore::GetInt(key, 1) == 1 && PrefStore::GetInt(key, 2) == 2;
-        if (has && !isText) {
+        if (PrefStore::HoldsInt(key)) {
           o.found = "the integer " + std::to_string(PrefStore::GetInt(key)) + " (use expect pref)";
           return o;
         }
@@ -944,11 +864,6 @@ struct Runner::Impl {
   }
 
   // ---- commands ----
-
-  std::string Hooked(const std::function<std::string()>& fn, bool present, const char* module) {
-    if (!present) return std::string("no ") + module + " in this build";
-    return fn();
-  }
 
   std::string Press(const std::string& kind, const std::string& name, const std::string& how) {
     auto& hook = kind == "button" ? automation::Hooks().button : automation::Hooks().key;
@@ -1052,12 +967,10 @@ struct Runner::Impl {
     if (sub == "set") {
       long long x = 0;
       ParseInt(w[3].text, x);
-      if (PrefStore::HasKey(w[2].text) && PrefStore::GetInt(w[2].text, 1) == 1 && PrefStore::GetInt(w[2].text, 2) == 2)
-        return "pref " + w[2].text + " holds text; delete it first";
+      if (PrefStore::HoldsText(w[2].text)) return "pref " + w[2].text + " holds text; delete it first";
       PrefStore::SetInt(w[2].text, int(x));
     } else if (sub == "settext") {
-      if (PrefStore::HasKey(w[2].text) && !(PrefStore::GetInt(w[2].text, 1) == 1 && PrefStore::GetInt(w[2].text, 2) == 2))
-        return "pref " + w[2].text + " holds an integer; delete it first";
+      if (PrefStore::HoldsInt(w[2].text)) return "pref " + w[2].text + " holds an integer; delete it first";
       PrefStore::SetString(w[2].text, w[3].text);
     } else if (sub == "delete") {
       PrefStore::DeleteKey(w[2].text);
@@ -1066,7 +979,233 @@ struct Runner::Impl {
     }
     return "";
   }
+
+  // ---- commands: the run side of the table below ----
+
+  std::string Scene(const Words& w) { return LoadScene(w[1].text); }
+
+  std::string RunFor(const Words& w) {
+    double d = 0;
+    ParseNumber(w[1].text, d);
+    r.Advance(int(std::ceil(d / r.options_.dt - 1e-6)));
+    return "";
+  }
+
+  std::string Frames(const Words& w) {
+    double d = 0;
+    ParseNumber(w[1].text, d);
+    r.Advance(int(d));
+    return "";
+  }
+
+  std::string Click(const Words& w) {
+    std::string err;
+    GameObject* g = FindObject(w[1].text, err);
+    if (!g) return err;
+    if (!g->activeInHierarchy()) return Quote(w[1].text) + " is not active, so it cannot be clicked";
+    auto& hook = automation::Hooks().clickButton;
+    if (!hook) return "no interface module in this build to click buttons";
+    return hook(*g);
+  }
+
+  std::string Tap(const Words& w) {
+    auto& hook = automation::Hooks().tap;
+    if (!hook) return "no input module in this build to tap the screen";
+    double x = 0, y = 0;
+    ParseNumber(w[1].text, x);
+    ParseNumber(w[2].text, y);
+    return hook(float(x), float(y));
+  }
+
+  std::string PressWord(const Words& w) { return Press(w[0].text, w[1].text, w[2].text); }
+
+  std::string Axis(const Words& w) {
+    auto& hook = automation::Hooks().axis;
+    if (!hook) return "no input module in this build to hold an axis";
+    double d = 0;
+    ParseNumber(w[2].text, d);
+    return hook(w[1].text, float(d));
+  }
+
+  std::string Set(const Words& w) {
+    Field f;
+    std::string err = ResolveField(w[1].text, f);
+    if (!err.empty()) return err;
+    err = Write(f, w[2]);
+    return err.empty() ? "" : "cannot set " + w[1].text + ": " + err;
+  }
+
+  std::string TimeScale(const Words& w) {
+    double d = 0;
+    ParseNumber(w[1].text, d);
+    Time::timeScale = float(d);
+    return "";
+  }
+
+  std::string LogLine(const Words& w) {
+    Log(w[1].text);
+    return "";
+  }
+
+  std::string PrintField(const Words& w) { return Print(w[1].text); }
+
+  std::string Screenshot(const Words& w) {
+    auto& hook = automation::Hooks().screenshot;
+    if (!hook) return "this build has no renderer to take a screenshot (run with a window, or build engine/render)";
+    return hook(w[1].text);
+  }
+
+  std::string Expect(const Words& w) {
+    Outcome o = Evaluate(w, 1);
+    if (o.pass) {
+      ++r.checks_;
+      return "";
+    }
+    return "expected: " + o.expected + "\n  found:    " + o.found;
+  }
+
+  // wait SECONDS, or wait until CONDITION [timeout SECONDS].
+  std::string Wait(const Words& w) { return w.size() == 2 ? RunFor(w) : Until(w, 2); }
+  std::string RunUntil(const Words& w) { return Until(w, 1); }
+
+  // Advances frame by frame until the condition from word k holds, or the timeout has passed.
+  std::string Until(const Words& w, size_t k) {
+    double timeout = 10;
+    bool bad = false;
+    size_t end = ConditionEnd(w, timeout, bad);
+    Words cond(w.begin(), w.begin() + long(end));
+    int limit = int(std::ceil(timeout / r.options_.dt - 1e-6));
+    Outcome o = Evaluate(cond, k);
+    for (int i = 0; !o.pass && i < limit; ++i) {
+      r.Advance(1);
+      o = Evaluate(cond, k);
+    }
+    if (o.pass) {
+      ++r.checks_;
+      return "";
+    }
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%g", timeout);
+    return "waited " + std::string(secs) + " s for: " + o.expected + "\n  found:    " + o.found;
+  }
 };
+
+// ---- the command table ----
+
+namespace {
+
+// Each command once: its verb, how many words follow it (and the form a wrong count is told with), the
+// rules its words must keep before the script starts, and what it does when its line is reached.
+constexpr size_t kAnyCount = SIZE_MAX;
+
+struct Verb {
+  std::string_view name;
+  size_t minArgs, maxArgs;
+  const char* form;                      // "scene NAME"; null when `check` judges the count itself
+  std::string (*check)(const Words& w);  // after the count; null when the count is all
+  std::string (Session::*run)(const Words& w);
+};
+
+// "" when word i is a number of seconds (or a whole number of frames), neither below zero nor past
+// what a run can hold (a larger one once wrapped round and ran nothing).
+std::string Number(const Words& w, size_t i, bool whole) {
+  double d;
+  long long x;
+  if (whole ? !ParseInt(w[i].text, x) || x < 0 : !ParseNumber(w[i].text, d) || d < 0)
+    return std::string("expected ") + (whole ? "a whole number" : "a number of seconds") + ", got " + Quote(w[i].text);
+  if (whole ? x > kMaxFrames : d > kMaxSeconds)
+    return std::string("expected at most ") +
+           (whole ? std::to_string(kMaxFrames) + " frames" : std::to_string(int(kMaxSeconds)) + " seconds") + ", got " +
+           Quote(w[i].text);
+  return "";
+}
+
+std::string CheckPress(const Words& w) {
+  if (w[2].text != "down" && w[2].text != "up" && w[2].text != "tap") return "expected down, up or tap, got " + Quote(w[2].text);
+  return "";
+}
+
+std::string CheckPref(const Words& w) {
+  size_t n = w.size() - 1;
+  if (n == 0) return "expected pref set|settext|delete|clear ...";
+  const std::string& sub = w[1].text;
+  if (sub == "set") {
+    long long x;
+    if (n != 3) return "expected pref set KEY INTEGER";
+    if (!ParseInt(w[3].text, x) || x < INT32_MIN || x > INT32_MAX) return "expected a 32-bit integer, got " + Quote(w[3].text);
+    return "";
+  }
+  if (sub == "settext") return n == 3 ? "" : "expected pref settext KEY \"TEXT\"";
+  if (sub == "delete") return n == 2 ? "" : "expected pref delete KEY";
+  if (sub == "clear") return n == 1 ? "" : "expected pref clear";
+  return "expected pref set|settext|delete|clear, got " + Quote(sub);
+}
+
+// The condition from word k up to an optional "timeout SECONDS".
+std::string CheckUntil(const Words& w, size_t k) {
+  double t;
+  bool bad;
+  size_t end = ConditionEnd(w, t, bad);
+  if (bad) return "expected timeout SECONDS (0 to 100000) at the end";
+  Words cond(w.begin(), w.begin() + long(end));
+  if (cond.size() <= k) return "expected a condition to wait for";
+  return CheckCondition(cond, k);
+}
+
+std::string CheckWait(const Words& w) {
+  size_t n = w.size() - 1;
+  if (n == 1) return Number(w, 1, false);
+  if (n < 1 || w[1].text != "until") return "expected wait SECONDS or wait until CONDITION [timeout SECONDS]";
+  return CheckUntil(w, 2);
+}
+
+const Verb kVerbs[] = {
+    {"scene", 1, 1, "scene NAME", nullptr, &Session::Scene},
+    {"run", 1, 1, "run SECONDS", [](const Words& w) { return Number(w, 1, false); }, &Session::RunFor},
+    {"frames", 1, 1, "frames N", [](const Words& w) { return Number(w, 1, true); }, &Session::Frames},
+    {"timescale", 1, 1, "timescale VALUE", [](const Words& w) { return Number(w, 1, false); }, &Session::TimeScale},
+    {"click", 1, 1, "click PATH", nullptr, &Session::Click},
+    {"tap", 2, 2, "tap X Y",
+     [](const Words& w) -> std::string {
+       double d;
+       if (!ParseNumber(w[1].text, d) || !ParseNumber(w[2].text, d)) return "expected two numbers, tap X Y";
+       return "";
+     },
+     &Session::Tap},
+    {"button", 2, 2, "button NAME down|up|tap", &CheckPress, &Session::PressWord},
+    {"key", 2, 2, "key NAME down|up|tap", &CheckPress, &Session::PressWord},
+    {"axis", 2, 2, "axis NAME VALUE",
+     [](const Words& w) -> std::string {
+       double d;
+       if (!ParseNumber(w[2].text, d)) return "expected a number, got " + Quote(w[2].text);
+       return "";
+     },
+     &Session::Axis},
+    {"screenshot", 1, 1, "screenshot FILE.png", nullptr, &Session::Screenshot},
+    {"call", 1, 2, "call TARGET.OPERATION [ARG]", [](const Words& w) { return CheckTarget(w[1].text, true); }, &Session::Call},
+    {"set", 2, 2, "set TARGET.FIELD VALUE", [](const Words& w) { return CheckTarget(w[1].text, false); }, &Session::Set},
+    {"pref", 0, kAnyCount, nullptr, &CheckPref, &Session::Pref},
+    {"log", 1, 1, "log \"TEXT\"", nullptr, &Session::LogLine},
+    {"print", 1, 1, "print TARGET.FIELD", [](const Words& w) { return CheckTarget(w[1].text, false); }, &Session::PrintField},
+    {"expect", 0, kAnyCount, nullptr, [](const Words& w) { return CheckCondition(w, 1); }, &Session::Expect},
+    {"wait", 0, kAnyCount, nullptr, &CheckWait, &Session::Wait},
+    {"rununtil", 0, kAnyCount, nullptr, [](const Words& w) { return CheckUntil(w, 1); }, &Session::RunUntil},
+};
+
+const Verb* FindVerb(std::string_view name) {
+  for (const Verb& v : kVerbs)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+std::string CheckCommand(const Command& c) {
+  const Verb* v = FindVerb(c.words[0].text);
+  if (!v) return "unknown command " + Quote(c.words[0].text);
+  size_t n = c.words.size() - 1;
+  if (n < v->minArgs || n > v->maxArgs) return std::string("expected ") + v->form;
+  return v->check ? v->check(c.words) : "";
+}
+}  // namespace
 
 Runner::Runner(World& world, RunnerOptions options) : world_(world), options_(options) {
   if (!(options_.dt > 0)) options_.dt = 1.0f / 60.0f;
@@ -1098,103 +1237,19 @@ void Runner::Advance(int frames) {
 }
 
 std::string Runner::Execute(const Command& c) {
-  Impl impl{*this};
-  const auto& w = c.words;
-  const std::string& v = w[0].text;
-  std::string err;
-  double d = 0;
   CollectLog();
+  const auto& w = c.words;
+  if (w.empty()) return "an empty command";
   if (const Extra* e = ExtraFor(w)) {
     if (!e->run) return "";
-    err = e->run(Texts(w));
+    std::string err = e->run(Texts(w));
     if (err.empty() && e->prefix[0] == "expect") ++checks_;
     return err;
   }
-  if (v == "scene") return impl.LoadScene(w[1].text);
-  if (v == "run" || (v == "wait" && w.size() == 2)) {
-    ParseNumber(w[1].text, d);
-    Advance(int(std::ceil(d / options_.dt - 1e-6)));
-    return "";
-  }
-  if (v == "frames") {
-    ParseNumber(w[1].text, d);
-    Advance(int(d));
-    return "";
-  }
-  if (v == "click") {
-    GameObject* g = impl.FindObject(w[1].text, err);
-    if (!g) return err;
-    if (!g->activeInHierarchy()) return Quote(w[1].text) + " is not active, so it cannot be clicked";
-    auto& hook = automation::Hooks().clickButton;
-    if (!hook) return "no interface module in this build to click buttons";
-    return hook(*g);
-  }
-  if (v == "tap") {
-    auto& hook = automation::Hooks().tap;
-    if (!hook) return "no input module in this build to tap the screen";
-    double x = 0, y = 0;
-    ParseNumber(w[1].text, x);
-    ParseNumber(w[2].text, y);
-    return hook(float(x), float(y));
-  }
-  if (v == "button" || v == "key") return impl.Press(v, w[1].text, w[2].text);
-  if (v == "axis") {
-    auto& hook = automation::Hooks().axis;
-    if (!hook) return "no input module in this build to hold an axis";
-    ParseNumber(w[2].text, d);
-    return hook(w[1].text, float(d));
-  }
-  if (v == "call") return impl.Call(w);
-  if (v == "set") {
-    Impl::Field f;
-    err = impl.ResolveField(w[1].text, f);
-    if (!err.empty()) return err;
-    err = impl.Write(f, w[2]);
-    return err.empty() ? "" : "cannot set " + w[1].text + ": " + err;
-  }
-  if (v == "pref") return impl.Pref(w);
-  if (v == "timescale") {
-    ParseNumber(w[1].text, d);
-    Time::timeScale = float(d);
-    return "";
-  }
-  if (v == "log") {
-    Log(w[1].text);
-    return "";
-  }
-  if (v == "print") return impl.Print(w[1].text);
-  if (v == "screenshot") {
-    auto& hook = automation::Hooks().screenshot;
-    if (!hook) return "this build has no renderer to take a screenshot (run with a window, or build engine/render)";
-    return hook(w[1].text);
-  }
-  if (v == "expect") {
-    Outcome o = impl.Evaluate(w, 1);
-    if (o.pass) {
-      ++checks_;
-      return "";
-    }
-    return "expected: " + o.expected + "\n  found:    " + o.found;
-  }
-  // wait until / rununtil
-  double timeout = 10;
-  bool bad = false;
-  size_t end = ConditionEnd(w, timeout, bad);
-  std::vector<Token> cond(w.begin(), w.begin() + long(end));
-  size_t k = v == "wait" ? 2 : 1;
-  int limit = int(std::ceil(timeout / options_.dt - 1e-6));
-  Outcome o = impl.Evaluate(cond, k);
-  for (int i = 0; !o.pass && i < limit; ++i) {
-    Advance(1);
-    o = impl.Evaluate(cond, k);
-  }
-  if (o.pass) {
-    ++checks_;
-    return "";
-  }
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%g", timeout);
-  return "waited " + std::string(secs) + " s for: " + o.expected + "\n  found:    " + o.found;
+  const Verb* verb = FindVerb(w[0].text);
+  if (!verb) return "unknown command " + Quote(w[0].text);
+  Session session{*this};
+  return (session.*verb->run)(w);
 }
 
 int Runner::Run(const Script& script) {

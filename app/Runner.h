@@ -45,6 +45,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
 using ExtraCommandFn = std::function<std::string(const std::vector<std::string>& words)>;
 void AddCommand(const std::string& prefix, ExtraCommandFn check, ExtraCommandFn run);
 
+struct Session;
+
 struct RunnerOptions {
   float dt = 1.0f / 60.0f;  // the fixed frame time
 };
@@ -66,10 +68,10 @@ class Runner {
 
   // Single steps, for the app and tests: advance frames, or run one command ("" when it passed).
   void Advance(int frames);
+  // A command that passed its checks (ParseScript checks every line).
   std::string Execute(const Command& command);
 
  private:
-  struct Impl;
   World& world_;
   RunnerOptions options_;
   std::string failure_;
@@ -79,7 +81,7 @@ class Runner {
   std::vector<std::string> log_;
   content::LoadResult lastLoad_;
   void CollectLog();
-  friend struct Impl;
+  friend struct Session;
 };
 
 }  // namespace vz::runner

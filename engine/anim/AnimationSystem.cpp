@@ -4,7 +4,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationAssets.h"
 #include "engine/anim/Animator.h"
-#include "engine/content/Modules.h"
+#include "engine/core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Modules.h"
+#include "engine/core/Modules.h"
 #include "engine/core/Time.h"
 
 namespace vz {

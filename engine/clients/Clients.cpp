@@ -1,7 +1,7 @@
 // The clients' world system: notifications, clocks and the ad overlay.
 #include "engine/clients/Clients.h"
 
-#include "engine/content/Modules.h"
+#include "engine/core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
-#include "engine/reflect/Type.h"
+#include "engine/core/TypeInfo.h"
 
 namespace vz {
 

@@ -1,14 +1,21 @@
 // GameObject: activity, components, messages, finding.
 #include "engine/core/GameObject.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace vz {
 
-VZ_REFLECT(Transform) {}
+// Content names the transform like any component; it has no registered fields (the runner and the
+// loader know its properties), so it is registered here without a registration block.
+[[maybe_unused]] static const bool kTransformRegistered = [] {
+  TypeInfo& t = TypeOf<Transform>();
+  t.name = "Transform";
+  t.registered = true;
+  TypeRegistry::Add(&t);
+  return true;
+}();
 
 namespace {
 GameObject* FirstActive(std::vector<GameObject*> v, const World& w) {
@@ -44,7 +51,7 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string n, Transform* parent) {
   World* w = World::Current();
-  assert(w && "GameObject::Create needs a World");
+  if (!VZ_ASSERT(w, "GameObject::Create needs a World")) return nullptr;
   auto* go = new GameObject(w, std::move(n), false);
   go->activeInHierarchy_ = true;
   w->Adopt(go);

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Codec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace vz {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine/core/GameSettings.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace vz {
@@ -16,20 +18,22 @@ std::array<std::string, Layers::kCount>& Names() {
 void Layers::ResetNames() {
   auto& n = Names();
   for (auto& s : n) s.clear();
-  // The fixed layers every scene may use.
+  // The engine's own layers, then the game's.
   n[0] = "Default";
   n[1] = "TransparentFX";
   n[2] = "Ignore Raycast";
   n[4] = "Water";
   n[5] = "UI";
-  n[8] = "Building";
-  n[9] = "Player";
-  n[10] = "Enemy";
-  n[11] = "Ground";
-  n[12] = "Vehicle";
-  n[13] = "Minimap";
-  n[14] = "Trigger";
-  n[15] = "Ally";
+  for (const auto& [layer, name] : GameSettings::Current().layers) {
+    // The game's settings are code, not content: a wrong layer there is a programmer's mistake.
+    if (!VZ_ASSERT(layer >= 0 && layer < kCount, "game settings: layer ", layer, " (\"", name,
+                   "\") is not one of 0 to 31; left out"))
+      continue;
+    if (!VZ_ASSERT(n[size_t(layer)].empty() || n[size_t(layer)] == name, "game settings: layer ", layer, " is the engine's \"",
+                   n[size_t(layer)], "\"; \"", name, "\" left out"))
+      continue;
+    n[size_t(layer)] = name;
+  }
 }
 
 int Layers::NameToLayer(std::string_view name) {

@@ -2,10 +2,11 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 
+#include "engine/core/GameSettings.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
@@ -31,13 +32,13 @@ void AsyncOperation::SetAllowSceneActivation(bool allow) {
 bool AsyncOperation::allowSceneActivation() const { return state_ && state_->allow; }
 
 World::World(WorldOptions options) : scheduler_(std::make_unique<Scheduler>()) {
-  assert(!current_ && "one World at a time");
+  VZ_ASSERT(!current_, "one World at a time");
   current_ = this;
   Time::Reset();
   Layers::ResetNames();
   Random::InitState(options.seed);
   TypeRegistry::ResetStatics();
-  sceneList_ = {"MainMenu", "InAppPurchase", "MainScene", "CrazyLevelScene", "Loading"};
+  sceneList_ = GameSettings::Current().scenes;
 }
 
 World::~World() {
@@ -418,10 +419,9 @@ void World::Destroy(Object* o, float delay) {
     if (go->destroying_) return;
     go->destroying_ = true;
   } else if (auto* c = dynamic_cast<Component*>(o)) {
-    if (dynamic_cast<Transform*>(c)) {
-      LogError("Destroying the transform component is not allowed; destroy the object (", c->name(), ")");
+    if (!VZ_ASSERT(!dynamic_cast<Transform*>(c), "destroying the transform component is not allowed; destroy the object (",
+                   c->name(), ")"))
       return;
-    }
     if (c->destroying_) return;
     c->destroying_ = true;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameSettings.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 
@@ -26,7 +27,7 @@ class FollowCameraC : public Component {
   float distance = 6.5f;           // camera distance behind the pivot
   float minDistance = 0.8f;
   float collisionRadius = 0.3f;
-  std::vector<std::string> collisionLayers = {"Building", "Ground", "Vehicle"};
+  std::vector<std::string> collisionLayers = GameSettings::Current().cameraBlockingLayers;
   float followSharpness = 14;  // per second: how fast the rig catches up with the target
   bool followHeading = true;
   float headingSharpness = 2.0f;  // per second

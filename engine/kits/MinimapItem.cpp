@@ -127,7 +127,7 @@ void MinimapItem::Match() {
   if (mine.size() <= 4 || mine.compare(mine.size() - 4, 4, "Mark") != 0) return;
   std::string wanted = mine.substr(0, mine.size() - 4);
   for (GameObject* go : Named(wanted)) {
-    if (!go->activeInHierarchy() || !go->CompareTag("Enemy")) continue;
+    if (!go->activeInHierarchy() || !go->CompareTag(enemyTag)) continue;
     bool shown = false;
     for (const Ref<MinimapItem>& other : Live())
       if (other && other.get() != this && !other->removed_ && other->Marked() == go) shown = true;
@@ -220,6 +220,7 @@ VZ_REFLECT(MinimapItem) {
   VZ_FIELD(height);
   VZ_FIELD(rotateWithTarget);
   VZ_FIELD(mapLayer);
+  VZ_FIELD(enemyTag);
   t.Op("DestroyItem", &MinimapItem::DestroyItem);
 }
 

@@ -3,12 +3,13 @@
 // On the marked object itself (food, destinations, cars) it marks its own object. On a separate marker
 // object (`markSelf` false, named "<Name>Mark" and tagged "Mark") it waits for a target: the character
 // status gives each enemy a free marker of its name as it starts, and a waiting marker also takes an
-// active enemy called <Name> that no other marker shows; two markers on one object keep only the first.
+// active enemy (tagged `enemyTag`) called <Name> that no other marker shows; two markers on one object keep only the first.
 // The icon goes when its object does, hides while the object is inactive, and is removed for good by
 // DestroyItem(true).
 #pragma once
 #include <string>
 
+#include "engine/core/GameSettings.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderTypes.h"
 
@@ -23,7 +24,8 @@ class MinimapItem : public Component {
   float size = 0.07f;              // share of the map's height, so an icon reads the same at every zoom
   float height = 8;                // metres above the object, under the map camera (10 above the hero)
   bool rotateWithTarget = false;
-  std::string mapLayer = "Minimap";
+  std::string mapLayer = GameSettings::Current().mapLayer;
+  std::string enemyTag = GameSettings::Current().enemyTag;  // what a waiting marker takes
 
   // Removes the marker: the icon at once; with destroyObject, a separate marker object (markSelf
   // false) goes as well. The marked object itself always stays.

@@ -8,7 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace vz {
 
@@ -41,7 +41,7 @@ struct CollisionFlags {
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
-// The layers a query looks at: a LayerMask (LayerMask::GetMask({"Ground", "Building"})) or its bits.
+// The layers a query looks at: a LayerMask (LayerMask::GetMask({NAME, ...})) or its bits.
 struct QueryMask {
   uint32_t value;
   QueryMask(uint32_t v) : value(v) {}         // NOLINT: bits or a LayerMask, as callers have them

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/content/Modules.h"
+#include "engine/core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"

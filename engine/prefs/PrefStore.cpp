@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,14 @@ namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
 constexpr const char* kMemoryOnly = "progress this session is kept in memory only";
+// Opening may wait for another program's lock; a write during play may not hold a frame up, so a
+// locked file makes it wait in memory instead. At exit the last changes get a longer, bounded wait.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kPlayBusyMs = 3;
+constexpr int kExitBusyMs = 1500;
+// The write-ahead journal is folded back into the file every 64 pages and cut back to 256 KiB, so it
+// cannot fill a nearly full disk.
+constexpr const char* kJournalBounds = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 262144;";
 
 // ---- state and helpers ----
 
@@ -47,10 +56,11 @@ struct Store {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
-  // Keys whose last change did not reach the file (disk full); written again with the next change.
+  // Keys whose last change did not reach the file (disk full, locked); written again as soon as it can.
   std::set<std::string, std::less<>> pending;
   bool pendingWipe = false;
   bool failureLogged = false;
+  std::chrono::steady_clock::time_point nextRetry{};
 
   ~Store() { CloseDb(); }
   void CloseDb() {
@@ -136,7 +146,7 @@ Attempt TryOpen(Store& s, const std::string& path) {
   };
   if (rc != SQLITE_OK) return fail(Classify(rc, db, path));
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, kOpenBusyMs);
   if (sqlite3_db_readonly(db, "main") == 1) return fail({Outcome::ReadOnly, "the file is write-protected"});
 
   {
@@ -225,7 +235,9 @@ Attempt TryOpen(Store& s, const std::string& path) {
     if (mode != "wal") LogWarning("Saved progress: ", path, " cannot use a write-ahead journal; using ", mode);
   }
   rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kJournalBounds, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(Classify(rc, db, path));
+  sqlite3_busy_timeout(db, kPlayBusyMs);
   return {};
 }
 
@@ -316,6 +328,42 @@ void LoadReadOnly(Store& s, const std::string& path) {
   }
 }
 
+// Reads whatever rows of a damaged store can still be read: forwards until the damage, then backwards
+// from the end, so only the rows on damaged pages are lost.
+std::vector<std::pair<std::string, Value>> ReadableRows(const std::string& path) {
+  std::vector<std::pair<std::string, Value>> out;
+  std::set<std::string, std::less<>> seen;
+  sqlite3* db = nullptr;
+  std::string name = UriFor(path) + "?immutable=1";
+  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    for (const char* sql : {"SELECT key, value FROM prefs ORDER BY key", "SELECT key, value FROM prefs ORDER BY key DESC"}) {
+      Statement rows(db, sql);
+      if (rows.rc != SQLITE_OK) break;
+      while (sqlite3_step(rows.st) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(rows.st, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(rows.st, 0)));
+        if (seen.count(key)) continue;
+        Value v;
+        if (sqlite3_column_type(rows.st, 1) == SQLITE_INTEGER) {
+          std::int64_t n = sqlite3_column_int64(rows.st, 1);
+          if (n < INT32_MIN || n > INT32_MAX) continue;
+          v.i = int(n);
+        } else if (sqlite3_column_type(rows.st, 1) == SQLITE_TEXT) {
+          v.isInt = false;
+          v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 1)), size_t(sqlite3_column_bytes(rows.st, 1)));
+        } else {
+          continue;
+        }
+        seen.insert(key);
+        out.emplace_back(std::move(key), std::move(v));
+      }
+    }
+  }
+  sqlite3_close_v2(db);
+  return out;
+}
+
 // ---- writing ----
 
 bool StepWrite(sqlite3_stmt* st, int& rc) {
@@ -338,11 +386,18 @@ bool WriteKey(Store& s, std::string_view key, int& rc) {
   return StepWrite(st, rc);
 }
 
+bool IsLocked(int rc) { return Primary(rc) == SQLITE_BUSY || Primary(rc) == SQLITE_LOCKED; }
+
 void ReportFailure(Store& s, int rc) {
+  s.nextRetry = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   if (s.failureLogged) return;
   s.failureLogged = true;
-  LogError("Saved progress: cannot write to ", s.path, " (", sqlite3_errstr(rc),
-           "); changes are kept in memory and written with the next change");
+  if (IsLocked(rc))
+    LogWarning("Saved progress: ", s.path,
+               " is locked by another program; changes are kept in memory and written when it is free");
+  else
+    LogError("Saved progress: cannot write to ", s.path, " (", sqlite3_errstr(rc),
+             "); changes are kept in memory and written as soon as it can");
 }
 
 // Writes every change that failed before, and the latest one, in one transaction.
@@ -414,6 +469,16 @@ bool PrefStore::Open(const std::string& path) {
     }
     LogWarning("Saved progress: ", path, " is damaged (", a.reason, "); moved it to ", aside, " and started a fresh store");
     a = TryOpen(s, path);
+    if (a.outcome == Outcome::Ok) {
+      auto rows = ReadableRows(aside);
+      for (auto& [key, v] : rows) {
+        s.pending.insert(key);
+        s.values.insert_or_assign(key, std::move(v));
+      }
+      if (!rows.empty()) FlushPending(s);
+      Log("Saved progress: recovered ", rows.size(), " value", rows.size() == 1 ? "" : "s", " from the damaged file",
+          rows.empty() ? " (none could be read)" : "");
+    }
   }
   switch (a.outcome) {
     case Outcome::Ok:
@@ -439,9 +504,11 @@ void PrefStore::OpenInMemory() { Close(); }
 
 void PrefStore::Close() {
   Store& s = S();
+  if (s.db && (!s.pending.empty() || s.pendingWipe)) sqlite3_busy_timeout(s.db, kExitBusyMs);
   if (s.db && (!s.pending.empty() || s.pendingWipe) && !FlushPending(s))
     LogError("Saved progress: ", s.pending.size() + (s.pendingWipe ? 1 : 0), " changes could not be written to ", s.path,
              " and are lost");
+  if (s.db) sqlite3_exec(s.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   s.CloseDb();
   s.values.clear();
   s.pending.clear();
@@ -512,6 +579,18 @@ bool PrefStore::HasKey(std::string_view key) {
   return values.find(key) != values.end();
 }
 
+bool PrefStore::HoldsText(std::string_view key) {
+  const auto& values = S().values;
+  auto it = values.find(key);
+  return it != values.end() && !it->second.isInt;
+}
+
+bool PrefStore::HoldsInt(std::string_view key) {
+  const auto& values = S().values;
+  auto it = values.find(key);
+  return it != values.end() && it->second.isInt;
+}
+
 void PrefStore::DeleteKey(std::string_view key) {
   Store& s = S();
   auto it = s.values.find(key);
@@ -543,6 +622,15 @@ std::vector<std::string> PrefStore::Keys() {
   std::sort(keys.begin(), keys.end());
   return keys;
 }
+
+bool PrefStore::RetryPending() {
+  Store& s = S();
+  if (!s.db || (s.pending.empty() && !s.pendingWipe)) return true;
+  if (std::chrono::steady_clock::now() < s.nextRetry) return false;
+  return FlushPending(s);
+}
+
+bool PrefStore::HasPendingWrites() { return !S().pending.empty() || S().pendingWipe; }
 
 bool PrefStore::IsPersistent() { return S().db != nullptr; }
 

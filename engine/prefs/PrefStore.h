@@ -5,9 +5,11 @@
 // Values are signed 32-bit integers or texts; a key keeps the type of its first write until it is
 // deleted. Every write is committed (WAL journal, synchronous FULL) before the call returns, and
 // reads are answered from memory. A damaged file is renamed to "<file>.damaged-YYYYMMDD-HHMMSS"
-// (with its -wal file) and play goes on with a fresh store; a read-only place or a failed write
-// keeps play going in memory. Every problem is one log line; nothing is ever silently overwritten.
-// Until Open is called the store lives in memory. It is used from the main thread only.
+// (with its -wal file) and play goes on with a fresh store holding every row that could still be
+// read from it; a read-only place keeps play going in memory. A write that fails (a full disk) or
+// would wait on another program's lock is kept in memory and written later, never holding a frame
+// up for more than a few milliseconds; Close gives the last ones a bounded wait. Every problem is one log line; nothing is ever
+// silently overwritten. Until Open is called the store lives in memory. It is used from the main thread only.
 #pragma once
 #include <string>
 #include <string_view>
@@ -37,10 +39,17 @@ class PrefStore {
   // Refused (logged, nothing changes) when the key holds an integer.
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
+  // What a present key holds; both false for an absent key.
+  static bool HoldsText(std::string_view key);
+  static bool HoldsInt(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   // Every key, sorted.
   static std::vector<std::string> Keys();
+  // Writes changes that could not be written before (a locked file, a full disk); the engine calls it
+  // every frame, and it tries at most four times a second. True when nothing waits any more.
+  static bool RetryPending();
+  static bool HasPendingWrites();
   // False while values live in memory only (OpenInMemory, or a file that could not be used).
   static bool IsPersistent();
   // The file given to the last Open, even when it fell back to memory; "" after OpenInMemory or Close.

@@ -1,6 +1,6 @@
 // Camera: a perspective or orthographic view of the scene into a pixel rectangle of the screen.
 #pragma once
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 

@@ -1,11 +1,3 @@
-// The one place that includes OpenGL: desktop GL 3.3 core here, GLES 3.0 on Android.
+// Kept so older includes still build: the GL headers live in engine/gl.
 #pragma once
-#if defined(__ANDROID__)
-#include <GLES3/gl3.h>
-#else
-#ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
-#endif
+#include "engine/gl/GL.h"

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
-#include "engine/render/GlProgram.h"
+#include "engine/gl/GL.h"
+#include "engine/gl/GlProgram.h"
 
 namespace vz::gfx {
 namespace {

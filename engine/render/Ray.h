@@ -1,13 +1,3 @@
-// A ray: an origin and a unit direction (camera picking, aiming, physics queries).
+// Kept so older includes still build: the ray is core maths (engine/core/Ray.h).
 #pragma once
-#include "engine/core/Math.h"
-
-namespace vz {
-
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
-}  // namespace vz
+#include "engine/core/Ray.h"

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 
 namespace vz::gfx {
 

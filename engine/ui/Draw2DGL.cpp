@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
-#include "engine/render/GlProgram.h"
+#include "engine/gl/GL.h"
+#include "engine/gl/GlProgram.h"
 #include "engine/ui/Draw2D.h"
 
 namespace vz::ui {
@@ -159,6 +159,7 @@ bool Draw2D::InitGL() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+  fonts_->EnableBitmaps();
   glGenTextures(1, &g->font);
   glBindTexture(GL_TEXTURE_2D, g->font);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,

@@ -100,54 +100,76 @@ FontFace::FontFace(std::vector<uint8_t> ttf, GlyphAtlas* atlas, std::string name
 
 FontFace::~FontFace() = default;
 
-Glyph FontFace::Bake(uint32_t cp) {
+Glyph FontFace::Measure(uint32_t cp) {
   Glyph g;
   int index = stbtt_FindGlyphIndex(&impl_->info, int(cp));
   if (index == 0 && cp != 0xFFFD && cp != '?') {
     // Copied, not re-baked, so missing characters share one bitmap.
-    Glyph fallback = Get(stbtt_FindGlyphIndex(&impl_->info, 0xFFFD) ? 0xFFFD : '?');
-    return fallback;
+    return Get(stbtt_FindGlyphIndex(&impl_->info, 0xFFFD) ? 0xFFFD : '?');
   }
   g.index = uint32_t(index);
   int adv, lsb;
   stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
   g.advance = adv * impl_->scale;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* bmp =
-      stbtt_GetGlyphSDF(&impl_->info, impl_->scale, index, kPadding, uint8_t(kOnEdge), kDistScale, &w, &h, &xoff, &yoff);
-  if (bmp && w > 0 && h > 0) {
-    int x, y;
-    if (atlas_->Place(w, h, x, y)) {
-      atlas_->Write(x, y, w, h, bmp);
-      const float inv = 1.0f / GlyphAtlas::kSize;
-      g.x0 = float(xoff);
-      g.y0 = float(yoff);
-      g.x1 = float(xoff + w);
-      g.y1 = float(yoff + h);
-      g.u0 = x * inv;
-      g.v0 = y * inv;
-      g.u1 = (x + w) * inv;
-      g.v1 = (y + h) * inv;
-      g.hasBitmap = true;
-    } else {
-      LogOnce("ui.glyphatlas.full", "Glyph atlas is full; some characters will not show");
-    }
+  // The box the distance field will have: the ink's box grown by the padding.
+  int ix0, iy0, ix1, iy1;
+  stbtt_GetGlyphBitmapBoxSubpixel(&impl_->info, index, impl_->scale, impl_->scale, 0, 0, &ix0, &iy0, &ix1, &iy1);
+  if (ix0 != ix1 && iy0 != iy1) {
+    g.x0 = float(ix0 - kPadding);
+    g.y0 = float(iy0 - kPadding);
+    g.x1 = float(ix1 + kPadding);
+    g.y1 = float(iy1 + kPadding);
+    g.hasBitmap = true;
   }
-  if (bmp) stbtt_FreeSDF(bmp, nullptr);
   return g;
 }
 
+void FontFace::Bake(Glyph& g) {
+  g.baked = true;
+  if (!g.hasBitmap) return;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bmp =
+      stbtt_GetGlyphSDF(&impl_->info, impl_->scale, int(g.index), kPadding, uint8_t(kOnEdge), kDistScale, &w, &h, &xoff, &yoff);
+  ++GlyphAtlas::bakeCount_;
+  int x, y;
+  if (bmp && w > 0 && h > 0 && atlas_->Place(w, h, x, y)) {
+    atlas_->Write(x, y, w, h, bmp);
+    const float inv = 1.0f / GlyphAtlas::kSize;
+    g.x0 = float(xoff);
+    g.y0 = float(yoff);
+    g.x1 = float(xoff + w);
+    g.y1 = float(yoff + h);
+    g.u0 = x * inv;
+    g.v0 = y * inv;
+    g.u1 = (x + w) * inv;
+    g.v1 = (y + h) * inv;
+  } else {
+    g.hasBitmap = false;
+    if (bmp) LogOnce("ui.glyphatlas.full", "Glyph atlas is full; some characters will not show");
+  }
+  if (bmp) stbtt_FreeSDF(bmp, nullptr);
+}
+
 const Glyph& FontFace::Get(uint32_t cp) {
+  Glyph* g;
   if (cp < 128) {
     if (!asciiReady_[cp]) {
-      ascii_[cp] = Bake(cp);
+      ascii_[cp] = Measure(cp);
       asciiReady_[cp] = true;
     }
-    return ascii_[cp];
+    g = &ascii_[cp];
+  } else {
+    auto it = other_.find(cp);
+    if (it == other_.end()) it = other_.emplace(cp, Measure(cp)).first;
+    g = &it->second;
   }
-  auto it = other_.find(cp);
-  if (it != other_.end()) return it->second;
-  return other_.emplace(cp, Bake(cp)).first->second;
+  if (!g->baked && atlas_->bitmaps()) {
+    // A stand-in for a missing character shares the stand-in's bitmap.
+    int own = stbtt_FindGlyphIndex(&impl_->info, int(cp));
+    if (own == 0 && cp != 0xFFFD && cp != '?') *g = Get(stbtt_FindGlyphIndex(&impl_->info, 0xFFFD) ? 0xFFFD : '?');
+    else Bake(*g);
+  }
+  return *g;
 }
 
 float FontFace::Kern(uint32_t a, uint32_t b) {
@@ -220,7 +242,12 @@ void FontSet::Load(const std::string& regularPath, const std::string& boldPath) 
     if (!bold_->ok()) bold_.reset();
   }
   if (!bold_) LogWarning("Bold interface font not found; bold texts use the regular face");
-  // Printable ASCII up front so the first frames do not re-upload the atlas glyph by glyph.
+}
+
+void FontSet::EnableBitmaps() {
+  if (atlas_.bitmaps()) return;
+  atlas_.EnableBitmaps();
+  if (!regular_) return;
   for (uint32_t c = 32; c < 127; ++c) {
     regular_->Get(c);
     if (bold_) bold_->Get(c);

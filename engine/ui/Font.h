@@ -15,8 +15,9 @@ struct Glyph {
   float advance = 0;     // pen advance
   float x0 = 0, y0 = 0;  // bitmap box relative to the pen on the baseline, y down
   float x1 = 0, y1 = 0;
-  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas texture coordinates
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas texture coordinates, once baked
   bool hasBitmap = false;                // false for blanks (space) and for glyphs the atlas had no room for
+  bool baked = false;                    // its distances are in the atlas (only once something draws)
 };
 
 // Single-channel atlas of signed distances: 0.5 on the outline, larger inside.
@@ -30,8 +31,17 @@ class GlyphAtlas {
   // Finds room for a w x h bitmap; false when full.
   bool Place(int w, int h, int& x, int& y);
   void Write(int x, int y, int w, int h, const uint8_t* src);
+  // Until this is called, glyphs get their measures only: a headless run lays texts out and never
+  // draws them. Called by the interface's drawing when it starts.
+  void EnableBitmaps() { bitmaps_ = true; }
+  bool bitmaps() const { return bitmaps_; }
+  // Glyph distance fields this process computed (0 on a headless run).
+  static int BakeCount() { return bakeCount_; }
 
  private:
+  friend class FontFace;
+  bool bitmaps_ = false;
+  static inline int bakeCount_ = 0;
   std::vector<uint8_t> pixels_;
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
   uint64_t version_ = 1;
@@ -50,7 +60,8 @@ class FontFace {
   bool ok() const { return ok_; }
   const std::string& name() const { return name_; }
 
-  // The glyph for a code point, baked on first use; U+FFFD or '?' stand in for missing ones.
+  // The glyph for a code point, measured on first use and baked once the atlas takes bitmaps; U+FFFD or
+  // '?' stand in for missing ones.
   const Glyph& Get(uint32_t codepoint);
   float Kern(uint32_t leftIndex, uint32_t rightIndex);
 
@@ -70,7 +81,8 @@ class FontFace {
   bool asciiReady_[128] = {};
   std::unordered_map<uint32_t, Glyph> other_;
   std::unordered_map<uint64_t, float> kern_;
-  Glyph Bake(uint32_t codepoint);
+  Glyph Measure(uint32_t codepoint);
+  void Bake(Glyph& g);
 };
 
 // The two faces the interface uses. Built once per process; stays usable without any font file
@@ -85,6 +97,9 @@ class FontSet {
   // The face to draw with, or nullptr when no font could be loaded.
   FontFace* Face(bool bold);
   GlyphAtlas& atlas() { return atlas_; }
+  // Starts baking glyph bitmaps, printable ASCII at once so the first frames do not re-upload the atlas
+  // glyph by glyph. The interface calls it when it starts drawing.
+  void EnableBitmaps();
 
   // Where the interface looks for a font file by name, in order: $VZ_FONT_DIR, fonts/ in the game's
   // content folders, then the system's DejaVu folders. Empty when none has it.

@@ -778,7 +778,6 @@ struct PictureBuilder {
     while (h < needed) h *= 2;
     pics.width_ = kAtlasWidth;
     pics.height_ = h;
-    pics.pixels_.assign(size_t(kAtlasWidth) * h * 4, 0);
 
     auto add = [&](const std::string& name, int px, int py, int size, float border) {
       Sprite s;
@@ -795,13 +794,24 @@ struct PictureBuilder {
       pics.byName_[name] = pics.sprites_.size();
       pics.sprites_.push_back(s);
     };
+    for (const Place& p : places) add(p.r->name, p.x, p.y, p.r->size, p.r->border);
+    add("white", wx, wy, kWhiteSize, 0);
+    pics.whiteIndex_ = pics.sprites_.size() - 1;
+  }
+
+  // The pixels, painted only when something asks for them: a headless run places pictures but never
+  // shows them.
+  static void Paint(const Pictures& pics, std::vector<uint8_t>& pixels) {
+    pixels.assign(size_t(pics.width_) * pics.height_ * 4, 0);
+    std::vector<std::pair<const Recipe*, const Sprite*>> jobs;
+    for (const Recipe& r : kRecipes) jobs.emplace_back(&r, pics.Find(r.name));
     // Pictures are independent and land in separate parts of the atlas, so they paint in parallel.
     std::atomic<size_t> next{0};
     auto worker = [&] {
-      for (size_t i; (i = next.fetch_add(1)) < places.size();) {
-        Painter painter(places[i].r->size);
-        places[i].r->paint(painter);
-        painter.Store(pics.pixels_, kAtlasWidth, places[i].x, places[i].y);
+      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        Painter painter(jobs[i].first->size);
+        jobs[i].first->paint(painter);
+        painter.Store(pixels, pics.width_, jobs[i].second->x, jobs[i].second->y);
       }
     };
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
@@ -809,14 +819,22 @@ struct PictureBuilder {
     for (unsigned t = 1; t < n; ++t) threads.emplace_back(worker);
     worker();
     for (auto& t : threads) t.join();
-    for (const Place& p : places) add(p.r->name, p.x, p.y, p.r->size, p.r->border);
-    for (int yy = 0; yy < kWhiteSize; ++yy)
-      for (int xx = 0; xx < kWhiteSize; ++xx)
-        for (int k = 0; k < 4; ++k) pics.pixels_[(size_t(wy + yy) * kAtlasWidth + wx + xx) * 4 + k] = 255;
-    add("white", wx, wy, kWhiteSize, 0);
-    pics.whiteIndex_ = pics.sprites_.size() - 1;
+    const Sprite& w = pics.White();
+    for (int yy = 0; yy < w.h; ++yy)
+      for (int xx = 0; xx < w.w; ++xx)
+        for (int k = 0; k < 4; ++k) pixels[(size_t(w.y + yy) * pics.width_ + w.x + xx) * 4 + k] = 255;
   }
 };
+
+const std::vector<uint8_t>& Pictures::pixels() const {
+  std::call_once(painted_, [this] {
+    PictureBuilder::Paint(*this, pixels_);
+    ++paintCount_;
+  });
+  return pixels_;
+}
+
+int Pictures::PaintCount() { return paintCount_; }
 
 Pictures::Pictures() { PictureBuilder::Build(*this); }
 

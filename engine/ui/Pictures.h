@@ -1,6 +1,8 @@
-// The interface picture atlas: icons, buttons, panels and frames, painted by code at start-up.
+// The interface picture atlas: icons, buttons, panels and frames, painted by code when first shown.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,7 +19,8 @@ struct Sprite {
   bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
 
-// RGBA8, premultiplied alpha, rows top to bottom. Built once per process on first use.
+// RGBA8, premultiplied alpha, rows top to bottom. The places are laid out once per process on first use;
+// the pixels are painted the first time they are asked for (a headless run never asks).
 class Pictures {
  public:
   static const Pictures& Shared();
@@ -31,13 +34,18 @@ class Pictures {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Paints the atlas on the first call.
+  const std::vector<uint8_t>& pixels() const;
+  // How often this process painted an atlas (0 on a headless run).
+  static int PaintCount();
 
-  Pictures();  // paints everything; prefer Shared()
+  Pictures();  // lays the pictures out; prefer Shared()
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::once_flag painted_;
+  static inline std::atomic<int> paintCount_{0};
   std::vector<Sprite> sprites_;
   std::unordered_map<std::string, size_t> byName_;
   size_t whiteIndex_ = 0;

@@ -23,10 +23,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
+#include "game/hud/HudLinks.h"
 
 using vz::Time;
 
@@ -365,8 +365,8 @@ void HeroBotC::Update() {
 
   // Tutorial pages: read each for a moment, try the control it teaches, then go on.
   if (playTutorial && q->tutorial) {
-    vz::Component* tut = vz::links::On(q->gameObject(), "Tutorials");
-    vz::GameObject* panel = vz::links::ObjectField(tut, "tutorialPanel");
+    vz::Component* tut = hudlinks::Tutorials.On(q->gameObject());
+    vz::GameObject* panel = hudlinks::Tutorials_tutorialPanel.Of(tut);
     if (panel && panel->activeInHierarchy()) {
       for (vz::Transform* page : panel->transform()->children()) {
         if (!page->gameObject()->activeSelf()) continue;

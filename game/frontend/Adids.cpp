@@ -1,6 +1,8 @@
 // The store identifier from the settings, checked before it becomes a link.
 #include "game/frontend/Adids.h"
 
+#include "game/base/StoreLink.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
@@ -9,25 +11,7 @@ std::string Adids::PACKAGE_NAME() { return vz::platform::Settings::Get("store.pa
 
 std::string Adids::StoreLink() { return "market://details?id=" + PACKAGE_NAME(); }
 
-bool Adids::IsValidPackageName(const std::string& name) {
-  // Dot-separated parts, each starting with a letter: what the store accepts as an identifier.
-  if (name.empty() || name.size() > 255) return false;
-  bool partStart = true;
-  int parts = 1;
-  for (char c : name) {
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    bool digit = c >= '0' && c <= '9';
-    if (c == '.') {
-      if (partStart) return false;
-      partStart = true;
-      ++parts;
-      continue;
-    }
-    if (partStart ? !letter : !(letter || digit || c == '_')) return false;
-    partStart = false;
-  }
-  return !partStart && parts >= 2;
-}
+bool Adids::IsValidPackageName(const std::string& name) { return storelink::IsStoreIdentifier(name); }
 
 bool Adids::OpenStorePage() {
   std::string id = PACKAGE_NAME();

@@ -15,11 +15,11 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "game/hero/BulletStatusC.h"
-#include "engine/reflect/Links.h"
 #include "game/hero/SpecialAttackC.h"
 #include "game/hero/StatusC.h"
-#include "game/missions/Manager.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/Manager.h"
+#include "game/base/MissionEvents.h"
+#include "game/base/EngineLinks.h"
 
 using vz::Time;
 
@@ -49,8 +49,10 @@ void AttackTriggerC::Awake() {
     st->useMecanim = useMecanim;
   }
   gameObject()->tag = "Player";
-  if (auto* m = GetComponent<Manager>()) questM = m->questManager();
-  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
+  MissionEvents* events = nullptr;
+  if (auto* m = GetComponent<Manager>()) events = m->questManager();
+  if (!events) events = MissionEvents::Find();
+  questM = events ? events->Controller() : nullptr;
   if (st) {
     str = st->addAtk;
     matk = st->addMatk;
@@ -74,7 +76,7 @@ void AttackTriggerC::Awake() {
   if (!useMecanim && hurt.name.empty() && legacy && legacy->State("hurt")) hurt = vz::Asset<vz::anim::Clip>("hurt");
   if (vz::GameObject* minimap = vz::GameObject::FindWithTag("Minimap"))
     for (const auto& comp : minimap->components())
-      if (comp->type().FindField("target")) vz::links::SetObjectField(comp.get(), "target", gameObject());
+      if (enginelinks::MinimapTarget.On(comp.get())) enginelinks::MinimapTarget.Set(comp.get(), gameObject());
 }
 
 void AttackTriggerC::OnDisable() {
@@ -140,12 +142,9 @@ void AttackTriggerC::Melee() {
 }
 
 void AttackTriggerC::TutorialStep() {
-  if (!tutorial || !questM || !questM->tutorial) return;
-  vz::Component* tut = vz::links::On(questM->gameObject(), "Tutorials");
-  int* progress = vz::links::IntField(tut, "progress");
-  if (!progress || *progress != 2) return;
-  tut->Invoke("tutorialOk", 2.0f);
-  tutorial = false;
+  MissionEvents* q = MissionEvents::Of(questM.get());
+  if (!tutorial || !q || !q->InTutorial()) return;
+  if (q->TutorialAttack()) tutorial = false;
 }
 
 void AttackTriggerC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) {

@@ -14,7 +14,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 
-class QuestManager;
 class StatusC;
 
 // Movement during a melee hit.
@@ -61,7 +60,7 @@ class AttackTriggerC : public vz::Component {
   int conCombo = 0;
   vz::Ref<vz::Transform> Maincam;
   vz::Ref<vz::GameObject> attackPointPrefab;
-  vz::Ref<QuestManager> questM;
+  vz::Ref<vz::Component> questM;  // the mission flow (MissionEvents)
   int str = 0, matk = 0;
   bool flinch = false;
   int skillEquip = 0;

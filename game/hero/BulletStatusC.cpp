@@ -6,9 +6,9 @@
 #include "engine/reflect/Reflect.h"
 #include "game/hero/DamagePopupC.h"
 #include "game/hero/EnemyHealthBarC.h"
-#include "engine/reflect/Links.h"
 #include "engine/kits/KitPhysics.h"
 #include "game/hero/StatusC.h"
+#include "game/hero/HeroLinks.h"
 
 namespace {
 int RangeOrLow(int lo, int hi) { return hi > lo ? vz::Random::Range(lo, hi) : lo; }
@@ -45,8 +45,8 @@ bool BulletStatusC::Contact(vz::GameObject* other) {
     if (shooter)
       if (auto* display = shooter->GetComponent<EnemyHealthBarC>())
         display->ShowTarget(target->name, status->health, status->maxHealth);
-    if (vz::Component* fire = vz::links::On(gameObject(), "CatchFireC"))
-      vz::links::Call(fire, "catchFire", vz::Arg::Object(target));
+    if (vz::Component* fire = herolinks::CatchFireC.On(gameObject()))
+      herolinks::CatchFireC_catchFire.Call(fire, vz::Arg::Object(target));
   }
   if (hitEffect) vz::Instantiate(hitEffect.get(), transform()->position(), transform()->rotation());
   if (flinch) {

@@ -47,6 +47,9 @@ void EnemyHealthBarC::OnGUI() {
 
 VZ_REFLECT(EnemyHealthBarC) {
   VZ_FIELD(showTime);
+  VZ_FIELD(targetName);
+  VZ_FIELD(targetHealth);
+  VZ_FIELD(targetMaxHealth);
   VZ_FIELD(remaining);
   t.Op("Hide", &EnemyHealthBarC::Hide);
 }

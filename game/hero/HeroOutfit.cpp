@@ -2,7 +2,6 @@
 #include "game/hero/HeroOutfit.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/Links.h"
 
 namespace herooutfit {
 
@@ -20,8 +19,8 @@ void ShowOne(const std::vector<vz::Ref<vz::GameObject>>& list, int index, std::s
   list[size_t(index)]->SetActive(true);
 }
 
-int LoadoutChoice(std::string_view field) {
-  int* v = vz::links::StaticInt("ChangeGadgets", field);
+int LoadoutChoice(const glink::Static<int>& choice) {
+  int* v = choice.Get();
   return v ? *v : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/base/Link.h"
 
 namespace herooutfit {
 
@@ -13,6 +14,6 @@ void HideAll(const std::vector<vz::Ref<vz::GameObject>>& list);
 // under `what`, so a stored choice from another build cannot crash the scene.
 void ShowOne(const std::vector<vz::Ref<vz::GameObject>>& list, int index, std::string_view what);
 // The loadout choice of this process (ChangeGadgets' class-wide field), 0 when that type is not built.
-int LoadoutChoice(std::string_view field);
+int LoadoutChoice(const glink::Static<int>& choice);
 
 }  // namespace herooutfit

@@ -2,7 +2,7 @@
 #include "game/hero/LockMouseC.h"
 
 #include "engine/reflect/Reflect.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 
 // The HUD keeps the capture wish, so its windows and dialogs free the pointer again.
 void LockMouseC::Start() { hudcursor::Lock(true); }

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/reflect/Links.h"
 #include "game/hero/PlayerInputControllerC.h"
 #include "game/hero/StatusC.h"
 

@@ -5,14 +5,15 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/HeroOutfit.h"
+#include "game/powers/PowerLinks.h"
 
 void PlayerDeath::Start() {
   herooutfit::HideAll(models);
   herooutfit::HideAll(HeadObjects);
   herooutfit::HideAll(Weapons);
-  herooutfit::ShowOne(HeadObjects, herooutfit::LoadoutChoice("HeadCount"), "head item");
-  herooutfit::ShowOne(Weapons, herooutfit::LoadoutChoice("WeaponCount"), "gadget");
-  int cloths = herooutfit::LoadoutChoice("ClothsCount");
+  herooutfit::ShowOne(HeadObjects, herooutfit::LoadoutChoice(powerlinks::ChangeGadgets_HeadCount), "head item");
+  herooutfit::ShowOne(Weapons, herooutfit::LoadoutChoice(powerlinks::ChangeGadgets_WeaponCount), "gadget");
+  int cloths = herooutfit::LoadoutChoice(powerlinks::ChangeGadgets_ClothsCount);
   vz::Log("Player type : ", vz::PrefStore::GetInt("PlayerCounter", 0), " outfit : ", cloths);
   herooutfit::ShowOne(models, cloths, "outfit");
 }

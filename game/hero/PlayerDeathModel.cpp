@@ -3,11 +3,11 @@
 
 #include "engine/reflect/Reflect.h"
 #include "game/hero/HeroOutfit.h"
-#include "game/hud/gameplay.h"
+#include "game/base/HeroIndex.h"
 
 void PlayerDeathModel::Start() {
   herooutfit::HideAll(models);
-  herooutfit::ShowOne(models, gameplay::count, "character model");
+  herooutfit::ShowOne(models, heroindex::active, "character model");
 }
 
 VZ_REFLECT(PlayerDeathModel) { VZ_FIELD(models); }

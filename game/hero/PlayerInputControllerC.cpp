@@ -14,20 +14,23 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/AttackTriggerC.h"
-#include "engine/reflect/Links.h"
 #include "game/hero/StatusC.h"
-#include "game/missions/CollectionQuest.h"
-#include "game/missions/Manager.h"
-#include "game/missions/PointsAndDestinations.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/Manager.h"
+#include "game/base/MissionEvents.h"
+#include "game/base/MissionTable.h"
+#include "game/base/EngineLinks.h"
+#include "game/hero/HeroLinks.h"
+#include "game/vehicles/VehicleLinks.h"
+#include "game/world/WorldLinks.h"
 
 using vz::Time;
 
 StatusC* PlayerInputControllerC::status() const { return GetComponent<StatusC>(); }
 
-QuestManager* PlayerInputControllerC::Quest() {
-  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
-  return questM.get();
+MissionEvents* PlayerInputControllerC::Quest() {
+  if (!questM)
+    if (MissionEvents* events = MissionEvents::Find()) questM = events->Controller();
+  return MissionEvents::Of(questM.get());
 }
 
 vz::GameObject* PlayerInputControllerC::GameManager() const {
@@ -35,9 +38,10 @@ vz::GameObject* PlayerInputControllerC::GameManager() const {
   return questM ? questM->gameObject() : nullptr;
 }
 
-vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on, const char* op) const {
-  vz::Component* t = vz::links::WithOp(on, op);
-  if (!t) vz::LogOnce(vz::Str("PIC.noTranformation.", op), "No Tranformation with ", op, " on the game manager: skipped");
+vz::Component* PlayerInputControllerC::Transformation(vz::GameObject* on, const glink::Op& op) const {
+  vz::Component* t = op.AnyWith(on);
+  if (!t)
+    vz::LogOnce(vz::Str("PIC.noTranformation.", op.name), "No Tranformation with ", op.name, " on the game manager: skipped");
   return t;
 }
 
@@ -51,13 +55,11 @@ void PlayerInputControllerC::Start() {
   StatusC* st = status();
   if (!mainModel && st) mainModel = st->mainModel;
   if (auto* atk = GetComponent<AttackTriggerC>()) useMecanim = atk->useMecanim;
-  daynight = vz::links::InScene("DayNight");
+  daynight = worldlinks::DayNight.InScene();
   Quest();
-  colQuest = vz::FindObjectOfType<CollectionQuest>();
-  pointAndDest = vz::FindObjectOfType<PointsAndDestinations>();
   if (HomePopUp) HomePopUp->gameObject()->SetActive(false);
   if (motor) seenJumps_ = motor->jumps;
-  if (questM) lastEatProgress_ = questM->eatProgress;
+  if (MissionEvents* q = MissionEvents::Of(questM.get())) lastEatProgress_ = q->EatProgress();
   // The roll is a button of its own: made known to the input, it reads as up until first pressed.
   vz::Input::QueueButton(rollButton, false, vz::InputSource::Screen);
 }
@@ -70,7 +72,8 @@ void PlayerInputControllerC::Update() {
   StatusC* st = status();
   if (rollControls) {
     // The roll button comes and goes with the mission controller's play buttons.
-    bool show = !(st && st->dead) && (!questM || !questM->otherBtnCanvas || questM->otherBtnCanvas->enabled());
+    MissionEvents* q = MissionEvents::Of(questM.get());
+    bool show = !(st && st->dead) && (!q || q->PlayControlsShown());
     if (rollControls->activeSelf() != show) rollControls->SetActive(show);
   }
   if (st && st->freeze) {
@@ -143,14 +146,11 @@ void PlayerInputControllerC::Controls() {
   }
 
   // A press of the eat button empties its bar a step; standing in a food zone, that starts eating.
-  if (QuestManager* q = questM.get()) {
+  if (MissionEvents* q = MissionEvents::Of(questM.get())) {
     // On a keyboard the eat button has a key while it shows.
-    if (vz::Input::GetKeyDown(eatKey) && q->Eat && q->Eat->activeInHierarchy()) {
-      q->Play_ButtonClickSound();
-      q->Eatbar();
-    }
-    if (q->eatProgress != lastEatProgress_ && inFoodZone() && chosenFood) Eat();
-    lastEatProgress_ = q->eatProgress;
+    if (vz::Input::GetKeyDown(eatKey) && q->EatButtonShown()) q->EatPressed();
+    if (q->EatProgress() != lastEatProgress_ && inFoodZone() && chosenFood) Eat();
+    lastEatProgress_ = q->EatProgress();
   }
 }
 
@@ -159,12 +159,13 @@ void PlayerInputControllerC::Controls() {
 // ---------------------------------------------------------------------------------------------
 
 void PlayerInputControllerC::RemoveMarker(vz::GameObject* go) {
-  if (vz::Component* item = vz::links::WithOp(go, "DestroyItem")) vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (vz::Component* item = enginelinks::MinimapItem_DestroyItem.AnyWith(go))
+    enginelinks::MinimapItem_DestroyItem.Call(item, vz::Arg::Bool(true));
 }
 
 void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
   if (!other) return;
-  QuestManager* q = Quest();
+  MissionEvents* q = Quest();
   const std::string& name = other->name;
   if (name == "HomeCollider") ShowHomePopUp(true);
   if (name == "WaterCollide") {
@@ -174,39 +175,36 @@ void PlayerInputControllerC::TriggerEntered(vz::GameObject* other) {
     if (st) st->Death();
   }
   if (name == "Meat" || name == "Meat(Clone)") {
-    if (q && q->questId == 8) {
-      q->consumed("Meat");
-      if (colQuest) colQuest->gotOne(other);
-      else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
-    } else {
-      vz::Destroy(other);
-    }
+    // The collection mission takes the meat over; any other time it is just eaten up.
+    if (!q || !q->MeatPickedUp(other)) vz::Destroy(other);
   }
   if (other->CompareTag("Trigger")) {
     other->SetActive(false);
-    if (pointAndDest) pointAndDest->Action();
+    if (q) q->DestinationEntered();
     else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
   }
   if (name == "WalkToFly")
-    if (vz::Component* t = Transformation(q ? q->gameObject() : nullptr, "flySetting")) vz::links::Call(t, "flySetting");
+    if (vz::Component* t = Transformation(q ? q->Controller()->gameObject() : nullptr, vehiclelinks::Tranformation_flySetting))
+      vehiclelinks::Tranformation_flySetting.Call(t);
   if (name == "Destination") RemoveMarker(other);
   if (other->CompareTag("Food")) {
-    if (q) q->showEat();
+    if (q) q->ShowEat();
     chosenFood = other;
     inFood_ += 1;
   }
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager(), "showDriveButton"))
-      vz::links::Call(t, "showDriveButton", vz::Arg::Object(other));
+    if (vz::Component* t = Transformation(GameManager(), vehiclelinks::Tranformation_showDriveButton))
+      vehiclelinks::Tranformation_showDriveButton.Call(t, vz::Arg::Object(other));
 }
 
 void PlayerInputControllerC::TriggerLeft(vz::GameObject* other) {
   if (!other) return;
   if (other->name == "HomeCollider") ShowHomePopUp(false);
   if (other->CompareTag("Vehicle"))
-    if (vz::Component* t = Transformation(GameManager(), "hideDriveButton")) vz::links::Call(t, "hideDriveButton");
+    if (vz::Component* t = Transformation(GameManager(), vehiclelinks::Tranformation_hideDriveButton))
+      vehiclelinks::Tranformation_hideDriveButton.Call(t);
   if (other->CompareTag("Food")) {
-    if (QuestManager* q = Quest()) q->hideEat();
+    if (MissionEvents* q = Quest()) q->HideEat();
     inFood_ = std::max(0, inFood_ - 1);
   }
 }
@@ -227,26 +225,22 @@ void PlayerInputControllerC::ShowHomePopUp(bool show) {
 void PlayerInputControllerC::Sleep() {
   ShowHomePopUp(false);
   if (sleeping_) return;
-  bool child = vz::PrefStore::GetInt("Quest", 0) == 15;
+  bool child = vz::PrefStore::GetInt("Quest", 0) == missiontable::kChildSleepMission;
   StartCoroutine(SleepSequence(child, 1), "Sleep");
 }
 
 vz::Coroutine PlayerInputControllerC::SleepSequence(bool childSleep, int child) {
   sleeping_ = true;
-  if (daynight) vz::links::Call(daynight.get(), "startNight");
+  if (daynight) worldlinks::DayNight_startNight.Call(daynight.get());
   else vz::LogOnce("PIC.noDayNight", "No DayNight in the scene: the sleep keeps the light");
   if (childSleep) {
     if (motor) motor->canControl = false;
     co_await vz::Wait{5.0f};
-    if (QuestManager* q = Quest()) q->counter = 1;
-    if (daynight) vz::links::Call(daynight.get(), "startDay");
-    if (QuestManager* q = Quest()) {
-      if (child == 2) q->enableChild2();
-      else q->enableChild1();
-    }
+    if (MissionEvents* q = Quest()) q->ChildSlept(child);
+    if (daynight) worldlinks::DayNight_startDay.Call(daynight.get());
   } else {
     co_await vz::Wait{3.0f};
-    if (daynight) vz::links::Call(daynight.get(), "startDay");
+    if (daynight) worldlinks::DayNight_startDay.Call(daynight.get());
   }
   sleeping_ = false;
 }
@@ -280,16 +274,16 @@ vz::Coroutine PlayerInputControllerC::Eating() {
     if (vz::anim::ClipState* s = legacy->State(EatingAnim)) s->layer = 1;
   }
   if (vz::GameObject* food = chosenFood.get()) {
-    QuestManager* q = Quest();
-    if (q && q->questId == 1) q->consumed("Meat");
+    MissionEvents* q = Quest();
+    if (q) q->FoodEaten();
     RemoveMarker(food);
     vz::Destroy(food);
     // The zone goes with the food: its prompt must not stay behind.
-    if (q) q->hideEat();
+    if (q) q->HideEat();
     inFood_ = 0;
   }
-  vz::Component* bar = vz::links::On(gameObject(), "NewHealthBarC");
-  if (!bar || !vz::links::Call(bar, "increaseHealth", vz::Arg::Int(40))) {
+  vz::Component* bar = herolinks::NewHealthBarC.On(gameObject());
+  if (!bar || !herolinks::NewHealthBarC_increaseHealth.Call(bar, vz::Arg::Int(40))) {
     vz::LogOnce("PIC.noHealthBar", "No NewHealthBarC on the hero: food heals through the status");
     if (StatusC* st = status()) st->Heal(40, 0);
   }
@@ -362,13 +356,11 @@ VZ_REFLECT(PlayerInputControllerC) {
   VZ_FIELD(startedWalking);
   VZ_FIELD(HomePopUp);
   VZ_FIELD(questM);
-  VZ_FIELD(colQuest);
   VZ_FIELD(EatingAnim);
   VZ_FIELD(maxStamina);
   VZ_FIELD(stamina);
   VZ_FIELD(recoverStamina);
   VZ_FIELD(daynight);
-  VZ_FIELD(pointAndDest);
   VZ_FIELD(tutorial);
   VZ_FIELD(tutorialprogress);
   VZ_FIELD(useMecanim);

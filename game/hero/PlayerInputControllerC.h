@@ -7,10 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Image.h"
+#include "game/base/Link.h"
 
-class CollectionQuest;
-class PointsAndDestinations;
-class QuestManager;
+class MissionEvents;
 class StatusC;
 namespace vz {
 class CharacterMotorC;
@@ -36,14 +35,12 @@ class PlayerInputControllerC : public vz::Component {
   bool alwJump = false;
   bool startedWalking = false;
   vz::Ref<vz::ui::Image> HomePopUp;
-  vz::Ref<QuestManager> questM;
-  vz::Ref<CollectionQuest> colQuest;
+  vz::Ref<vz::Component> questM;  // the mission flow (MissionEvents)
   std::string EatingAnim = "Enter Anim Name";
   float maxStamina = 1;
   float stamina = 1;
   float recoverStamina = 0;
   vz::Ref<vz::Component> daynight;
-  vz::Ref<PointsAndDestinations> pointAndDest;
   bool tutorial = true;
   int tutorialprogress = 0;
   bool useMecanim = true;
@@ -86,9 +83,9 @@ class PlayerInputControllerC : public vz::Component {
   bool eating() const { return eating_; }
 
  private:
-  QuestManager* Quest();
+  MissionEvents* Quest();
   // The form switcher on that object: the component that takes the operation.
-  vz::Component* Transformation(vz::GameObject* on, const char* op) const;
+  vz::Component* Transformation(vz::GameObject* on, const glink::Op& op) const;
   vz::GameObject* GameManager() const;
   void PlayClip(const std::string& clip, int layer);
   void RemoveMarker(vz::GameObject* go);

@@ -5,8 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/kits/SkillWindowC.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/reflect/Links.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
+#include "game/base/EngineLinks.h"
+#include "game/hero/HeroLinks.h"
 
 void StatusC::Start() {
   Quest();
@@ -14,25 +15,26 @@ void StatusC::Start() {
   AttachMinimapMarker();
 }
 
-QuestManager* StatusC::Quest() {
-  if (questM) return questM.get();
+MissionEvents* StatusC::Quest() {
+  if (questM) return MissionEvents::Of(questM.get());
   // A whole gang starts in one frame; the scene is searched once for all of it.
-  static vz::Ref<QuestManager> found;
+  static vz::Ref<vz::Component> found;
   static int64_t foundAt = -1;
   static vz::World* foundIn = nullptr;
   if (foundAt != vz::Time::frameCount || foundIn != vz::World::Current() || !found) {
-    found = vz::FindObjectOfType<QuestManager>();
+    MissionEvents* events = MissionEvents::Find();
+    found = events ? events->Controller() : nullptr;
     foundAt = vz::Time::frameCount;
     foundIn = vz::World::Current();
   }
   questM = found;
-  return questM.get();
+  return MissionEvents::Of(questM.get());
 }
 
 bool StatusC::IsHero() const {
   // The intro retags the hero "Nothing" for a while; its attack or input component still says what it is.
-  return gameObject()->CompareTag("Player") || vz::links::On(gameObject(), "AttackTriggerC") ||
-         vz::links::On(gameObject(), "PlayerInputControllerC");
+  return gameObject()->CompareTag("Player") || herolinks::AttackTriggerC.On(gameObject()) ||
+         herolinks::PlayerInputControllerC.On(gameObject());
 }
 
 void StatusC::AttachMinimapMarker() {
@@ -66,9 +68,8 @@ void StatusC::AttachMinimapMarker() {
     vz::GameObject* mark = ref.get();
     if (!mark || mark->name != want) continue;
     for (const auto& c : mark->components()) {
-      const vz::FieldInfo* f = c->type().FindField("target");
-      if (!f || !f->codec->IsHandle()) continue;
-      vz::GameObject* shown = vz::links::ObjectField(c.get(), "target");
+      if (!enginelinks::MinimapTarget.On(c.get())) continue;
+      vz::GameObject* shown = enginelinks::MinimapTarget.Of(c.get());
       if (shown == gameObject()) {
         minimapMark = mark;
         return;
@@ -80,16 +81,16 @@ void StatusC::AttachMinimapMarker() {
     }
   }
   if (!free) return;
-  vz::links::SetObjectField(free, "target", gameObject());
+  enginelinks::MinimapTarget.Set(free, gameObject());
   minimapMark = freeMark;
 }
 
 void StatusC::RemoveMinimapMarker() {
-  if (vz::Component* item = vz::links::WithOp(gameObject(), "DestroyItem"))
-    vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
+  if (vz::Component* item = enginelinks::MinimapItem_DestroyItem.AnyWith(gameObject()))
+    enginelinks::MinimapItem_DestroyItem.Call(item, vz::Arg::Bool(true));
   if (minimapMark) {
-    if (vz::Component* item = vz::links::WithOp(minimapMark.get(), "DestroyItem"))
-      vz::links::Call(item, "DestroyItem", vz::Arg::Bool(true));
+    if (vz::Component* item = enginelinks::MinimapItem_DestroyItem.AnyWith(minimapMark.get()))
+      enginelinks::MinimapItem_DestroyItem.Call(item, vz::Arg::Bool(true));
     else minimapMark->SetActive(false);
   }
 }
@@ -131,12 +132,12 @@ void StatusC::Death() {
   vz::GameObject* self = gameObject();
   bool hero = IsHero();
   if (hero) {
-    if (QuestManager* q = Quest()) q->GameOver();
+    if (MissionEvents* q = Quest()) q->HeroDied();
     else vz::LogOnce("StatusC.noQuest.hero", "The hero died with no QuestManager in the scene");
   } else {
     questM = nullptr;  // found again: the controller may have changed since this character started
     RemoveMinimapMarker();
-    if (QuestManager* q = Quest()) q->targetKilled(self->name);
+    if (MissionEvents* q = Quest()) q->TargetKilled(self->name);
     else vz::LogOnce("StatusC.noQuest", "A character died with no QuestManager in the scene: kill not counted");
   }
   if (deathBody) {
@@ -213,7 +214,7 @@ void StatusC::Heal(int hp, int mp) {
 void StatusC::FuriousKill(vz::GameObject* target) {
   if (!target) return;
   questM = nullptr;
-  if (QuestManager* q = Quest()) q->targetKilled(target->name);
+  if (MissionEvents* q = Quest()) q->TargetKilled(target->name);
   vz::Destroy(target);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 
-class QuestManager;
+class MissionEvents;
 
 // How strongly one element hits this character: 100 is normal damage, 50 half.
 struct ElementEffective {
@@ -33,7 +33,7 @@ class StatusC : public vz::Component {
   int addAtk = 0, addDef = 0, addMatk = 0, addMdef = 0;
   int addHPpercent = 0, addMPpercent = 0;
   vz::Ref<vz::GameObject> deathBody;  // template of the body left behind; may be unset
-  vz::Ref<QuestManager> questM;
+  vz::Ref<vz::Component> questM;      // the mission flow (MissionEvents)
   std::string spawnPointName;
   int buffAtk = 0, buffDef = 0, buffMatk = 0, buffMdef = 0, weaponAtk = 0, weaponMatk = 0;
   bool silence = false;
@@ -60,8 +60,8 @@ class StatusC : public vz::Component {
 
   // Whether this record belongs to the playable hero (the hero keeps its object when it dies).
   bool IsHero() const;
-  // Finds the scene's mission controller when questM is unset; nullptr when the scene has none.
-  QuestManager* Quest();
+  // The scene's mission flow, found when questM is unset; nullptr when the scene has none.
+  MissionEvents* Quest();
   // What the hero's death hides: `player`, else the model when it is not the hero object.
   vz::GameObject* Body() const;
 

@@ -12,15 +12,16 @@
 #include "game/hero/AttackTriggerC.h"
 #include "game/hero/HeroOutfit.h"
 #include "game/hero/PlayerInputControllerC.h"
+#include "game/powers/PowerLinks.h"
 
 void dogsactive::Start() {
   vz::Time::timeScale = 1;
   herooutfit::HideAll(models);
   herooutfit::HideAll(HeadObjects);
   herooutfit::HideAll(Weapons);
-  int weapon = herooutfit::LoadoutChoice("WeaponCount");
+  int weapon = herooutfit::LoadoutChoice(powerlinks::ChangeGadgets_WeaponCount);
   vz::Log("Weapon : ", weapon);
-  herooutfit::ShowOne(HeadObjects, herooutfit::LoadoutChoice("HeadCount"), "head item");
+  herooutfit::ShowOne(HeadObjects, herooutfit::LoadoutChoice(powerlinks::ChangeGadgets_HeadCount), "head item");
   herooutfit::ShowOne(Weapons, weapon, "gadget");
   ct = vz::PrefStore::GetInt("PlayerCounter", 0);
   if (ct >= 0 && ct <= 2) herooutfit::ShowOne(models, ct, "character model");

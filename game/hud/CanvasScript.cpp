@@ -10,9 +10,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UIAnimation.h"
-#include "game/hud/HudCursor.h"
-#include "engine/reflect/Links.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/HudCursor.h"
+#include "game/base/MissionEvents.h"
+#include "game/hero/HeroLinks.h"
 
 VZ_REFLECT(CanvasScript) {
   VZ_FIELD(playerList);
@@ -52,17 +52,18 @@ constexpr int kPastTheTutorial = 50;
 
 void CanvasScript::Start() {
   tutorialAccess = vz::PrefStore::GetString("tutorialAccess");
-  if (!playerClass) playerClass = vz::links::InScene("PlayerInputControllerC");
-  if (!qm) qm = vz::FindObjectOfType<QuestManager>();
+  if (!playerClass) playerClass = herolinks::PlayerInputControllerC.InScene();
+  if (!qm)
+    if (MissionEvents* events = MissionEvents::Find()) qm = events->Controller();
 }
 
 int* CanvasScript::ProgressCounter() {
-  if (int* c = vz::links::IntField(playerClass.get(), "tutorialprogress")) return c;
+  if (int* c = herolinks::PlayerInputControllerC_tutorialprogress.Of(playerClass.get())) return c;
   return &localProgress_;
 }
 
 int CanvasScript::tutorialProgress() const {
-  if (const int* c = vz::links::IntField(playerClass.get(), "tutorialprogress")) return *c;
+  if (const int* c = herolinks::PlayerInputControllerC_tutorialprogress.Of(playerClass.get())) return *c;
   return localProgress_;
 }
 
@@ -74,7 +75,7 @@ void CanvasScript::Update() {
   }
   // The notifier tutorial: only with the stored switch on and the hero input asking for it.
   if (notifierStarted_ || tutorialAccess != "true") return;
-  bool* allowed = vz::links::BoolField(playerClass.get(), "tutorial");
+  bool* allowed = herolinks::PlayerInputControllerC_tutorial.Of(playerClass.get());
   if (allowed && *allowed && *ProgressCounter() <= 0) {
     notifierStarted_ = true;
     StartCoroutine(NotifierStart(), "CanvasScript.NotifierStart");
@@ -122,7 +123,7 @@ vz::Coroutine CanvasScript::NotifierStart() {
 }
 
 void CanvasScript::StartNewQuest(int quest) {
-  if (qm) qm->startok = false;
+  if (MissionEvents* q = MissionEvents::Of(qm.get())) q->NewQuestDialogShown();
   SetActive(DialogBox, true);
   SetDialogText("Get Ready For New Quest");
   hudcursor::Lock(false);
@@ -198,7 +199,7 @@ vz::Coroutine CanvasScript::NotifierStep(int step) {
     case 8:
       vz::PrefStore::SetString("tutorialAccess", "false");
       tutorialAccess = "false";
-      if (qm) qm->setQuestID(0);
+      if (MissionEvents* q = MissionEvents::Of(qm.get())) q->StartMission(0);
       else vz::LogOnce("CanvasScript.noController", "CanvasScript: no QuestManager: mission 0 does not start");
       break;
     default:
@@ -207,8 +208,8 @@ vz::Coroutine CanvasScript::NotifierStep(int step) {
 }
 
 void CanvasScript::showEat() {
-  if (!playerClass) playerClass = vz::links::InScene("PlayerInputControllerC");
-  if (bool* eats = vz::links::BoolField(playerClass.get(), "eats")) *eats = true;
+  if (!playerClass) playerClass = herolinks::PlayerInputControllerC.InScene();
+  if (bool* eats = herolinks::PlayerInputControllerC_eats.Of(playerClass.get())) *eats = true;
   else vz::LogOnce("CanvasScript.eats", "CanvasScript: no hero input with eats: the eat flag is not set");
   SetActive(Eat, true);
 }

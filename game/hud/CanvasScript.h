@@ -8,8 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-class QuestManager;
-
 class CanvasScript : public vz::Component {
  public:
   std::vector<vz::Ref<vz::GameObject>> playerList;  // the three heroes
@@ -34,7 +32,7 @@ class CanvasScript : public vz::Component {
   // The hero input component (found in the scene at start when the content leaves it empty); its
   // `tutorialprogress` counts the notifier tutorial's steps and its `tutorial` flag allows it.
   vz::Ref<vz::Component> playerClass;
-  vz::Ref<QuestManager> qm;
+  vz::Ref<vz::Component> qm;  // the mission flow (MissionEvents)
 
   void Start() override;
   void Update() override;

@@ -10,8 +10,8 @@
 #include "engine/ui/Pictures.h"
 #include "engine/ui/UI.h"
 #include "game/hud/GameManager.h"
-#include "game/hud/HudCursor.h"
-#include "engine/reflect/Links.h"
+#include "game/base/HudCursor.h"
+#include "game/hero/HeroLinks.h"
 
 VZ_REFLECT(GameUI) {
   VZ_FIELD(skin);
@@ -51,7 +51,7 @@ bool GameUI::SkinSet() const {
 }
 
 void GameUI::SetControlsActive(bool on) {
-  if (bool* active = vz::links::BoolField(controls.get(), "Active")) *active = on;
+  if (bool* active = herolinks::PlayerControllers_Active.Of(controls.get())) *active = on;
 }
 
 void GameUI::Update() {
@@ -83,7 +83,7 @@ void GameUI::OnGUI() {
   if (Mode == kPlaying) {
     if (!controls) {
       const ShooterLink& l = link();
-      controls = l.findControls ? l.findControls() : vz::links::InScene("PlayerControllers");
+      controls = l.findControls ? l.findControls() : herolinks::PlayerControllers.InScene();
       return;
     }
     SetControlsActive(true);

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
-#include "engine/reflect/Links.h"
+#include "game/base/EngineLinks.h"
 
 VZ_REFLECT(HomePopUp) {
   VZ_FIELD(playerList);
@@ -24,9 +24,9 @@ namespace {
 // `allowFollowing` flag.
 vz::Component* Companion(const vz::GameObject* go) {
   if (!go) return nullptr;
-  if (vz::Component* ai = vz::links::On(go, "AIfriendC"); ai && vz::links::BoolField(ai, "allowFollowing")) return ai;
+  if (vz::Component* ai = enginelinks::AIfriendC.On(go); ai && enginelinks::AIfriendC_allowFollowing.Of(ai)) return ai;
   for (const auto& c : go->components())
-    if (vz::links::BoolField(c.get(), "allowFollowing")) return c.get();
+    if (enginelinks::AIfriendC_allowFollowing.Of(c.get())) return c.get();
   for (vz::Transform* child : go->transform()->children())
     if (vz::Component* c = Companion(child->gameObject())) return c;
   return nullptr;
@@ -34,7 +34,7 @@ vz::Component* Companion(const vz::GameObject* go) {
 }  // namespace
 
 void HomePopUp::Start() {
-  if (!aifriend) aifriend = vz::links::InScene("AIfriendC");
+  if (!aifriend) aifriend = enginelinks::AIfriendC.InScene();
 }
 
 void HomePopUp::Update() {
@@ -63,13 +63,13 @@ void HomePopUp::LeaveCallMate() {
   if (!ais[0] || !ais[1]) vz::LogOnce("HomePopUp.noAI", "HomePopUp: a companion has no companion AI: it cannot follow");
   bool following = false;
   for (vz::Component* ai : ais)
-    if (ai && *vz::links::BoolField(ai, "allowFollowing")) following = true;
+    if (ai && *enginelinks::AIfriendC_allowFollowing.Of(ai)) following = true;
   for (vz::Component* ai : ais) {
     if (!ai) continue;
-    *vz::links::BoolField(ai, "allowFollowing") = !following;
+    *enginelinks::AIfriendC_allowFollowing.Of(ai) = !following;
     // A companion called back follows the active hero, whoever it followed before.
     if (!following && player && ai->type().FindOp("FollowMaster"))
-      vz::links::Call(ai, "FollowMaster", vz::Arg::Object(player.get()), ai->type().name);
+      enginelinks::AIfriendC_FollowMaster.Call(ai, vz::Arg::Object(player.get()));
   }
   if (leaveCallButton)
     if (auto* text = leaveCallButton->GetComponentInChildren<vz::ui::Text>(true)) text->text = following ? "Call" : "Leave";

@@ -9,7 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/GUI.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 #include "game/hud/gameplay.h"
 
 namespace {
@@ -30,10 +30,14 @@ void Minimap::Start() {
   int n = gameplay::count;
   if (n >= 0 && n < int(targets.size())) target = targets[size_t(n)];
   if (!target) vz::LogOnce("Minimap.noTarget", "Minimap: no hero at index ", n, " of targets");
-  questM = vz::FindObjectOfType<QuestManager>();
+  MissionEvents* events = MissionEvents::Find();
+  questM = events ? events->Controller() : nullptr;
 }
 
-bool Minimap::Stopped() const { return questM && questM->death; }
+bool Minimap::Stopped() const {
+  MissionEvents* q = MissionEvents::Of(questM.get());
+  return q && q->HeroDown();
+}
 
 vz::Vec4 Minimap::Frame() const {
   float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());

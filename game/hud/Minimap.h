@@ -11,8 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
-class QuestManager;
-
 class Minimap : public vz::Component {
  public:
   vz::Ref<vz::Camera> cam;
@@ -23,7 +21,7 @@ class Minimap : public vz::Component {
   vz::Ref<vz::Transform> depthPlane;
   vz::Ref<vz::Transform> playerCircle;
   int minSize = 20, maxSize = 60;
-  vz::Ref<QuestManager> questM;
+  vz::Ref<vz::Component> questM;  // the mission flow (MissionEvents)
 
   // The map's viewport for a screen of w × h pixels: x, y (from the bottom-left), width, height.
   static vz::Vec4 Viewport(float w, float h);

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(Tutorials) {
   VZ_FIELD(tutorialPanel);
@@ -54,9 +54,9 @@ void Tutorials::ControlsOn(bool on) {
 
 void Tutorials::StartMission() {
   ended_ = true;
-  QuestManager* qm = GetComponent<QuestManager>();
-  if (!qm) qm = vz::FindObjectOfType<QuestManager>();
-  if (qm) qm->setQuestID(vz::PrefStore::GetInt("Quest"));
+  MissionEvents* qm = MissionEvents::On(gameObject());
+  if (!qm) qm = MissionEvents::Find();
+  if (qm) qm->StartMission(vz::PrefStore::GetInt("Quest"));
   else vz::LogOnce("Tutorials.noController", "Tutorials: no QuestManager in the scene: no mission starts");
 }
 

@@ -8,8 +8,8 @@
 #include "engine/platform/Url.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
-#include "game/services/GameAnalytics.h"
-#include "game/services/MaxSDKManager.h"
+#include "game/base/StoreLink.h"
+#include "game/base/Services.h"
 
 VZ_REFLECT(gameplay) {
   VZ_FIELD(player1);
@@ -35,7 +35,7 @@ VZ_REFLECT(gameplay) {
 }
 
 void gameplay::Start() {
-  if (MaxSDKManager* ads = MaxSDKManager::instance.get()) ads->hidebanner2();
+  if (ports::Ads* ads = ports::AdsPort(); ads && ads->Present()) ads->HideBanner2();
   else vz::LogOnce("gameplay.ads", "gameplay: no ad manager: the banner stays where it is");
 
   const vz::Ref<vz::GameObject>* models[] = {&player1, &player2, &player3};
@@ -62,16 +62,18 @@ void gameplay::Start() {
 }
 
 void gameplay::Backtomenu() {
-  services::SendActionButtonPressedEvent("Home");
+  if (ports::Analytics* a = ports::AnalyticsPort()) a->ActionButtonPressed("Home");
   vz::SceneManager::LoadScene("MainMenu");
 }
 
 void gameplay::Rateus() {
   Play_ButtonClickSound();
-  vz::platform::OpenURL("market://details?id=" + vz::platform::Settings::Get("store.packageName"));
+  storelink::OpenStorePage();
 }
 
-void gameplay::SendActionButtonPressedEvent(const std::string& buttonName) { services::SendActionButtonPressedEvent(buttonName); }
+void gameplay::SendActionButtonPressedEvent(const std::string& buttonName) {
+  if (ports::Analytics* a = ports::AnalyticsPort()) a->ActionButtonPressed(buttonName);
+}
 
 void gameplay::Play_ButtonClickSound() {
   auto* source = GetComponent<vz::AudioSource>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/base/HeroIndex.h"
 
 class gameplay : public vz::Component {
  public:
@@ -20,7 +21,7 @@ class gameplay : public vz::Component {
   vz::Asset<vz::AudioClip> sound_touch;
 
   // Index into the mission controller's per-hero lists: 0 at program start and at each start here.
-  static inline int count = 0;
+  static inline int& count = heroindex::active;
   // How often the failure panel was offered in this visit of the gameplay scene.
   static inline int skipCounter = 0;
   static inline std::string weapon = "Hammer";  // kept for designers, not read

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(CollectionQuest) {
   VZ_FIELD(Meat);
@@ -15,15 +15,15 @@ VZ_REFLECT(CollectionQuest) {
   t.Op("removeOnTimeUp", &CollectionQuest::removeOnTimeUp);
 }
 
-QuestManager* CollectionQuest::Controller() const {
-  if (auto* qm = GetComponent<QuestManager>()) return qm;
-  return vz::FindObjectOfType<QuestManager>();
+MissionEvents* CollectionQuest::Controller() const {
+  if (MissionEvents* qm = MissionEvents::On(gameObject())) return qm;
+  return MissionEvents::Find();
 }
 
 void CollectionQuest::Update() {
   if (started_ || startOnMission < 0) return;
-  QuestManager* qm = Controller();
-  if (qm && qm->questStarted() && qm->questId == startOnMission && qm->state == MissionState::Playing) StartQuest();
+  MissionEvents* qm = Controller();
+  if (qm && qm->MissionInPlay() && qm->MissionNumber() == startOnMission) StartQuest();
 }
 
 void CollectionQuest::StartQuest() {
@@ -69,11 +69,7 @@ void CollectionQuest::PlaceAt(int index) {
     vz::LogOnce("CollectionQuest.missingPoint", "CollectionQuest: pick-up point ", index, " is missing");
     return;
   }
-  if (QuestManager* qm = Controller()) {
-    qm->setArrowDirection(point->position());
-    // The goal beam stands on the piece to fetch now, not on one already picked up.
-    if (qm->TargetPoint) qm->TargetPoint->transform()->SetPosition(point->position());
-  }
+  if (MissionEvents* qm = Controller()) qm->PointArrowAt(point->position());
   if (!Meat) {
     vz::LogOnce("CollectionQuest.noMeat", "CollectionQuest: no Meat template: no pick-up placed");
     return;

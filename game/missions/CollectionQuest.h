@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/base/MissionTable.h"
 
-class QuestManager;
+class MissionEvents;
 
 class CollectionQuest : public vz::Component {
  public:
-  vz::Ref<vz::GameObject> Meat;                   // template of the pick-up
-  std::vector<vz::Ref<vz::Transform>> positions;  // pick-up points, in order
-  int counter = 0;                                // index of the next point
-  int startOnMission = 8;                         // -1: only content starts it
+  vz::Ref<vz::GameObject> Meat;                           // template of the pick-up
+  std::vector<vz::Ref<vz::Transform>> positions;          // pick-up points, in order
+  int counter = 0;                                        // index of the next point
+  int startOnMission = missiontable::kCollectionMission;  // -1: only content starts it
 
   void Update() override;
   // Places the first pick-up after 1 s.
@@ -38,5 +39,5 @@ class CollectionQuest : public vz::Component {
   vz::Coroutine StartLater();
   void FindDefaults();
   void PlaceAt(int index);
-  QuestManager* Controller() const;
+  MissionEvents* Controller() const;
 };

@@ -4,7 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionTable.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(PointsAndDestinations) {
   VZ_FIELD(questId);
@@ -14,13 +15,13 @@ VZ_REFLECT(PointsAndDestinations) {
 }
 
 void PointsAndDestinations::CopyFromController() {
-  QuestManager* qm = GetComponent<QuestManager>();
-  if (!qm) qm = vz::FindObjectOfType<QuestManager>();
+  MissionEvents* qm = MissionEvents::On(gameObject());
+  if (!qm) qm = MissionEvents::Find();
   if (!qm) {
     vz::LogOnce("PointsAndDestinations.noController", "PointsAndDestinations: no QuestManager in the scene");
     return;
   }
-  questId = qm->questId;
+  questId = qm->MissionNumber();
   player = qm->ActiveHero();
 }
 
@@ -34,7 +35,7 @@ void PointsAndDestinations::Action() {
 vz::Coroutine PointsAndDestinations::Arrive() {
   co_await vz::Wait{1.0f};
   if (vz::GameObject* hero = player.get()) vz::Destroy(hero);
-  if (questId == 12) {
+  if (questId == missiontable::kDestinationMission) {
     vz::PrefStore::SetInt("Quest", 13);
     vz::PrefStore::SetString("Scene", "CutScene");
     vz::SceneManager::LoadScene("Loading");

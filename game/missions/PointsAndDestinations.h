@@ -6,8 +6,6 @@
 #pragma once
 #include "engine/core/World.h"
 
-class QuestManager;
-
 class PointsAndDestinations : public vz::Component {
  public:
   int questId = 0;                 // copied from the mission controller

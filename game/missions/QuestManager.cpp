@@ -13,28 +13,35 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimation.h"
+#include "game/base/Counters.h"
+#include "game/base/StoreLink.h"
+#include "game/base/MissionTable.h"
+#include "game/audio/AudioLinks.h"
+#include "game/base/EngineLinks.h"
+#include "game/base/Services.h"
+#include "game/hero/HeroLinks.h"
+#include "game/powers/PowerLinks.h"
+#include "game/vehicles/VehicleLinks.h"
 #include "game/missions/CLProgress.h"
 #include "game/hud/CanvasScript.h"
 #include "game/missions/CollectionQuest.h"
 #include "game/missions/QuestProgress.h"
+#include "game/hud/TargetIcons.h"
 #include "game/hud/Tutorials.h"
 #include "game/hud/arrow.h"
 #include "game/hud/gameplay.h"
-#include "engine/reflect/Links.h"
 #include "game/missions/Quests.h"
 #include "game/missions/CutsceneManager.h"
-#include "game/frontend/RateUsStarManager.h"
-#include "game/services/GameAnalytics.h"
-#include "game/services/MaxSDKManager.h"
+#include "game/missions/PointsAndDestinations.h"
+#include "game/missions/MissionAds.h"
+#include "game/missions/MissionAnalytics.h"
 
 using vz::GameObject;
 using vz::PrefStore;
-namespace links = vz::links;
+namespace mt = missiontable;
 
 namespace {
 
-constexpr float kFirstSlot = 190.13f;
-constexpr float kSlotStep = 87.36f;
 constexpr float kIntroSeconds = 4.0f;
 
 void SetActive(const vz::Ref<GameObject>& go, bool on) {
@@ -45,30 +52,6 @@ template <class C>
 void Enable(const vz::Ref<C>& c, bool on) {
   if (C* p = c.get()) p->SetEnabled(on);
 }
-
-// The component of that type on the object or below it (heroes carry theirs on child models).
-vz::Component* OnOrBelow(const GameObject* go, std::string_view type) {
-  if (!go) return nullptr;
-  if (vz::Component* c = links::On(go, type)) return c;
-  for (int i = 0; i < go->transform()->childCount(); ++i)
-    if (vz::Component* c = OnOrBelow(go->transform()->GetChild(i)->gameObject(), type)) return c;
-  return nullptr;
-}
-
-MaxSDKManager* Ads() {
-  MaxSDKManager* ads = MaxSDKManager::instance.get();
-  if (!ads) vz::LogOnce("QuestManager.ads", "No ad manager in the scene: ad calls skipped");
-  return ads;
-}
-
-bool IsMissionWithContent(int n) { return n >= 0 && n <= 9; }
-
-// Each mission moment is logged too, so a run's events can be read back from its log.
-void StoryEvent(const char* moment, int questId) {
-  services::SendStoryModeLevel(moment, questId);
-  vz::Log("Analytics: Story_Mode_Level ", moment, " = ", questId + 1);
-}
-void PlainEvent(const std::string& name) { vz::Log("Analytics: ", name); }
 
 }  // namespace
 
@@ -85,12 +68,12 @@ void QuestManager::Awake() {
 }
 
 void QuestManager::Start() {
-  if (MaxSDKManager* ads = Ads()) ads->hidebanner();
+  MissionAds::HideBanner();
 
-  bool* glasses = links::StaticBool("ChangeGadgets", "glasssss");
+  bool* glasses = powerlinks::ChangeGadgets_glasssss.Get();
   SetActive(glass, glasses && *glasses);
 
-  if (bool* mute = links::StaticBool("soundimage", "ismute"); mute && *mute && audioSource) audioSource->mute = true;
+  if (bool* mute = audiolinks::soundimage_ismute.Get(); mute && *mute && audioSource) audioSource->mute = true;
   vz::platform::SetOrientationLock(vz::platform::Orientation::Landscape);
 
   celebrate = false;
@@ -102,8 +85,8 @@ void QuestManager::Start() {
   canvasScript = vz::FindObjectOfType<CanvasScript>();
   questProgress = vz::FindObjectOfType<QuestProgress>();
   if (!questProgress) vz::LogOnce("QuestManager.orbit", "No QuestProgress in the scene: no celebration camera");
-  statusC = links::InScene("StatusC");
-  playerClass = links::InScene("PlayerInputControllerC");
+  statusC = herolinks::StatusC.InScene();
+  playerClass = herolinks::PlayerInputControllerC.InScene();
 
   SetActive(zone1enemies, false);
   SetActive(zone2enemies, false);
@@ -113,7 +96,7 @@ void QuestManager::Start() {
   // The main menu creates the key; a first play that starts here has not had the tutorial either.
   if (!PrefStore::HasKey("Tutorial") || PrefStore::GetInt("Tutorial") == 1) {
     tutorial = true;
-    state = MissionState::Tutorial;
+    Enter(MissionState::Tutorial);
     if (Tutorials* tutorials = GetComponent<Tutorials>()) {
       tutorials->tutorialOk();
     } else {
@@ -130,7 +113,7 @@ void QuestManager::Start() {
 }
 
 void QuestManager::getQuest(int n) {
-  if (PrefStore::GetInt("FreeMode") == 1) n = 10;
+  if (PrefStore::GetInt("FreeMode") == 1) n = mt::kFreeRoam;
   questId = n;
   Quests* list = MissionList();
   bool exists = list && list->setQuest(questId);
@@ -140,14 +123,14 @@ void QuestManager::getQuest(int n) {
   settingPositions(questId);
 
   SetActive(TargetPoint, true);
-  if (IsMissionWithContent(n)) {
+  if (mt::HasContent(n)) {
     if (size_t(n) < points.size() && points[size_t(n)] && TargetPoint)
       TargetPoint->transform()->SetPosition(points[size_t(n)]->position());
-  } else if (n == 10) {
+  } else if (n == mt::kFreeRoam) {
     SetActive(TargetPoint, false);
   }
-  bool intro = n >= 0 && n <= 10;
-  state = intro ? MissionState::Intro : MissionState::Playing;
+  bool intro = mt::HasIntro(n);
+  Enter(intro ? MissionState::Intro : MissionState::Playing);
   if (intro) StartCoroutine(IntroSequence(n, kIntroSeconds), "IntroSequence");
 
   if (exists) {
@@ -156,17 +139,17 @@ void QuestManager::getQuest(int n) {
     Amount = list->getQuestTargetAmount();
     showTargets();
   } else {
-    if (!intro) state = MissionState::Completed;
+    if (!intro) Enter(MissionState::Completed);
     StartCoroutine(GameCompleted(), "GameCompleted");
   }
 }
 
 vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
-  if (Flying()) links::CallOn(gameObject(), "Tranformation", "freeze");
+  if (Flying()) vehiclelinks::Tranformation_freeze.CallOn(gameObject());
   SetHeroTag(ActiveHero(), "Nothing");
   SetActive(TargetPoint, false);
 
-  vz::Component* dogs = links::On(gameObject(), "dogsactive");
+  vz::Component* dogs = herolinks::dogsactive.On(gameObject());
   CutsceneManager* cutscene = CutSceneCam ? CutSceneCam->GetComponent<CutsceneManager>() : nullptr;
   bool camerasHidden = false;
   if (cutscene) {
@@ -180,7 +163,7 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
   Enable(otherBtnCanvas, false);
   HideForShot();
   // The hero's cameras give way only to a cutscene camera, or the screen would stay empty.
-  if (GameObject* cams = links::ObjectField(dogs, "cams"); cams && cutscene) {
+  if (GameObject* cams = herolinks::dogsactive_cams.Of(dogs); cams && cutscene) {
     cams->SetActive(false);
     camerasHidden = true;
   }
@@ -188,19 +171,19 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
   co_await vz::Wait{time};
 
   if (camerasHidden)
-    if (GameObject* cams = links::ObjectField(links::On(gameObject(), "dogsactive"), "cams")) cams->SetActive(true);
+    if (GameObject* cams = herolinks::dogsactive_cams.Of(herolinks::dogsactive.On(gameObject()))) cams->SetActive(true);
   if (!succeeded_) {
     // A mission already won during its intro goes straight on with its celebration.
     // No mission behind it (the game is completed): no marker leading nowhere.
-    if (questId != 10 && startQuest) SetActive(TargetPoint, true);
+    if (questId != mt::kFreeRoam && startQuest) SetActive(TargetPoint, true);
     showGUI();
     if (!death) Enable(otherBtnCanvas, true);
     ShowAfterShot();
-    if (state == MissionState::Intro) state = MissionState::Briefing;
+    if (state == MissionState::Intro) Enter(MissionState::Briefing);
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
   }
-  if (Flying()) links::CallOn(gameObject(), "Tranformation", "unFreeze");
+  if (Flying()) vehiclelinks::Tranformation_unFreeze.CallOn(gameObject());
   AfterCutScene();
 }
 
@@ -208,7 +191,8 @@ void QuestManager::showInfoBox(const std::string& statement, int quest) {
   Play_ButtonClickSound();
   SetActive(infoBox, true);
   ShowNative();
-  if (infoBoxTitle) infoBoxTitle->text = quest == 10 ? std::string("FREE ROAM") : "MISSION " + std::to_string(quest + 1);
+  if (infoBoxTitle)
+    infoBoxTitle->text = quest == mt::kFreeRoam ? std::string("FREE ROAM") : "MISSION " + std::to_string(quest + 1);
   if (infoBoxText) infoBoxText->text = statement;
   else vz::LogOnce("QuestManager.infoBoxText", "QuestManager: infoBoxText is not assigned");
   StartCoroutine(HideOkForAWhile(), "HideOkForAWhile");
@@ -222,7 +206,7 @@ vz::Coroutine QuestManager::HideOkForAWhile() {
 }
 
 void QuestManager::StartOk() {
-  StoryEvent("Start", questId);
+  MissionAnalytics::Story("Start", questId);
   // Game time runs again before an interstitial may stop it, not behind it.
   vz::Time::timeScale = 1.0f;
   ShowInterstitialWhenReady();
@@ -231,9 +215,8 @@ void QuestManager::StartOk() {
   Play_ButtonClickSound();
   SetHeroTag(ActivePlayerList(), "Player");
   startok = true;
-  if (state == MissionState::Briefing || state == MissionState::Intro) state = MissionState::Playing;
-  services::SendLevelPlay(PrefStore::GetInt("SavedQuest"));
-  PlainEvent("Level Play" + std::to_string(PrefStore::GetInt("SavedQuest")));
+  if (state == MissionState::Briefing || state == MissionState::Intro) Enter(MissionState::Playing);
+  MissionAnalytics::LevelPlay(PrefStore::GetInt("SavedQuest"));
 }
 
 // ======================================================================================
@@ -280,15 +263,15 @@ void QuestManager::Update() {
   }
 
   for (int a : Amount) counter += a == 0;
-  if (building) building->SetActive(questId == 0);
+  if (building) building->SetActive(questId == mt::kBuildingMission);
   if (cheat) {
     startQuest = true;
     counter = int(Amount.size());
   }
   // A hero lying dead does not win; the failure panel is on its way.
-  if (counter == int(Amount.size()) && questId >= 0 && questId <= 15 && !death) {
-    if (questId == 0) SetActive(building, true);
-    if (questId == 8) SetActive(timerLabel, false);
+  if (counter == int(Amount.size()) && mt::IsCounted(questId) && !death) {
+    if (questId == mt::kBuildingMission) SetActive(building, true);
+    if (questId == mt::kCollectionMission) SetActive(timerLabel, false);
     startQuest = false;
     questSuccessfull();
   }
@@ -303,7 +286,7 @@ vz::Coroutine QuestManager::TimeUp() {
   PlayClip(gameOverPanel.get(), "GameOver_Close");
   co_await vz::Wait{1.0f};
   if (auto* notifier = dynamic_cast<CanvasScript*>(canvasScript.get())) notifier->TimeUpStartAgain();
-  pivotPoint = kFirstSlot;
+  pivotPoint = TargetIcons::kFirstSlot;
   pause = false;
   getQuest(questId);
 }
@@ -314,8 +297,8 @@ vz::Coroutine QuestManager::TimeUp() {
 
 void QuestManager::questSuccessfull() {
   succeeded_ = true;
-  if (questId == 8 || questId == 9) allowTimer = false;
-  state = MissionState::Celebrating;
+  if (mt::In(mt::kTimedMissions, questId)) allowTimer = false;
+  Enter(MissionState::Celebrating);
   StartCoroutine(SuccessSequence(), "SuccessSequence");
   disableArrow();
 }
@@ -327,17 +310,17 @@ vz::Coroutine QuestManager::SuccessSequence() {
   // The joystick and the last enemy's bar go with the rest of the HUD, not seconds later.
   if (canvas) canvas->gameObject()->SetActive(false);
   for (const auto& p : players)
-    if (p) links::CallOn(p.get(), "EnemyHealthBarC", "Hide");
+    if (p) herolinks::EnemyHealthBarC_Hide.CallOn(p.get());
   float d = 5.0f;
   if (Flying()) {
-    links::CallOn(gameObject(), "Tranformation", "RotCamSwitch");
+    vehiclelinks::Tranformation_RotCamSwitch.CallOn(gameObject());
     d = 1.0f;
   }
   co_await vz::Wait{2.0f};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->EnableRotateCamera();
   PlayOneShot(successSound, 0.8f);
-  if (GameObject* model = links::ObjectField(links::On(gameObject(), "dogsactive"), "MainModel"))
-    links::Call(OnOrBelow(model, "Animator"), "Play", vz::Arg::String("success"), "Animator");
+  if (GameObject* model = herolinks::dogsactive_MainModel.Of(herolinks::dogsactive.On(gameObject())))
+    enginelinks::Animator_Play.Call(enginelinks::Animator.OnOrBelow(model), vz::Arg::String("success"));
   hideGUI();
   co_await vz::Wait{d};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->DisableRotateCamera();
@@ -347,11 +330,11 @@ vz::Coroutine QuestManager::SuccessSequence() {
 
 void QuestManager::showSuccessBox() {
   Play_ButtonClickSound();
-  StoryEvent("Success", questId);
-  if (questId == 2 || questId == 10) {
+  MissionAnalytics::Story("Success", questId);
+  if (mt::In(mt::kRateUsMissions, questId)) {
     SetActive(rateBox, true);
-    vz::Component* stars = RateUsStarManager::instance.get();
-    links::Call(stars ? stars : links::InScene("RateUsStarManager"), "test", {}, "RateUsStarManager");
+    if (ports::RateUs* stars = ports::RateUsPort()) stars->PlayStars();
+    else vz::LogOnce("links.missing.RateUsStarManager.test", "No RateUsStarManager found: test skipped");
   } else {
     SetActive(successBox, true);
     ShowNative();
@@ -364,9 +347,8 @@ void QuestManager::showSuccessBox() {
   if (rewardAmount) rewardAmount->text = "+500 COINS";
   SetActive(OkPanell, false);
   resultShown_ = true;
-  state = MissionState::Result;
-  services::SendLevelSuccess();
-  PlainEvent("Level Success");
+  Enter(MissionState::Result);
+  MissionAnalytics::LevelSuccess();
 }
 
 void QuestManager::hideSuccessStartNext() {
@@ -380,7 +362,7 @@ void QuestManager::hideSuccessStartNext() {
 }
 
 void QuestManager::successHome() {
-  StoryEvent("SuccessHome", questId);
+  MissionAnalytics::Story("SuccessHome", questId);
   Play_ButtonClickSound();
   HideNative();
   questProgression(1);
@@ -390,7 +372,7 @@ void QuestManager::successHome() {
 
 void QuestManager::RateUs() {
   Play_ButtonClickSound();
-  vz::platform::OpenURL(storeLinkPrefix + vz::platform::Settings::Get("store.packageName"));
+  storelink::OpenStorePage(storeLinkPrefix);
   SetActive(rateBox, false);
   questProgression(0);
   vz::Time::timeScale = 1.0f;
@@ -399,10 +381,8 @@ void QuestManager::RateUs() {
 void QuestManager::DoubleScore() {
   HideNative();
   if (doublePaid_) return;
-  MaxSDKManager* ads = Ads();
-  if (!ads) return;
   vz::Ref<QuestManager> self(this);
-  ads->ShowRewardedAd([self] {
+  MissionAds::ShowRewarded([self] {
     if (QuestManager* q = self.get()) q->DualScore();
   });
 }
@@ -411,7 +391,7 @@ void QuestManager::DualScore() {
   // The reward is paid once per panel, however often the video's completion arrives.
   if (doublePaid_) return;
   doublePaid_ = true;
-  PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
+  counters::AddToStored("TotalScore", 500);
   SetActive(OkPanell, true);
   // Paid: the button goes (its place shows the note) and the amount says what was earned.
   if (Doublereward) {
@@ -432,31 +412,18 @@ void QuestManager::questProgression(int val) {
     return;
   }
   progressed_ = true;
-  for (const auto& icon : animals) {
-    if (!icon) continue;
-    icon->SetActive(false);
-    SetIconText(icon.get(), -1);
-  }
+  Icons().HideAll();
   int n = questId;
   if (CLProgress* p = Progress()) p->updateLevel("Quest", n);
-  questId = n + 1;
+  questId = counters::SaturatingAdd(n, 1);
   PrefStore::SetInt("Quest", questId);
-  PrefStore::SetInt("TotalScore", PrefStore::GetInt("TotalScore") + 500);
+  counters::AddToStored("TotalScore", 500);
   UnlockObjects(val);
   LoadScene("InAppPurchase");
 }
 
 void QuestManager::UnlockObjects(int val) {
-  struct Unlock {
-    int mission;
-    const char* key;
-    int value, number;
-  };
-  static constexpr Unlock kUnlocks[] = {
-      {1, "WeaponsObjects", 1, 2}, {3, "WeaponsObjects", 2, 5}, {4, "HeadObjects", 2, 0},
-      {6, "WeaponsObjects", 3, 3}, {7, "HeadObjects", 2, 1},    {8, "WeaponsObjects", 4, 4},
-  };
-  for (const Unlock& u : kUnlocks) {
+  for (const mt::Unlock& u : mt::kUnlocks) {
     if (u.mission != questId) continue;
     PrefStore::SetInt(u.key, u.value);
     Announce(u.number, u.mission, val);
@@ -473,22 +440,21 @@ void QuestManager::GameOver() {
     return;
   }
   if (state == MissionState::Dying) return;  // one death, reported twice
-  StoryEvent("Failed", questId);
+  MissionAnalytics::Story("Failed", questId);
   death = true;
-  state = MissionState::Dying;
+  Enter(MissionState::Dying);
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
   // The joystick would peek out from under the failure panel; revive gives it back.
   if (canvas) canvas->gameObject()->SetActive(false);
-  services::SendLevelFailed();
-  PlainEvent("Level Failed");
+  MissionAnalytics::LevelFailed();
   PlayOneShot(failureSound, 1.0f);
   Invoke("showGameOver", 3.0f);
 }
 
 void QuestManager::showGameOver() {
   vz::Time::timeScale = 0.001f;
-  state = MissionState::Failed;
+  Enter(MissionState::Failed);
   int& skips = SkipCounter();
   // After the first offer the panel still comes back, without revive, so the player is never stuck.
   SetActive(reviveButton, skips == 0);
@@ -499,9 +465,9 @@ void QuestManager::showGameOver() {
 
 void QuestManager::Revive() {
   GameObject* hero = ActivePlayerList();
-  vz::Component* status = OnOrBelow(hero, "StatusC");
+  vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
   if (!status) status = statusC.get();
-  if (!links::Call(status, "Revive", {}, "StatusC")) {
+  if (!herolinks::StatusC_Revive.Call(status)) {
     vz::Time::timeScale = 1.0f;
     if (hero) hero->SetActive(true);
   }
@@ -512,11 +478,11 @@ void QuestManager::Revive() {
   Enable(hudCanvas, true);
   Enable(otherBtnCanvas, true);
   if (canvas) canvas->gameObject()->SetActive(true);
-  state = startQuest ? MissionState::Playing : MissionState::Briefing;
+  Enter(startQuest ? MissionState::Playing : MissionState::Briefing);
 }
 
 void QuestManager::Restart() {
-  StoryEvent("Restart", questId);
+  MissionAnalytics::Story("Restart", questId);
   Play_ButtonClickSound();
   HideNative();
   ShowInterstitialWhenReady();
@@ -527,7 +493,7 @@ void QuestManager::Restart() {
 }
 
 void QuestManager::Home() {
-  StoryEvent("Home", questId);
+  MissionAnalytics::Story("Home", questId);
   Play_ButtonClickSound();
   HideNative();
   PrefStore::SetInt("Quest", questId);
@@ -555,19 +521,15 @@ void QuestManager::OkayNoVideo() {
 
 void QuestManager::SkipWithVideo() {
   Play_ButtonClickSound();
-  MaxSDKManager* ads = Ads();
-  if (!ads) {
-    skipVideoNotWatched();
-    return;
-  }
   vz::Ref<QuestManager> self(this);
-  ads->ShowRewardedAd([self] {
+  bool shown = MissionAds::ShowRewarded([self] {
     if (QuestManager* q = self.get()) q->skipVideoWatched();
   });
+  if (!shown) skipVideoNotWatched();
 }
 
 vz::Coroutine QuestManager::GameCompleted() {
-  state = MissionState::Completed;
+  Enter(MissionState::Completed);
   disableArrow();
   SetBannerText("Game Completed !");
   PlayClip(gameOverPanel.get(), "GameOver_Open");
@@ -598,13 +560,13 @@ void QuestManager::PauseMenu() {
     showWindow = pause = false;
     SetActive(pauseWindow, false);
     HideNative();
-    if (state == MissionState::Paused) state = beforePause_;
+    if (state == MissionState::Paused) Enter(beforePause_);
   } else {
     vz::Time::timeScale = 0.0f;
     showWindow = pause = true;
     SetActive(pauseWindow, true);
     if (state != MissionState::Paused) beforePause_ = state;
-    state = MissionState::Paused;
+    Enter(MissionState::Paused);
   }
 }
 
@@ -614,7 +576,7 @@ void QuestManager::Resume() {
   showWindow = pause = false;
   vz::Time::timeScale = 1.0f;
   SetActive(pauseWindow, false);
-  if (state == MissionState::Paused) state = beforePause_;
+  if (state == MissionState::Paused) Enter(beforePause_);
 }
 
 void QuestManager::OpenInfoPanel() {
@@ -635,13 +597,13 @@ void QuestManager::CloseInfoPanel() {
 
 void QuestManager::hideGUI() {
   if (canvas) canvas->gameObject()->SetActive(false);
-  links::CallOn(gameObject(), "dogsactive", "disableComponents");
+  herolinks::dogsactive_disableComponents.CallOn(gameObject());
   Enable(hudCanvas, false);
 }
 
 void QuestManager::showGUI() {
   if (!Flying()) Enable(hudCanvas, true);
-  links::CallOn(gameObject(), "dogsactive", "enableComponents");
+  herolinks::dogsactive_enableComponents.CallOn(gameObject());
   if (canvas) canvas->gameObject()->SetActive(true);
 }
 
@@ -659,12 +621,19 @@ void QuestManager::ShowOverlays(std::vector<vz::Ref<GameObject>>& from) {
   from.clear();
 }
 
+void QuestManager::Enter(MissionState next) {
+  if (!missionflow::Allows(state, next))
+    vz::LogOnce(vz::Str("QuestManager.move.", missionflow::Name(state), ".", missionflow::Name(next)),
+                "Mission flow: unexpected move from ", missionflow::Name(state), " to ", missionflow::Name(next));
+  state = next;
+}
+
 void QuestManager::HideForShot() { HideOverlays(shotHid_); }
 void QuestManager::ShowAfterShot() { ShowOverlays(shotHid_); }
 
 void QuestManager::showEat() {
-  if (!playerClass) playerClass = links::InScene("PlayerInputControllerC");
-  if (bool* eats = links::BoolField(playerClass.get(), "eats")) *eats = true;
+  if (!playerClass) playerClass = herolinks::PlayerInputControllerC.InScene();
+  if (bool* eats = herolinks::PlayerInputControllerC_eats.Of(playerClass.get())) *eats = true;
   else vz::LogOnce("QuestManager.eats", "No PlayerInputControllerC with eats: the eat flag is not set");
   SetActive(Eat, true);
   SetActive(eatBarFrame, true);
@@ -693,13 +662,52 @@ void QuestManager::Play_ButtonClickSound() { PlayOneShot(sound_touch, 0.7f); }
 void QuestManager::Play_ButtonPunchSoundSound() { PlayOneShot(punchSound, 0.7f); }
 
 void QuestManager::SendActionButtonPressedEvent(const std::string& buttonName) {
-  services::SendActionButtonPressedEvent(buttonName);
+  MissionAnalytics::ActionButtonPressed(buttonName);
 }
 
-void QuestManager::Hit() { links::Call(OnOrBelow(ActiveHero(), "AttackTriggerC"), "Hit", {}, "AttackTriggerC"); }
+void QuestManager::Hit() { herolinks::AttackTriggerC_Hit.Call(herolinks::AttackTriggerC.OnOrBelow(ActiveHero())); }
 
 void QuestManager::startFuriousAttack() {
-  links::Call(OnOrBelow(ActiveHero(), "FuriousAttack"), "showTargets", {}, "FuriousAttack");
+  powerlinks::FuriousAttack_showTargets.Call(powerlinks::FuriousAttack.OnOrBelow(ActiveHero()));
+}
+
+// ======================================================================================
+// The mission-events port: reports from play below the mission flow
+// ======================================================================================
+
+bool QuestManager::MeatPickedUp(GameObject* meat) {
+  if (questId != mt::kCollectionMission) return false;
+  consumed("Meat");
+  if (auto* collection = vz::FindObjectOfType<CollectionQuest>()) collection->gotOne(meat);
+  else vz::LogOnce("PIC.noCollection", "No CollectionQuest in the scene: the meat is counted but not collected");
+  return true;
+}
+
+void QuestManager::FoodEaten() {
+  if (questId == mt::kEatMission) consumed("Meat");
+}
+
+void QuestManager::DestinationEntered() {
+  if (auto* zones = vz::FindObjectOfType<PointsAndDestinations>()) zones->Action();
+  else vz::LogOnce("PIC.noDestinations", "No PointsAndDestinations in the scene: destination zone skipped");
+}
+
+void QuestManager::ChildSlept(int child) {
+  counter = 1;
+  if (child == 2) enableChild2();
+  else enableChild1();
+}
+
+bool QuestManager::TutorialAttack() {
+  Tutorials* tutorials = GetComponent<Tutorials>();
+  if (!tutorials || tutorials->progress != 2) return false;
+  tutorials->Invoke("tutorialOk", 2.0f);
+  return true;
+}
+
+void QuestManager::EatPressed() {
+  Play_ButtonClickSound();
+  Eatbar();
 }
 
 // ======================================================================================
@@ -725,9 +733,9 @@ void QuestManager::disableEnemies() {
 }
 
 void QuestManager::activatingEnemies(int quest) {
-  if (IsMissionWithContent(quest)) {
+  if (mt::HasContent(quest)) {
     if (GameObject* g = ZoneGroup(quest + 1)) g->SetActive(true);
-  } else if (quest == 10) {
+  } else if (quest == mt::kFreeRoam) {
     SetActive(freeQuestenemies, true);
   }
 }
@@ -736,56 +744,31 @@ void QuestManager::settingPositions(int quest) {
   GameObject* arrowObject = ActiveArrow();
   if (arrowObject) arrowObject->SetActive(true);
   GameObject* hero = ActiveHero();
-  if (IsMissionWithContent(quest)) {
+  if (mt::HasContent(quest)) {
     if (hero && size_t(quest) < zonePositions.size() && zonePositions[size_t(quest)]) {
       const vz::Transform& start = *zonePositions[size_t(quest)];
       hero->transform()->SetPosition(start.position());
       hero->transform()->SetRotation(start.rotation());
     }
-    if ((quest == 3 || quest == 8 || quest == 9) && arrowObject) arrowObject->SetActive(false);
-  } else if (quest == 10) {
+    if (mt::In(mt::kNoArrowMissions, quest) && arrowObject) arrowObject->SetActive(false);
+  } else if (quest == mt::kFreeRoam) {
     disableArrow();
     lastQuest = true;
-    if (hero && zonePositions.size() > 5 && zonePositions[5]) hero->transform()->SetPosition(zonePositions[5]->position());
+    if (hero && zonePositions.size() > size_t(mt::kFreeRoamStartOf) && zonePositions[mt::kFreeRoamStartOf])
+      hero->transform()->SetPosition(zonePositions[mt::kFreeRoamStartOf]->position());
   }
-}
-
-void QuestManager::SetIconText(GameObject* icon, int amount) {
-  if (!icon) return;
-  if (auto* text = icon->GetComponentInChildren<vz::ui::Text>(true)) text->text = amount < 0 ? "" : std::to_string(amount);
 }
 
 void QuestManager::showTargets() {
-  bool any = false;
-  for (const auto& iconRef : animals) {
-    GameObject* icon = iconRef.get();
-    if (!icon) continue;
-    for (size_t j = 0; j < target.size(); ++j) {
-      if (icon->name != target[j]) continue;
-      icon->SetActive(true);
-      pivotPoint -= kSlotStep;
-      vz::Vec3 local = icon->transform()->localPosition();
-      pivot = {local.x, pivotPoint, 0};
-      icon->transform()->SetLocalPosition(pivot);
-      SetIconText(icon, j < Amount.size() ? Amount[j] : 0);
-      any = true;
-    }
-  }
+  bool any = Icons().Show(target, Amount);
   setPanel(pivotPoint);
   if (panel && !succeeded_) panel->SetActive(any);
 }
 
-void QuestManager::setPanel(float pivotY) {
-  // The panel hangs from its top edge; it grows downwards to hold every icon above its lowest slot.
-  vz::ui::RectTransform* rect = panel ? panel->GetComponent<vz::ui::RectTransform>() : nullptr;
-  if (!rect) return;
-  if (panelBaseHeight_ < 0) panelBaseHeight_ = rect->sizeDelta.y;
-  float needed = (kFirstSlot - pivotY) + 16.0f;
-  rect->sizeDelta.y = std::max(panelBaseHeight_, needed);
-}
+void QuestManager::setPanel(float pivotY) { Icons().FitPanel(pivotY); }
 
 vz::Vec3 QuestManager::setPivot(float X) {
-  pivotPoint -= kSlotStep;
+  pivotPoint -= TargetIcons::kSlotStep;
   return {X, pivotPoint, 0};
 }
 
@@ -794,11 +777,7 @@ void QuestManager::CountDown(const std::string& name) {
   for (size_t i = 0; i < n; ++i) {
     if (target[i] != name || Amount[i] <= 0) continue;
     Amount[i] -= 1;
-    for (const auto& icon : animals)
-      if (icon && icon->name == name) {
-        SetIconText(icon.get(), Amount[i]);
-        break;
-      }
+    Icons().SetCount(name, Amount[i]);
   }
 }
 
@@ -807,7 +786,7 @@ void QuestManager::reached(const std::string& targetName) { CountDown(targetName
 void QuestManager::consumed(const std::string& targetName) { CountDown(targetName); }
 
 void QuestManager::AfterCutScene() {
-  if (questId == 4 && !randomObjects.empty()) SetActive(randomObjects[0], false);
+  if (questId == mt::kRandomObjectMission && !randomObjects.empty()) SetActive(randomObjects[0], false);
 }
 
 void QuestManager::setArrowDirection(vz::Vec3 pos) {
@@ -828,13 +807,13 @@ void QuestManager::disableArrow() {
 
 void QuestManager::enableChild1() {
   SetActive(childHorse1, true);
-  if (bool* f = links::BoolField(OnOrBelow(childHorse1.get(), "AIfriendC"), "allowFollowing")) *f = true;
+  if (bool* f = enginelinks::AIfriendC_allowFollowing.Of(enginelinks::AIfriendC.OnOrBelow(childHorse1.get()))) *f = true;
   else vz::LogOnce("QuestManager.child1", "childHorse1 has no AIfriendC: it does not follow");
 }
 
 void QuestManager::enableChild2() {
   SetActive(childHorse2, true);
-  if (bool* f = links::BoolField(OnOrBelow(childHorse2.get(), "AIfriendC"), "allowFollowing")) *f = true;
+  if (bool* f = enginelinks::AIfriendC_allowFollowing.Of(enginelinks::AIfriendC.OnOrBelow(childHorse2.get()))) *f = true;
   else vz::LogOnce("QuestManager.child2", "childHorse2 has no AIfriendC: it does not follow");
 }
 
@@ -843,38 +822,18 @@ void QuestManager::showTarget(int quest) {
   auto show = [this](size_t i) {
     if (i < targets.size()) SetActive(targets[i], true);
   };
-  switch (quest) {
-    case 0:
-    case 6:
-      show(0);
-      break;
-    case 1:
-    case 9:
-      show(1);
-      break;
-    case 2:
-      show(2);
-      break;
-    case 3:
-    case 8:
-      show(3);
-      break;
-    case 4:
-    case 7:
-      show(4);
-      break;
-    case 5:
-      show(2);
-      show(3);
-      break;
-    default:
-      break;
+  for (const mt::ShownTargets& m : mt::kShownTargets) {
+    if (m.mission != quest) continue;
+    show(size_t(m.first));
+    if (m.second >= 0) show(size_t(m.second));
   }
 }
 
 // ======================================================================================
 // The active hero and links to neighbours
 // ======================================================================================
+
+TargetIcons QuestManager::Icons() { return {animals, panel, pivotPoint, pivot, panelBaseHeight_}; }
 
 int QuestManager::HeroIndex() const { return gameplay::count; }
 
@@ -889,7 +848,7 @@ GameObject* QuestManager::ActivePlayerList() const { return Entry(playerList, He
 GameObject* QuestManager::ActiveArrow() const { return Entry(arrow, HeroIndex()); }
 
 bool QuestManager::Flying() const {
-  bool* flying = links::BoolField(links::On(gameObject(), "Tranformation"), "flying");
+  bool* flying = vehiclelinks::Tranformation_flying.Of(vehiclelinks::Tranformation.On(gameObject()));
   return flying && *flying;
 }
 
@@ -898,17 +857,15 @@ int& QuestManager::SkipCounter() { return gameplay::skipCounter; }
 // The ad takes the left of the screen and the panel the right; the map would sit on the panel.
 void QuestManager::ShowNative() {
   HideOverlays(panelHid_);
-  if (MaxSDKManager* ads = Ads()) ads->ShowNative();
+  MissionAds::ShowNative();
 }
 
 void QuestManager::HideNative() {
   ShowOverlays(panelHid_);
-  if (MaxSDKManager* ads = Ads()) ads->HideNative();
+  MissionAds::HideNative();
 }
 
-void QuestManager::ShowInterstitialWhenReady() {
-  if (MaxSDKManager* ads = Ads(); ads && ads->IsInterLoaded()) ads->ShowInterstitial();
-}
+void QuestManager::ShowInterstitialWhenReady() { MissionAds::ShowInterstitialWhenReady(); }
 
 void QuestManager::PlayClip(GameObject* banner, const std::string& clip) {
   auto* anim = banner ? banner->GetComponent<vz::ui::UIAnimation>() : nullptr;

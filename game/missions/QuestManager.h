@@ -1,8 +1,13 @@
-// The mission controller of the gameplay scene: start, intro, briefing, target test, success, failure.
+// The mission controller of the gameplay scene: a state machine (MissionFlow.h) through start, intro,
+// briefing, play, celebration, result and failure. Its ad calls are MissionAds, its analytics
+// MissionAnalytics, its target icons TargetIcons (game/hud), its mission numbers MissionTable
+// (game/base); play below it reports through the MissionEvents port it implements.
 //
-// Sections of QuestManager.cpp: creation and mission start; per-frame step and countdown; success and
-// the result panel; progression and unlocks; failure, revive and skip; pause, info, play controls and
-// eat bar; mission data (enemy groups, placement, target icons, counting); links to neighbours.
+// Sections of QuestManager.cpp: creation and mission start (Idle, Tutorial -> Intro -> Briefing ->
+// Playing); per-frame step and countdown; success and the result panel (Celebrating -> Result);
+// progression and unlocks; failure, revive and skip (Dying -> Failed); pause, info, play controls and
+// eat bar (Paused); the mission-events port; mission data (enemy groups, placement, target icons,
+// counting); the active hero and links to neighbours.
 #pragma once
 #include <functional>
 #include <string>
@@ -15,14 +20,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/MissionEvents.h"
+#include "game/missions/MissionFlow.h"
 
 class Quests;
+class TargetIcons;
 class CLProgress;
 
-// Where the visit of the gameplay scene stands (the controller's state table).
-enum class MissionState { Idle, Tutorial, Intro, Briefing, Playing, Paused, Celebrating, Result, Dying, Failed, Completed };
-
-class QuestManager : public vz::Component {
+class QuestManager : public vz::Component, public MissionEvents {
  public:
   // ---- state set by code ----
   int questId = 0;
@@ -177,13 +182,41 @@ class QuestManager : public vz::Component {
 
   // ---- the active hero (entry gameplay.count of the per-hero lists) ----
   int HeroIndex() const;
-  vz::GameObject* ActiveHero() const;        // players entry
-  vz::GameObject* ActivePlayerList() const;  // playerList entry
-  vz::GameObject* ActiveArrow() const;       // arrow entry
+  vz::GameObject* ActiveHero() const override;  // players entry
+  vz::GameObject* ActivePlayerList() const;     // playerList entry
+  vz::GameObject* ActiveArrow() const;          // arrow entry
   // Whether the form switcher has the hero in flying form (false while it is not in the build).
   bool Flying() const;
   // The failure panel's offer count (the HUD's class-wide field).
   int& SkipCounter();
+
+  // ---- the mission-events port (what play below reports and reads) ----
+  vz::Component* Controller() override { return this; }
+  void TargetKilled(const std::string& name) override { targetKilled(name); }
+  void HeroDied() override { GameOver(); }
+  void Consumed(const std::string& name) override { consumed(name); }
+  bool MeatPickedUp(vz::GameObject* meat) override;
+  void FoodEaten() override;
+  void DestinationEntered() override;
+  void ChildSlept(int child) override;
+  bool TutorialAttack() override;
+  void StartMission(int mission) override { setQuestID(mission); }
+  void NewQuestDialogShown() override { startok = false; }
+  int MissionNumber() const override { return questId; }
+  bool MissionInPlay() const override { return startQuest && state == MissionState::Playing; }
+  void PointArrowAt(vz::Vec3 place) override {
+    setArrowDirection(place);
+    // The beam stands on the piece to fetch now, not on one already picked up.
+    if (TargetPoint) TargetPoint->transform()->SetPosition(place);
+  }
+  bool InTutorial() const override { return tutorial; }
+  bool HeroDown() const override { return death; }
+  bool PlayControlsShown() const override { return !otherBtnCanvas || otherBtnCanvas->enabled(); }
+  void ShowEat() override { showEat(); }
+  void HideEat() override { hideEat(); }
+  bool EatButtonShown() const override { return Eat && Eat->activeInHierarchy(); }
+  void EatPressed() override;
+  float EatProgress() const override { return eatProgress; }
 
  private:
   bool progressed_ = false;  // the progression step ran in this visit
@@ -196,13 +229,15 @@ class QuestManager : public vz::Component {
   std::vector<vz::Ref<vz::GameObject>> shotHid_;   // what HideForShot switched off
   std::vector<vz::Ref<vz::GameObject>> panelHid_;  // what ShowNative switched off
 
+  // Moves the flow to `next` (see MissionFlow.h); a move the table does not hold is logged.
+  void Enter(MissionState next);
   void HideForShot();
   void ShowAfterShot();
   void HideOverlays(std::vector<vz::Ref<vz::GameObject>>& into);
   static void ShowOverlays(std::vector<vz::Ref<vz::GameObject>>& from);
 
   void CountDown(const std::string& name);
-  void SetIconText(vz::GameObject* icon, int amount);
+  TargetIcons Icons();                        // the target icons, over this controller's icon fields
   vz::GameObject* ZoneGroup(int zone) const;  // zone 1..10
   void ShowNative();
   void HideNative();

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(QuestProgress) {
   VZ_FIELD(player);
@@ -26,7 +26,7 @@ void QuestProgress::Start() {
 void QuestProgress::EnableRotateCamera() {
   // Content may leave the hero to the mission controller: its active hero, looked at chest-high.
   if (!player)
-    if (QuestManager* qm = vz::FindObjectOfType<QuestManager>()) player = qm->ActiveHero();
+    if (MissionEvents* qm = MissionEvents::Find()) player = qm->ActiveHero();
   if (!rotationCam) {
     vz::LogOnce("QuestProgress.noCam", "QuestProgress: no rotationCam: the celebration shot is skipped");
     return;

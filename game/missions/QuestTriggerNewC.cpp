@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UI.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 
 VZ_REFLECT(QuestTriggerNewC) {
   VZ_FIELD(questClients);

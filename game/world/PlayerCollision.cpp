@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hud/CanvasScript.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 VZ_REFLECT(PlayerCollision) {
   VZ_FIELD(canvasScript);
@@ -14,7 +14,8 @@ VZ_REFLECT(PlayerCollision) {
 
 void PlayerCollision::Start() {
   if (!canvasScript) canvasScript = vz::FindObjectOfType<CanvasScript>();
-  if (!questM) questM = vz::FindObjectOfType<QuestManager>();
+  if (!questM)
+    if (MissionEvents* events = MissionEvents::Find()) questM = events->Controller();
 }
 
 void PlayerCollision::Entered(vz::GameObject* other) {

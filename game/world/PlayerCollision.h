@@ -3,12 +3,11 @@
 #include "engine/core/World.h"
 
 class CanvasScript;
-class QuestManager;
 
 class PlayerCollision : public vz::Component {
  public:
   vz::Ref<CanvasScript> canvasScript;  // found at start
-  vz::Ref<QuestManager> questM;        // found at start
+  vz::Ref<vz::Component> questM;       // the mission flow (MissionEvents), found at start
 
   void Start() override;
   // A collider's object entered or left the zone; only objects tagged "Player" count.

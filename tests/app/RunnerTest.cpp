@@ -155,6 +155,16 @@ TEST(RunnerParse, EveryMalformedLineIsReportedWithItsNumber) {
       {"wait until active OK true timeout never", "expected timeout SECONDS"},
       {"pref set Coins 99999999999", "expected a 32-bit integer"},
       {"pref wipe", "expected pref set|settext|delete|clear"},
+      {"tap 1 2 3", "expected tap X Y"},
+      {"key A", "expected key NAME down|up|tap"},
+      {"click", "expected click PATH"},
+      {"print", "expected print TARGET.FIELD"},
+      {"timescale -1", "expected a number of seconds"},
+      {"call QuestBoard.AddCoins 1 2", "expected call TARGET.OPERATION [ARG]"},
+      {"pref set Coins", "expected pref set KEY INTEGER"},
+      {"pref clear all", "expected pref clear"},
+      {"wait", "expected wait SECONDS or wait until CONDITION"},
+      {"rununtil timeout 2", "expected a condition to wait for"},
       {"\"scene\" X", "a line starts with a command"},
       {"jump", "unknown command \"jump\""},
   };
@@ -273,6 +283,15 @@ expect log "Proceed to level"
   EXPECT_GT(board->updates, 25);
   std::string f = Play("expect pref Name == 1");
   EXPECT_NE(f.find("text \"Hero\" (use expect preftext)"), std::string::npos) << f;
+  // The store says what a key holds: a text key takes no integer, an integer key no text.
+  f = Play("pref set Name 3");
+  EXPECT_NE(f.find("pref Name holds text; delete it first"), std::string::npos) << f;
+  f = Play("pref settext Quest \"three\"");
+  EXPECT_NE(f.find("pref Quest holds an integer; delete it first"), std::string::npos) << f;
+  f = Play("expect preftext Quest == \"3\"");
+  EXPECT_NE(f.find("the integer 3 (use expect pref)"), std::string::npos) << f;
+  EXPECT_EQ(Play("pref settext One \"1\"\nexpect preftext One == \"1\"\npref delete One\npref set One 1\nexpect pref One == 1"),
+            "");
   f = Play("expect nolog \"Proceed\"");
   EXPECT_NE(f.find("found:    the line \"Proceed to level : 4\""), std::string::npos) << f;
 }
@@ -371,6 +390,26 @@ namespace {
 
 // Values a script once used to crash the game with (a stack overflow) or to put an object where the
 // physics breaks: refused with the line, the field keeps its value.
+TEST(RunnerParse, TimesPastWhatARunHoldsAndBadPrintTargetsAreRefusedBeforeTheRun) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"frames 99999999999", "expected at most 10000000 frames"},
+      {"run 1e300", "expected at most 100000 seconds"},
+      {"wait until log \"x\" timeout 1e300", "expected timeout SECONDS (0 to 100000)"},
+      {"print NoDot", "expected Component.NAME"},
+      {"print Nobody.speed", "unknown component type \"Nobody\""},
+  };
+  for (const auto& c : cases) {
+    runner::Script s;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(runner::ParseScript(c.line, "t.vzs", s, errors)) << c.line;
+    ASSERT_EQ(errors.size(), 1u) << c.line;
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.line << "\n  got: " << errors[0];
+  }
+}
+
 TEST_F(RunnerTest, HostileSetValuesAreRefusedAndTheFieldKeepsItsValue) {
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   const struct {

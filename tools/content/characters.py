@@ -174,7 +174,9 @@ def hero():
         obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,
                                            receiveShadows=False)], rot=(90, 0, 0), layer="Minimap"),
     ], layer="Minimap")
-    children = [model(model_path, model_comps), arrow, guide_arrow()]
+    hero_model = model(model_path, model_comps)
+    power_comps, power_kids = powers(hero_model, model_path)
+    children = [hero_model, arrow, guide_arrow()] + power_kids
     # The hero's combat part is its own template (enemies.py); this scene adds the body, bars and markers.
     links = [
         {"type": "PlayerAnimationC", "fields": {"animator": model_path}},
@@ -184,7 +186,53 @@ def hero():
         {"type": "PlayerInputControllerC", "fields": {"mainModel": model_path, "HomePopUp": HOME_POPUP}},
     ]
     return {"template": enemies.HERO_COMBAT, "name": HERO, "tag": "Player", "layer": "Player",
-            "transform": {"position": vec(*HERO_START)}, "components": links + own, "children": children}
+            "transform": {"position": vec(*HERO_START)}, "components": links + own + power_comps,
+            "children": children}
+
+
+def powers(hero_model, model_path):
+    """The hero's gadget powers (switched off; the loadout's choice switches one on), the furious attack
+    with its action camera, the gadget holder and the rope's origin in the left hand. Their buttons,
+    templates and the rope controller are in MainScene.powers.json (tools/content/loadout.py)."""
+    paths = joint_paths(model_path)
+    gadgets = paths[10] + "/Gadgets"
+    def node(tree, name):
+        if tree.get("name") == name:
+            return tree
+        for c in tree.get("children", []):
+            found = node(c, name)
+            if found:
+                return found
+        return None
+    holder = node(hero_model, "Gadgets")
+    holder["components"] = [{"type": "ItemManager", "fields": {n.lower(): gadgets + "/" + n for n, _ in GADGETS}}]
+    line = {"type": "LineRenderer", "fields": {"width": 0.13, "color": "#FF5A1F"}}
+    node(hero_model, "Hand.L").setdefault("children", []).append(
+        obj("RopePoint", children=[obj("RopeLine", components=[line], active=False)]))
+    special = "PowersCanvas/SpecialButton"
+    shot = {"webSound": "web_shot", "fireRate": 1}
+    comps = [
+        {"type": "PlayerAbilities", "fields": {"playerItems": [gadgets], "weaponImages": ["hammer", "shield", "web", "sword"],
+                                               "specialSkillBtn": special + "/Icon", "sound_touch": "sfx_click"}},
+        {"type": "SimpleExplosion", "fields": {"power": 600, "deathEffect": {"template": "ShockDust"},
+                                               "effectSound": "explosion"}},
+        {"type": "ThorPower", "enabled": False, "fields": {
+            "particlePoint": HERO, "particle": {"template": "HammerQuake"},
+            "thunderParticle": {"template": "ThunderStrike"}, "powerAnim": "kick", "controls": "ControlsCanvas",
+            "audio1": "hammer_smash"}},
+        {"type": "SheildThrowPower", "enabled": False, "fields": {"shieldPrefab": {"template": "ShieldShot"},
+                                                                  "shieldSound": "shield_throw"}},
+        {"type": "SpiderPower", "enabled": False, "fields": dict(shot, webPrefab={"template": "WebShot"})},
+        {"type": "swordattck", "enabled": False, "fields": dict(shot, specialbutton=special, webSound="sword_slash",
+                                                                webPrefab={"template": "SwordWave"})},
+        {"type": "FuriousAttack", "fields": {"mainModel": model_path, "players": [HERO],
+                                             "biteImage": "PowersCanvas/BiteImage"}},
+    ]
+    cam = obj("ActionCamera", (3.4, 2.6, -5.0), [{"type": "Camera", "fields": {"fieldOfView": 31, "depth": 2,
+                                                                               "nearClipPlane": 0.2, "farClipPlane": 400,
+                                                                               "cullingMask": -8193}}],
+              rot=(16, -34, 0), active=False)
+    return comps, [cam]
 
 
 def guide_arrow():

@@ -195,7 +195,11 @@ def enemy(name, g):
              stability=g["stable"], attackAnimation="thug_attack", useMecanim=True,
              attackVoice="enemy_grunt", hurtVoice="enemy_hurt"),
         audio],
-        [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], attack_reach(g)])],
+        [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], attack_reach(g)]),
+         # The furious attack's marker over the head, shown while the player picks a prey.
+         obj("target", [comp("MeshRenderer", mesh="Cone", size=[0.45, 0.55, 0.45], color="#FF2E4D",
+                             emissive="#B0102A", castShadows=False)], position=[0, 2.55 * g["scale"], 0],
+             rotation=[180, 0, 0], active=False)],
         tag="Enemy", layer="Enemy")
     # "def" is the field's name; the recipe cannot use it as a Python keyword.
     doc["components"][1]["fields"]["def"] = doc["components"][1]["fields"].pop("def_")

@@ -13,6 +13,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 import vzcontent  # noqa: E402
 
 NOT_GENERATORS = {"generate.py", "vzcontent.py"}
@@ -26,16 +27,19 @@ def generators(folder=HERE):
 def main():
     out = vzcontent.out_dir(__doc__)
     failed = []
-    for g in generators():
+    scripts = generators()
+    for g in scripts:
         name = os.path.basename(g)
-        run = subprocess.run([sys.executable, g, "--out", out], cwd=vzcontent.ROOT)
+        run = subprocess.run([sys.executable, g, "--out", out], cwd=vzcontent.ROOT,
+                             env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
         if run.returncode != 0:
             print("generate.py: %s failed (exit %d)" % (name, run.returncode), file=sys.stderr)
             failed.append(name)
     if failed:
-        print("generate.py: %d of %d generators failed: %s" % (len(failed), len(generators()), ", ".join(failed)),
+        print("generate.py: %d of %d generators failed: %s" % (len(failed), len(scripts), ", ".join(failed)),
               file=sys.stderr)
         return 1
+    print("generate.py: %d generators wrote into %s" % (len(scripts), out))
     return 0
 
 

@@ -11,6 +11,7 @@ from vzcontent import ui_obj as obj
 import characters
 import city
 import enemies
+import loadout
 import tutorial
 import vzcontent
 
@@ -314,7 +315,7 @@ def manager(extra_components):
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
-        "hiddenForShots": [characters.HEALTH_BARS, characters.MINIMAP_CAMERA],
+        "hiddenForShots": [characters.HEALTH_BARS, characters.MINIMAP_CAMERA, loadout.POWERS_CANVAS],
         "timerLabel": "HudCanvas/TimerLabel", "timerText": "HudCanvas/TimerLabel/TimerText",
         "sound_touch": "sfx_click", "punchSound": "punch", "successSound": "success", "failureSound": "failure",
         "zonePositions": ["MissionPoints/Start%d" % i for i in range(10)],
@@ -410,7 +411,8 @@ def main():
     write("MainScene.panels.json", {"objects": [panels()]}, "The gameplay scene's mission panels.")
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
-                       tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART],
+                       tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART,
+                       loadout.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
                        # The companions walk through the hero instead of stopping it dead.

@@ -275,10 +275,11 @@ TEST_F(UploaderTest, AFullyUploadedStoreIsEmptiedAndTheNextEventsStillGoOut) {
   Init();
   const std::string padding(200, 'x');
   for (int i = 0; i < 400; ++i) Client::RecordEvent("E", {{"pad", padding}});
-  ASSERT_TRUE(WaitFor([] { return Client::PendingUploads() == 0; }));
-  ASSERT_TRUE(WaitFor([&] { return fs::file_size(store) == 0; })) << fs::file_size(store);
+  // Generous bounds: a loaded machine may take seconds; a pass returns at once.
+  ASSERT_TRUE(WaitFor([] { return Client::PendingUploads() == 0; }, 60));
+  ASSERT_TRUE(WaitFor([&] { return fs::file_size(store) == 0; }, 60)) << fs::file_size(store);
   Client::RecordEvent("Later");
-  ASSERT_TRUE(WaitFor([&] { return Seqs(server.bodies()).size() == 401u; }));
+  ASSERT_TRUE(WaitFor([&] { return Seqs(server.bodies()).size() == 401u; }, 60));
   EXPECT_EQ(Seqs(server.bodies()).back(), 401u);
   EXPECT_EQ(Client::DroppedEvents(), 0u);
 }

@@ -1,10 +1,14 @@
 // The scene loader: refused content, forward references, includes, template instances, the round trip.
 #include <cmath>
 
+#include "app/GameSettings.h"
 #include "tests/engine/content/ContentFixture.h"
 
 namespace vz::test {
 namespace {
+
+// Started as the game starts: with its scene list and layer names.
+[[maybe_unused]] const bool kGameSettings = (app::ApplyGameSettings(), true);
 
 using content::LoadResult;
 using content::LoadSceneText;

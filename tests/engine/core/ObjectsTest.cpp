@@ -1,12 +1,16 @@
 // Objects, handles, lifecycle order, destroy, activity, finding and Instantiate.
 #include <gtest/gtest.h>
 
+#include "app/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "tests/engine/core/Recorder.h"
 
 namespace vz::test {
 namespace {
+
+// Started as the game starts: with its scene list and layer names.
+[[maybe_unused]] const bool kGameSettings = (app::ApplyGameSettings(), true);
 
 class ObjectsTest : public ::testing::Test {
  protected:

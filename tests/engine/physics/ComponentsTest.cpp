@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,6 +22,9 @@
 
 namespace vz {
 namespace {
+
+// Started as the game starts: with its scene list and layer names.
+[[maybe_unused]] const bool kGameSettings = (app::ApplyGameSettings(), true);
 
 // Writes down every physics callback its object hears.
 class Recorder : public Component {

@@ -2,6 +2,9 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <algorithm>
+#include <random>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -156,6 +159,17 @@ TEST_F(PrefStoreTest, ValuesAndTheirTypesSurviveCloseAndOpen) {
     EXPECT_EQ(PrefStore::GetString("empty", "d"), "");
     EXPECT_EQ(PrefStore::GetString("long"), longText);
     EXPECT_EQ(PrefStore::GetString("utf8"), "Größe ✓ 手");
+    // Each key says what it holds, an empty text and a zero too; an absent key holds neither.
+    for (const char* k : {"Quest", "min", "zero"}) {
+      EXPECT_TRUE(PrefStore::HoldsInt(k)) << k;
+      EXPECT_FALSE(PrefStore::HoldsText(k)) << k;
+    }
+    for (const char* k : {"FreeModeLock", "empty", "utf8"}) {
+      EXPECT_TRUE(PrefStore::HoldsText(k)) << k;
+      EXPECT_FALSE(PrefStore::HoldsInt(k)) << k;
+    }
+    EXPECT_FALSE(PrefStore::HoldsInt("never-written"));
+    EXPECT_FALSE(PrefStore::HoldsText("never-written"));
     // Read as the other type, a key answers the absent value.
     EXPECT_EQ(PrefStore::GetString("Quest", "d"), "d");
     EXPECT_EQ(PrefStore::GetInt("FreeModeLock", 9), 9);
@@ -180,9 +194,11 @@ TEST_F(PrefStoreTest, WritingTheOtherTypeIsRefusedAndChangesNothing) {
   EXPECT_EQ(PrefStore::GetInt("Scene", -3), -3);
   // A deleted key's life is over: it may come back with the other type.
   PrefStore::DeleteKey("Quest");
+  EXPECT_FALSE(PrefStore::HoldsInt("Quest"));
   PrefStore::SetString("Quest", "five");
   Reopen();
   EXPECT_EQ(PrefStore::GetString("Quest"), "five");
+  EXPECT_TRUE(PrefStore::HoldsText("Quest"));
 }
 
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
@@ -232,18 +248,18 @@ TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
   EXPECT_EQ(PrefStore::Keys().size(), keys.size() - 1);
 }
 
-TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
-  PrefStore::Close();
+// One writer killed after `killAfter` reported writes; true when every reported write is there after.
+::testing::AssertionResult WritesSurviveAKill(const fs::path& file, int round, int killAfter) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return ::testing::AssertionFailure() << "no fork";
   if (pid == 0) {
     close(fds[0]);
     if (!PrefStore::Open(file.string())) _exit(3);
     for (int i = 0; i < 1000000; ++i) {
-      PrefStore::SetInt(Str("k", i), i);
-      PrefStore::SetString(Str("t", i), Str("text ", i));
+      PrefStore::SetInt(Str("k", i), round * 1000000 + i);
+      PrefStore::SetString(Str("t", i), Str("text ", round, " ", i));
       if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
     }
     _exit(0);
@@ -253,19 +269,32 @@ TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
   int i = 0;
   while (read(fds[0], &i, sizeof i) == sizeof i) {
     reported.push_back(i);
-    if (reported.size() == 150) kill(pid, SIGKILL);
+    if (int(reported.size()) == killAfter) kill(pid, SIGKILL);
   }
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed, status " << status;
-  ASSERT_GE(reported.size(), 150u);
-
-  ASSERT_TRUE(PrefStore::Open(file.string()));
-  EXPECT_FALSE(logsink::Contains("damaged"));
+  if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the writer ended before it was killed, status " << status;
+  if (!PrefStore::Open(file.string())) return ::testing::AssertionFailure() << "the store did not open after the kill";
+  bool damaged = logsink::Contains("damaged");
   for (int r : reported) {
-    ASSERT_EQ(PrefStore::GetInt(Str("k", r), -1), r);
-    ASSERT_EQ(PrefStore::GetString(Str("t", r)), Str("text ", r));
+    if (PrefStore::GetInt(Str("k", r), -1) != round * 1000000 + r || PrefStore::GetString(Str("t", r)) != Str("text ", round, " ", r))
+      return ::testing::AssertionFailure() << "round " << round << ": write " << r << " of " << reported.size() << " is lost";
+  }
+  PrefStore::Close();
+  if (damaged) return ::testing::AssertionFailure() << "round " << round << ": the store was damaged";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
+  PrefStore::Close();
+  // Kill moments spread by a fixed seed; a longer run: VZ_KILL_ROUNDS=1000.
+  const char* env = std::getenv("VZ_KILL_ROUNDS");
+  const int rounds = env ? std::max(1, std::atoi(env)) : 30;
+  std::mt19937 rng(7);
+  for (int round = 0; round < rounds; ++round) {
+    int killAfter = 1 + int(rng() % 400);
+    ASSERT_TRUE(WritesSurviveAKill(file, round, killAfter)) << "killed after " << killAfter << " writes";
   }
 }
 
@@ -292,7 +321,12 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 
   ASSERT_TRUE(PrefStore::Open(file.string()));
   EXPECT_TRUE(PrefStore::IsPersistent());
-  EXPECT_TRUE(PrefStore::Keys().empty());
+  // Whatever could still be read comes back, and only as it was written.
+  for (const std::string& k : PrefStore::Keys()) {
+    int i = std::atoi(k.c_str() + 3);
+    EXPECT_EQ(PrefStore::GetString(k), std::string(200, char('a' + i % 26))) << k;
+  }
+  EXPECT_TRUE(logsink::Contains("Saved progress: recovered"));
   EXPECT_EQ(CountLogLines("is damaged"), 1);
   for (const auto& r : logsink::Captured()) EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
   std::vector<fs::path> copies = DamagedCopies();
@@ -334,6 +368,51 @@ INSTANTIATE_TEST_SUITE_P(
                              RawSql(f, "CREATE TABLE prefs(name TEXT, data BLOB); PRAGMA user_version = 1;");
                            }}),
     PrintDamage);
+
+TEST_F(PrefStoreTest, ADamagedPageLosesOnlyTheValuesOnIt) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  for (int i = 0; i < 300; ++i) PrefStore::SetString(Str("key", 1000 + i), std::string(200, 'v'));
+  PrefStore::Close();
+  std::string b = ReadBytes(file);
+  ASSERT_GT(b.size(), 12u * 4096);
+  for (int i = 0; i < 40; ++i) b[6 * 4096 + 10 + i * 50] ^= 0x5a;  // 40 flipped bytes on one page
+  WriteBytes(file, b);
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_TRUE(logsink::Contains("is damaged"));
+  EXPECT_GT(PrefStore::Keys().size(), 250u) << "a page holds about 18 of these values";
+  EXPECT_LT(PrefStore::Keys().size(), 300u);
+  Reopen();
+  EXPECT_GT(PrefStore::Keys().size(), 250u) << "what was recovered is in the new file";
+}
+
+TEST_F(PrefStoreTest, ALockedFileKeepsWritesInMemoryUntilItIsFree) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  PrefStore::SetInt("Quest", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 2; i <= 5; ++i) PrefStore::SetInt("Quest", i);
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 5);
+  EXPECT_TRUE(PrefStore::HasPendingWrites());
+  EXPECT_EQ(CountLogLines("is locked by another program"), 1);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // The retry is throttled; written once the file is free, without another change.
+  for (int tries = 0; tries < 400 && !PrefStore::RetryPending(); ++tries) usleep(5000);
+  EXPECT_FALSE(PrefStore::HasPendingWrites());
+  EXPECT_TRUE(logsink::Contains("is written again"));
+  Reopen();
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 5);
+}
+
+TEST_F(PrefStoreTest, TheJournalStaysSmallAfterManyWrites) {
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  for (int i = 0; i < 3000; ++i) PrefStore::SetString(Str("k", i % 50), std::string(500, char('a' + i % 26)));
+  std::error_code ec;
+  EXPECT_LE(fs::file_size(file.string() + "-wal", ec), 400u * 1024) << "bounded by the checkpoints";
+  PrefStore::Close();
+  EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "folded back at close";
+}
 
 TEST_F(PrefStoreTest, AStoreFromANewerGameIsLeftUntouched) {
   fs::create_directories(file.parent_path());

@@ -8,7 +8,7 @@
 
 #include "XvfbDisplay.h"
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Window.h"
 

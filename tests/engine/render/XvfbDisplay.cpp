@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 
 namespace vz::testing {
 

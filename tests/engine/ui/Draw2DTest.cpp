@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 #include "engine/ui/Draw2D.h"
 #include "engine/ui/Toast.h"
 #include "tests/engine/ui/GLTestContext.h"

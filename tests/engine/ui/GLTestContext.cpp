@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/GL.h"
+#include "engine/gl/GL.h"
 #include "tests/engine/render/XvfbDisplay.h"
 
 namespace vz::ui::test {

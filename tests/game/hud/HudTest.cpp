@@ -17,7 +17,7 @@
 #include "game/hud/GameUI.h"
 #include "game/hud/HoldButtonScript.h"
 #include "game/hud/HomePopUp.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 #include "game/world/PlayerCollision.h"
 #include "game/hud/gameplay.h"
 #include "tests/game/fixtures/HudFixture.h"

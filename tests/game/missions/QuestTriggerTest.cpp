@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/ui/UI.h"
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 #include "game/missions/QuestTriggerNewC.h"
 #include "tests/game/fixtures/HudFixture.h"
 

@@ -149,4 +149,21 @@ TEST_F(MinimapItemTest, FreeMarksShareThemselvesOutOneEnemyEach) {
   for (auto* m : marks) EXPECT_NE(m->target.get(), boss) << "a mark only takes enemies of its own name";
 }
 
+TEST_F(MinimapItemTest, AWaitingMarkTakesOnlyObjectsWithItsEnemyTag) {
+  vz::GameObject* m = vz::GameObject::Create("ThugMark");
+  auto* item = m->AddComponent<vz::MinimapItem>();
+  EXPECT_EQ(item->enemyTag, "Enemy") << "the game's enemy tag by default";
+  EXPECT_EQ(item->mapLayer, "Minimap");
+  item->markSelf = false;
+  item->enemyTag = "Gang";
+  vz::GameObject* enemy = vz::GameObject::Create("Thug");
+  enemy->tag = "Enemy";
+  Frames(150);
+  EXPECT_FALSE(item->target) << "an object without the mark's tag is not taken";
+  vz::GameObject* gang = vz::GameObject::Create("Thug");
+  gang->tag = "Gang";
+  Frames(150);
+  EXPECT_EQ(item->target.get(), gang);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The HUD's pointer-capture wish, back to captured at each fresh start of the world.
-#include "game/hud/HudCursor.h"
+#include "game/base/HudCursor.h"
 
 #include "engine/reflect/Type.h"
 

@@ -1,9 +1,9 @@
 // The link from any object to the game-manager object.
-#include "game/missions/Manager.h"
+#include "game/base/Manager.h"
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "game/missions/QuestManager.h"
+#include "game/base/MissionEvents.h"
 
 void Manager::Awake() { GameManagerObject(); }
 
@@ -13,9 +13,6 @@ vz::GameObject* Manager::GameManagerObject() {
   return gameManager.get();
 }
 
-QuestManager* Manager::questManager() {
-  vz::GameObject* go = GameManagerObject();
-  return go ? go->GetComponent<QuestManager>() : nullptr;
-}
+MissionEvents* Manager::questManager() { return MissionEvents::On(GameManagerObject()); }
 
 VZ_REFLECT(Manager) { VZ_FIELD(gameManager); }

@@ -1,5 +1,5 @@
-// The type registry.
-#include "engine/reflect/Type.h"
+// The type registry and the records it keeps.
+#include "engine/core/TypeInfo.h"
 
 #include <cxxabi.h>
 
@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace vz {
@@ -155,10 +156,7 @@ const std::vector<TypeInfo*>& TypeRegistry::All() { return R().all; }
 void TypeRegistry::Add(TypeInfo* t) {
   auto& r = R();
   auto [it, inserted] = r.byName.emplace(t->name, t);
-  if (!inserted && it->second != t) {
-    LogError("Two types registered under the name ", t->name);
-    return;
-  }
+  if (!VZ_ASSERT(inserted || it->second == t, "two types registered under the name ", t->name)) return;
   if (inserted) r.all.push_back(t);
 }
 

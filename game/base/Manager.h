@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/core/World.h"
 
-class QuestManager;
+class MissionEvents;
 
 class Manager : public vz::Component {
  public:
@@ -11,6 +11,6 @@ class Manager : public vz::Component {
   void Awake() override;
   // The game-manager object, found again by name if it was not set or is gone.
   vz::GameObject* GameManagerObject();
-  // Its mission controller, or nullptr.
-  QuestManager* questManager();
+  // Its mission flow, or nullptr.
+  MissionEvents* questManager();
 };

@@ -1,0 +1,56 @@
+// The mission flow's port: what play below it reports (a kill, a death, a pick-up, a tutorial step), and
+// the little it reads back. The mission controller implements it; nothing below names the controller.
+#pragma once
+#include <string>
+
+#include "engine/core/World.h"
+
+class MissionEvents {
+ public:
+  virtual ~MissionEvents() = default;
+
+  // The scene's mission flow (on the first active object that has one), or nullptr.
+  static MissionEvents* Find();
+  // The mission flow that component is, or one beside it on its object (a handle kept by a lower
+  // component, however content bound it), or nullptr.
+  static MissionEvents* Of(vz::Component* c);
+  // The mission flow among that object's components, or nullptr.
+  static MissionEvents* On(const vz::GameObject* go);
+  // The component that implements the port, for handles and for its object.
+  virtual vz::Component* Controller() = 0;
+
+  // ---- reports ----
+  virtual void TargetKilled(const std::string& name) = 0;  // a character of that name died
+  virtual void HeroDied() = 0;
+  virtual void Consumed(const std::string& name) = 0;  // one target of that name eaten or collected
+  // Meat picked up; false when this mission does not collect it (the meat is then just removed).
+  virtual bool MeatPickedUp(vz::GameObject* meat) = 0;
+  // Food eaten (it counts in the eating mission).
+  virtual void FoodEaten() = 0;
+  // The hero walked into a destination zone (tagged "Trigger").
+  virtual void DestinationEntered() = 0;
+  // The sleep at home put child 1 or 2 to bed.
+  virtual void ChildSlept(int child) = 0;
+  // The hero attacked while the tutorial runs; true when that was the step the tutorial waited for.
+  virtual bool TutorialAttack() = 0;
+  // The HUD's notifier and tutorial start a mission, or close the new-quest dialog.
+  virtual void StartMission(int mission) = 0;
+  virtual void NewQuestDialogShown() = 0;
+
+  // ---- what play reads ----
+  virtual int MissionNumber() const = 0;
+  // A mission is started and in play (past its briefing, not paused, won or lost).
+  virtual bool MissionInPlay() const = 0;
+  // Points the active hero's guidance arrow and the goal beam at a place (the next thing to fetch).
+  virtual void PointArrowAt(vz::Vec3 place) = 0;
+  virtual bool InTutorial() const = 0;
+  virtual bool HeroDown() const = 0;  // the hero is dead and the failure is on its way
+  virtual vz::GameObject* ActiveHero() const = 0;
+  virtual bool PlayControlsShown() const = 0;
+  // The eat button: shown in food zones; a press takes a bite off its bar.
+  virtual void ShowEat() = 0;
+  virtual void HideEat() = 0;
+  virtual bool EatButtonShown() const = 0;
+  virtual void EatPressed() = 0;
+  virtual float EatProgress() const = 0;
+};
