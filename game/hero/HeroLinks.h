@@ -6,6 +6,8 @@ namespace herolinks {
 
 inline const glink::Type StatusC{"StatusC"};
 inline const glink::Op StatusC_Revive{"StatusC", "Revive"};
+inline const glink::Field<int> StatusC_health{"StatusC", "health"};
+inline const glink::Field<int> StatusC_maxHealth{"StatusC", "maxHealth"};
 inline const glink::Type AttackTriggerC{"AttackTriggerC"};
 inline const glink::Op AttackTriggerC_Hit{"AttackTriggerC", "Hit"};
 inline const glink::Type PlayerInputControllerC{"PlayerInputControllerC"};

@@ -345,10 +345,27 @@ void QuestManager::showSuccessBox() {
     Doublereward->gameObject()->SetActive(true);
   }
   if (rewardAmount) rewardAmount->text = "+500 COINS";
+  ShowStars();
   SetActive(OkPanell, false);
   resultShown_ = true;
   Enter(MissionState::Result);
   MissionAnalytics::LevelSuccess();
+}
+
+void QuestManager::ShowStars() {
+  GameObject* hero = ActivePlayerList();
+  vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
+  if (!status) status = statusC.get();
+  const int* health = herolinks::StatusC_health.Of(status);
+  const int* most = herolinks::StatusC_maxHealth.Of(status);
+  bool healthy = !health || !most || *most <= 0 || *health * 2 >= *most;
+  starsEarned = 3 - (revived_ ? 1 : 0) - (healthy ? 0 : 1);
+  for (size_t i = 0; i < resultStars.size(); ++i)
+    if (vz::ui::Image* star = resultStars[i].get()) {
+      bool earned = int(i) < starsEarned;
+      star->sprite = earned ? "star" : "star_empty";
+      star->color = earned ? vz::Color(1.0f, 0.84f, 0.3f, 1.0f) : vz::Color(1, 1, 1, 0.45f);
+    }
 }
 
 void QuestManager::hideSuccessStartNext() {
@@ -464,6 +481,7 @@ void QuestManager::showGameOver() {
 }
 
 void QuestManager::Revive() {
+  revived_ = true;
   GameObject* hero = ActivePlayerList();
   vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
   if (!status) status = statusC.get();
@@ -980,6 +998,8 @@ VZ_REFLECT(QuestManager) {
   VZ_FIELD(Doublereward);
   VZ_FIELD(rewardAmount);
   VZ_FIELD(completedPanel);
+  VZ_FIELD(resultStars);
+  VZ_FIELD(starsEarned);
   VZ_FIELD(gameOverPanel);
   VZ_FIELD(infoBoxText);
   VZ_FIELD(questInfoText);

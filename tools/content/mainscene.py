@@ -312,6 +312,7 @@ def manager(extra_components):
         "reviveButton": P + "GameOver/Box/Revive", "skipPopUp": P + "SkipPopUp", "noVideoPopUp": P + "NoVideoPopUp",
         "OkPanell": P + "SuccessBox/Box/OkPanell", "Doublereward": P + "SuccessBox/Box/Doublereward",
         "rewardAmount": P + "SuccessBox/Box/Reward/Amount", "completedPanel": P + "CompletedPanel",
+        "resultStars": [P + "SuccessBox/Box/Stars/Star%d" % i for i in (1, 2, 3)],
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
