@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -172,8 +173,8 @@ bool XvfbDisplay::Start(std::string* why) {
     if (why) *why = "no DISPLAY and Xvfb is not installed";
     return false;
   }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/vz-xvfb-XXXXXX";
+  std::error_code ec;
+  std::string base = (std::filesystem::temp_directory_path(ec) / "vz-xvfb-XXXXXX").string();
   if (!::mkdtemp(base.data())) {
     if (why) *why = "cannot make a folder for the display's authority";
     return false;
