@@ -89,6 +89,38 @@ void EnableAdOverlayGL() {
 #endif
 }
 
+// "WxH" with both sides whole numbers in [320, 7680]; false otherwise.
+bool ParseWindowSize(const std::string& v, int& w, int& h) {
+  size_t x = v.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= v.size()) return false;
+  auto side = [](const std::string& s, int& out) {
+    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(s);
+    return out >= 320 && out <= 7680;
+  };
+  return side(v.substr(0, x), w) && side(v.substr(x + 1), h);
+}
+
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+// The window's size: --window, else the remembered setting "window.size", else the default.
+gfx::WindowOptions WindowFor(const Options& o) {
+  gfx::WindowOptions w;
+  int width = o.windowWidth, height = o.windowHeight;
+  if (width <= 0) {
+    std::string stored = platform::Settings::Get("window.size");
+    if (!stored.empty() && !ParseWindowSize(stored, width, height)) {
+      LogWarning("Settings: window.size \"", stored.substr(0, 20), "\" is not WxH; the window opens at ", w.width, "x", w.height);
+      width = 0;
+    }
+  }
+  if (width > 0) {
+    w.width = width;
+    w.height = height;
+  }
+  return w;
+}
+#endif
+
 bool HasDisplay() {
   auto set = [](const char* v) { return v && *v; };
   return set(std::getenv("DISPLAY")) || set(std::getenv("WAYLAND_DISPLAY")) || set(std::getenv("SDL_VIDEODRIVER"));
@@ -103,7 +135,7 @@ int RunScript(const Options& o) {
   std::unique_ptr<gfx::Renderer> renderer;
   if (!o.headless && HasDisplay()) {
     std::string why;
-    window = gfx::Window::Create(gfx::WindowOptions{}, &why);
+    window = gfx::Window::Create(WindowFor(o), &why);
     if (window) renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
     if (!renderer) {
       window.reset();
@@ -115,6 +147,8 @@ int RunScript(const Options& o) {
   const bool windowed = false;
 #endif
   platform::SetHeadless(!windowed);
+  // Headless, the interface is laid out for the size the script asked for.
+  if (!windowed && o.windowWidth > 0) platform::SetScreenSize(o.windowWidth, o.windowHeight);
   std::ifstream f(o.script, std::ios::binary);
   if (!f) {
     std::fprintf(stderr, "vadazu: cannot read the script %s\n", o.script.c_str());
@@ -228,8 +262,11 @@ int RunWindow(const Options& o) {
     return RunDemo(o);
   }
   StartUp(o, true);
+  // A size asked for on the command line is the player's choice: the next start opens at it too.
+  if (o.windowWidth > 0)
+    platform::Settings::Remember("window.size", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
   std::string why;
-  auto window = gfx::Window::Create(gfx::WindowOptions{}, &why);
+  auto window = gfx::Window::Create(WindowFor(o), &why);
   if (!window) {
     std::fprintf(stderr, "vadazu: no window (%s). Without a display, play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
@@ -323,7 +360,7 @@ int RunWindow(const Options& o) {
 
 const char* Usage() {
   return "usage: vadazu [--scene NAME] [--headless] [--script FILE] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
-         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE]";
+         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -352,6 +389,13 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
         return false;
       }
       o.sets.push_back(v);
+    } else if (Matches(a, "--window")) {
+      if (!TakeValue(argc, argv, i, "--window", v, error)) return false;
+      if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+        error = "--window takes WIDTHxHEIGHT in pixels, each from 320 to 7680, got \"" + v.substr(0, 20) + "\"";
+        o.windowWidth = o.windowHeight = 0;
+        return false;
+      }
     } else if (Matches(a, "--seed")) {
       if (!TakeValue(argc, argv, i, "--seed", v, error)) return false;
       char* end = nullptr;

@@ -19,6 +19,7 @@ struct Options {
   int demoMission = -1;   // --mission N: the demo plays mission N (-1: the first visit's demo)
   bool demoAll = false;   // --all: the demo plays every mission the bot can, in order
   std::string telemetry;  // where frame-timing telemetry goes (the setting "telemetry.file")
+  int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the setting "window.size", else 1280x720)
   bool help = false;
 };
 

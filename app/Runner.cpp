@@ -1211,7 +1211,7 @@ Runner::Runner(World& world, RunnerOptions options) : world_(world), options_(op
   if (!(options_.dt > 0)) options_.dt = 1.0f / 60.0f;
   content::Install(world_);
   world_.SetSceneBuilder([this](World& w, const std::string& name) {
-    lastLoad_ = content::LoadScene(w, name);
+    lastLoad_ = content::LoadListedScene(w, name);
     return lastLoad_.ok;
   });
 }

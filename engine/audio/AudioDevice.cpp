@@ -289,8 +289,20 @@ AudioDevice*& SharedDevice() {
 
 AudioDevice& AudioDevice::Shared() {
   auto& d = SharedDevice();
-  if (!d) d = new AudioDevice(SharedOptions());
+  if (!d) {
+    d = new AudioDevice(SharedOptions());
+    // The object stays (late static sources may still call it), but what it opened is closed at exit.
+    std::atexit([] {
+      if (AudioDevice* shared = SharedDevice()) shared->Close();
+    });
+  }
   return *d;
+}
+
+void AudioDevice::Close() {
+  if (!impl_->device) return;
+  impl_->CloseOutput();
+  impl_->outputName = "closed";
 }
 
 void AudioDevice::ConfigureShared(DeviceOptions options) {

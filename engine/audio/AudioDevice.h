@@ -99,6 +99,9 @@ class AudioDevice {
 
   // Drops the output as if the device were lost: logged once, voices go on silent by the clock.
   void DropOutput(std::string_view reason);
+  // Closes the output (its sources, buffers, context and device) for good; voices go on silent by the
+  // clock. The shared device does this itself at exit, before OpenAL's own clean-up runs.
+  void Close();
 
  private:
   struct Impl;

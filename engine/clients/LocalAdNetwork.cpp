@@ -357,7 +357,8 @@ void LocalAdNetwork::Tick(double dt) {
 bool LocalAdNetwork::PixelRect::Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 
 LocalAdNetwork::PixelRect LocalAdNetwork::ViewRect(const AdView& v, int w, int h) {
-  float unit = float(h) / 360.0f;
+  // A phone's landscape screen is 360 units high; a wider-than-tall tablet has more units, not bigger ones.
+  float unit = std::min(float(h) / 360.0f, float(w) / 640.0f);
   if (v.format == AdFormat::MRec) return {v.x * unit, v.y * unit, kMRecW * unit, kMRecH * unit};
   float bw = kBannerW * unit, bh = kBannerH * unit;
   float x = 0, y = 0;

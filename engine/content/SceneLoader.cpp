@@ -879,6 +879,18 @@ bool ParseJson(std::string_view text, const std::string& label, Json& out, std::
 
 LoadResult LoadScene(World& world, const std::string& name) { return Run(world, name + ".json", nullptr, name + ".json"); }
 
+LoadResult LoadListedScene(World& world, const std::string& name) {
+  std::string rel = name + ".json";
+  if (!Resources::FindFile("scenes/" + rel).empty()) return LoadScene(world, name);
+  // Not a fault of the content: the world opens another scene of its list in its place.
+  LoadResult r;
+  r.ok = false;
+  r.errors.push_back(rel + ": no scene file " + Quote(rel) + " (looked for scenes/" + rel + " in the content folders)");
+  static std::unordered_set<std::string> told;
+  if (told.insert(name).second) Log("Scene '", name, "' is not in this build yet");
+  return r;
+}
+
 LoadResult LoadSceneFile(World& world, const std::string& path, const std::string& label) {
   std::string text, err;
   if (!ReadFile(path, text)) {
@@ -929,7 +941,7 @@ GameObject* Template(const std::string& name, std::string* error) {
 
 void Install(World& world) {
   RegisterKinds();
-  world.SetSceneBuilder([](World& w, const std::string& name) { return LoadScene(w, name).ok; });
+  world.SetSceneBuilder([](World& w, const std::string& name) { return LoadListedScene(w, name).ok; });
 }
 
 std::vector<std::string> DefaultSearchPaths() {

@@ -29,6 +29,9 @@ struct LoadResult {
 // Builds scenes/NAME.json (with its includes) into the world, added to what is there. On failure
 // nothing is created and the errors are logged.
 LoadResult LoadScene(World& world, const std::string& name);
+// LoadScene for a scene of the world's list: a scene whose file is not made yet fails with its reason
+// in the result, and the log gets one plain line the first time instead of an error each time.
+LoadResult LoadListedScene(World& world, const std::string& name);
 // The same from a file path, or from JSON text; `label` names the file in errors, and includes are
 // found relative to `includeBase` under scenes/.
 LoadResult LoadSceneFile(World& world, const std::string& path, const std::string& label);

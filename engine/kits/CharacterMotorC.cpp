@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/kits/FollowCameraC.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/kits/KitView.h"
 #include "engine/reflect/Reflect.h"
@@ -40,20 +41,58 @@ void CharacterMotorC::FaceDirection(Vec3 dir, bool instant) {
   t->SetRotation(instant ? want : RotateTowards(t->rotation(), want, turnSpeed * Time::deltaTime));
 }
 
+Transform* CharacterMotorC::InputCamera() const {
+  if (Transform* cam = cameraTransform.get()) return cam;
+  if (Camera* c = kits::MainCamera()) return c->transform();
+  return nullptr;
+}
+
+namespace {
+// The heading of a camera's flat forward, degrees about +y from +z; false when it has none.
+bool CameraYaw(const Transform* cam, float& yaw) {
+  if (!cam) return false;
+  Vec3 f = Flat(cam->forward());
+  if (SqrMagnitude(f) < 1e-6f) f = Flat(cam->up());  // looking straight down: screen-up is forward
+  if (SqrMagnitude(f) < 1e-6f) return false;
+  yaw = std::atan2(f.x, f.z) * kRad2Deg;
+  return true;
+}
+// What the follow rig above the camera turned by itself so far (degrees), 0 without one.
+double RigAutoTurn(const Transform* cam) {
+  if (!cam) return 0;
+  const FollowCameraC* rig = cam->gameObject()->GetComponentInParent<FollowCameraC>();
+  return rig ? rig->autoTurn() : 0;
+}
+}  // namespace
+
+Vec3 CharacterMotorC::InputForward() const {
+  float yaw = frameYaw_;
+  if (!latched_ && !CameraYaw(InputCamera(), yaw)) return Vec3(0, 0, 1);
+  float r = yaw * kDeg2Rad;
+  return Vec3(std::sin(r), 0, std::cos(r));
+}
+
 void CharacterMotorC::ReadInput() {
   float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
-  Vec3 fwd(0, 0, 1), right(1, 0, 0);
-  Transform* cam = cameraTransform.get();
-  if (!cam)
-    if (Camera* c = kits::MainCamera()) cam = c->transform();
-  if (cam) {
-    Vec3 f = Flat(cam->forward());
-    if (SqrMagnitude(f) < 1e-6f) f = Flat(cam->up());  // looking straight down: screen-up is forward
-    if (SqrMagnitude(f) > 1e-6f) {
-      fwd = Normalized(f);
-      right = Vec3(fwd.z, 0, -fwd.x);
-    }
+  Transform* cam = InputCamera();
+  float camYaw = 0;
+  bool hasCam = CameraYaw(cam, camYaw);
+  double autoTurn = RigAutoTurn(cam);
+  bool pushed = h * h + v * v > 0.01f;
+  if (!hasCam) {
+    latched_ = false;
+  } else if (!pushed || !latched_) {
+    frameYaw_ = camYaw;
+    latched_ = pushed;
+  } else {
+    // Held: the frame turns with the view only as far as the player turned it.
+    float turned = DeltaAngle(lastCameraYaw_, camYaw) - float(autoTurn - lastAutoTurn_);
+    frameYaw_ = std::remainder(frameYaw_ + turned, 360.0f);
   }
+  lastCameraYaw_ = camYaw;
+  lastAutoTurn_ = autoTurn;
+  Vec3 fwd = InputForward();
+  Vec3 right(fwd.z, 0, -fwd.x);
   Vec3 dir = right * h + fwd * v;
   float len = glm::length(dir);
   if (len > 1) dir /= len;

@@ -45,6 +45,10 @@ class CharacterMotorC : public Component {
   void Stop();
   // Turns to face a world direction over time (at turnSpeed), or at once.
   void FaceDirection(Vec3 dir, bool instant);
+  // The flat forward the stick is read against: the camera's when the stick is let go, then held while
+  // it is pushed, turning only as the player turns the view (a follow rig swinging behind the hero by
+  // itself does not turn it, so a sideways push runs a straight line instead of a circle).
+  Vec3 InputForward() const;
 
   void Awake() override;
   void Update() override;
@@ -54,6 +58,11 @@ class CharacterMotorC : public Component {
   float deflection_ = 0;
   bool running_ = false;
   bool jumpQueued_ = false;
+  bool latched_ = false;     // the stick is pushed and frameYaw_ holds
+  float frameYaw_ = 0;       // degrees, the input frame's heading
+  float lastCameraYaw_ = 0;  // the camera's heading when last read
+  double lastAutoTurn_ = 0;  // the follow rig's own turning when last read
+  Transform* InputCamera() const;
   void ReadInput();
 };
 

@@ -10,6 +10,7 @@
 #include "engine/kits/CameraDragC.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
 
 namespace vz {
 
@@ -53,14 +54,19 @@ void FollowCameraC::Snap() {
   Place(0, true);
 }
 
-float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length, float least) const {
-  // A ball the size of the near plane swept from the pivot: a cast that starts inside something (the
-  // hero's own capsule) does not report it, and only solid layers of the world stop the camera.
+LayerMask FollowCameraC::SolidMask() const {
   LayerMask mask = LayerMask::Nothing();
   for (const std::string& name : collisionLayers) {
     int layer = Layers::NameToLayer(name);
     if (layer >= 0) mask = mask | LayerMask::Of(layer);
   }
+  return mask;
+}
+
+float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length, float least) const {
+  // A ball the size of the near plane swept from the pivot: a cast that starts inside something (the
+  // hero's own capsule) does not report it, and only solid layers of the world stop the camera.
+  LayerMask mask = SolidMask();
   RaycastHit hit;
   if (Physics::SphereCast(from, collisionRadius, dir, hit, length, mask, QueryTriggerInteraction::Ignore))
     return std::clamp(hit.distance, least, length);
@@ -88,6 +94,69 @@ void FollowCameraC::Place(float dt, bool snap) {
   cameraTransform->SetLocalRotation(lift > 0 ? LookRotation(Normalized(-local)) : Quat(1, 0, 0, 0));
 }
 
+float FollowCameraC::ClearBehind(float yaw) const {
+  Quat turn = QuatFromEuler(Vec3(0, yaw, 0)) * pivot->localRotation();
+  return Collide(pivot->position(), turn * Vec3(0, 0, -1), distance, 0.0f);
+}
+
+float FollowCameraC::SwingAside(float rigYaw, float dt) {
+  if (!pivot || distance <= 0) return rigYaw;
+  float behind = ClearBehind(rigYaw);
+  float roomy = distance * 0.7f;
+  if (!aside_ && behind >= distance * asideBelow) return rigYaw;
+  if (behind >= roomy) {
+    aside_ = false;  // room enough where it looks now: done
+    return rigYaw;
+  }
+  // The nearest turn with room; the side already chosen first, so it does not flip between two.
+  float side = aside_ && asideTarget_ < 0 ? -1.0f : 1.0f;
+  float best = 0, bestClear = behind;
+  for (float step : {30.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f}) {
+    for (float sign : {side, -side}) {
+      float clear = ClearBehind(rigYaw + sign * step);
+      if (clear > bestClear + 0.01f) {
+        best = sign * step;
+        bestClear = clear;
+      }
+    }
+    if (bestClear >= roomy) break;
+  }
+  if (bestClear < behind + 0.5f) return rigYaw;  // nowhere better: pulled in and lifted it stays
+  aside_ = true;
+  asideTarget_ = best;
+  float swing = best * Ease(asideSharpness, dt);
+  autoTurn_ += swing;
+  return rigYaw + swing;
+}
+
+void FollowCameraC::ResetWatch() {
+  hiddenFor = longestHidden = 0;
+  crampedFor = longestCramped = 0;
+}
+
+void FollowCameraC::Watch(float dt) {
+  if (!target || !cameraTransform) return;
+  Vec3 eye = cameraTransform->position();
+  LayerMask mask = SolidMask();
+  bool hidden = Physics::CheckSphere(eye, 0.05f, mask, QueryTriggerInteraction::Ignore);
+  const Camera* cam = cameraTransform->gameObject()->GetComponentInChildren<Camera>();
+  for (float height : {1.15f, 1.65f}) {  // chest and head
+    if (hidden) break;
+    Vec3 p = target->position() + Vec3(0, height, 0);
+    if (cam) {
+      Vec3 v = cam->WorldToViewportPoint(p);
+      if (v.z <= cam->nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) hidden = true;
+    }
+    if (!hidden && Physics::Linecast(eye, p, mask, QueryTriggerInteraction::Ignore)) hidden = true;
+  }
+  heroHidden = hidden;
+  hiddenFor = hidden ? hiddenFor + dt : 0;
+  longestHidden = std::max(longestHidden, hiddenFor);
+  cramped = current_ >= 0 && current_ < distance * asideBelow - 0.01f;
+  crampedFor = cramped ? crampedFor + dt : 0;
+  longestCramped = std::max(longestCramped, crampedFor);
+}
+
 void FollowCameraC::LateUpdate() {
   if (!target) return;
   if (!started_) Snap();
@@ -113,10 +182,16 @@ void FollowCameraC::LateUpdate() {
     float viewYaw = rigYaw + orbit.yaw;
     float delta = DeltaAngle(viewYaw, heading);
     // Running towards the camera is the player's choice: the rig does not spin round for it.
-    if (std::fabs(delta) < 120.0f) rigYaw += delta * Ease(headingSharpness, dt);
+    if (std::fabs(delta) < 120.0f) {
+      float swing = delta * Ease(headingSharpness, dt);
+      rigYaw += swing;
+      autoTurn_ += swing;
+    }
   }
+  if (!recentDrag && dt > 0) rigYaw = SwingAside(rigYaw, dt);
   rig->SetRotation(QuatFromEuler(Vec3(0, rigYaw, 0)));
   Place(dt, false);
+  Watch(dt);
 }
 
 VZ_REFLECT(FollowCameraC) {
@@ -135,6 +210,15 @@ VZ_REFLECT(FollowCameraC) {
   VZ_FIELD(headingSharpness);
   VZ_FIELD(headingDelay);
   VZ_FIELD(returnSharpness);
+  VZ_FIELD(asideBelow);
+  VZ_FIELD(asideSharpness);
+  VZ_FIELD(heroHidden);
+  VZ_FIELD(hiddenFor);
+  VZ_FIELD(longestHidden);
+  VZ_FIELD(cramped);
+  VZ_FIELD(crampedFor);
+  VZ_FIELD(longestCramped);
+  t.Op("ResetWatch", &FollowCameraC::ResetWatch);
 }
 
 }  // namespace vz

@@ -1,5 +1,6 @@
 // The third-person follow rig: keeps a camera rig on its target, swings it behind the target's heading
-// while the target moves, and pulls the camera in front of anything solid between it and the target.
+// while the target moves, pulls the camera in front of anything solid between it and the target, and
+// with the target's back to a wall swings round to a side with room.
 //
 // Layout: this rig object (no parent) → `pivot` (the orbit, turned by the game's rig component within
 // its limits) → `cameraTransform` (the camera, looking along the pivot's forward). A drag that keeps
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameSettings.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 
 namespace vz {
@@ -34,9 +36,29 @@ class FollowCameraC : public Component {
   // Pulled in close (the hero's back to a wall), the camera rises by up to this and looks down over
   // the hero's head instead of sitting in it.
   float closeLift = 1.6f;
+  // Pulled in nearer than this share of `distance` behind the hero (its back to a wall, in a corner),
+  // the rig swings round to the nearest side with room, at asideSharpness per second, instead of
+  // showing a head against a wall; the player's drag always wins.
+  float asideBelow = 0.45f;
+  float asideSharpness = 3.0f;
+
+  // ---- the watch on the hero's visibility, read by tests and scripts ----
+  // Hidden: the hero's head or chest is outside the view or behind something solid of
+  // collisionLayers, or the camera stands inside something solid.
+  bool heroHidden = false;
+  float hiddenFor = 0;      // seconds hidden in a row, now
+  float longestHidden = 0;  // the longest such stretch since the start or the last ResetWatch
+  // Cramped: the camera stands nearer than asideBelow × distance, showing little more than a head.
+  bool cramped = false;
+  float crampedFor = 0;
+  float longestCramped = 0;
+  void ResetWatch();
 
   // The distance the camera stands at now (after collision).
   float currentDistance() const { return current_; }
+  // Degrees the rig has turned by itself so far (swinging behind the hero, or aside from a wall), as
+  // against turns the player made: the motor's input frame follows only the player's.
+  double autoTurn() const { return autoTurn_; }
   // Places rig and camera at once (after a teleport or a cut).
   void Snap();
 
@@ -46,6 +68,15 @@ class FollowCameraC : public Component {
 
  private:
   float current_ = -1;
+  double autoTurn_ = 0;
+  float asideTarget_ = 0;  // degrees off the rig's heading the swing aside aims at
+  bool aside_ = false;
+  LayerMask SolidMask() const;
+  // Clear length behind the pivot with the rig turned to `yaw`.
+  float ClearBehind(float yaw) const;
+  // Turns `rigYaw` towards a side with room when the hero's back is to a wall.
+  float SwingAside(float rigYaw, float dt);
+  void Watch(float dt);
   Vec3 lastTarget_{0};
   bool started_ = false;
   // How far along dir the camera may go, no nearer than `least`.

@@ -10,6 +10,16 @@ int ScreenHeight();
 // Ignored (logged) unless both are positive.
 void SetScreenSize(int width, int height);
 
+// The part of the screen clear of a display cut-out (a camera notch) and rounded corners, as insets in
+// pixels from each edge. What the platform set, else the setting "screen.safeArea" ("left,top,right,
+// bottom"), else none. Insets that would leave less than half the screen are refused (logged).
+struct SafeInsets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+SafeInsets SafeArea();
+void SetSafeArea(SafeInsets insets);
+
 enum class Orientation { Landscape, Portrait, Any };
 // The game is locked to landscape unless told otherwise.
 Orientation OrientationLock();

@@ -149,6 +149,46 @@ bool Settings::LoadUser(const std::string& path) {
   return true;
 }
 
+bool Settings::Remember(std::string_view key, std::string_view value, const std::string& path) {
+  if (key.empty()) return false;
+  if (path.empty()) {
+    LogWarning("Settings: no place for the player's settings file; ", std::string(key), " is not remembered");
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::object();
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string why;
+    if (!in || !ReadJsonText(text, j, why) || !j.is_object()) {
+      LogWarning(path, ": not a settings file that can be read; ", std::string(key), " is not remembered");
+      return false;
+    }
+  }
+  j[std::string(key)] = std::string(value);
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  // Written beside and moved over, so a crash mid-write never leaves half a file.
+  std::string tmp = path + ".new";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << j.dump(2) << "\n";
+    if (!out.flush()) {
+      LogWarning(path, ": cannot write the settings file; ", std::string(key), " is not remembered");
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    LogWarning(path, ": cannot write the settings file; ", std::string(key), " is not remembered");
+    fs::remove(tmp, ec);
+    return false;
+  }
+  S().layers[kUser][std::string(key)] = std::string(value);
+  return true;
+}
+
 std::string Settings::UserPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return (fs::path(xdg) / "vadazu" / "settings.json").string();

@@ -21,6 +21,10 @@ class Settings {
   static bool LoadUser(const std::string& path = UserPath());
   // The player's settings file ("" when neither XDG_CONFIG_HOME nor a home is known).
   static std::string UserPath();
+  // Stores one value in the player's settings file (made when missing, its other values kept) and in
+  // the user layer. False (logged) when the file cannot be written, or is there but unreadable: a
+  // file the player broke is not overwritten.
+  static bool Remember(std::string_view key, std::string_view value, const std::string& path = UserPath());
   // Applies every `--set key=value` (or `--set=key=value`) and ignores the other arguments.
   static void ApplyCommandLine(int argc, const char* const* argv);
   // One command-line override "key=value"; false (logged) when it has no '=' or no key.

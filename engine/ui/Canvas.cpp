@@ -1,6 +1,7 @@
 // Canvas scaling and its registration with the interface system.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@ float Canvas::ScaleFor(int w, int h) const {
   if (!scaleWithScreenSize || w <= 0 || h <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
   // Blend in log space, so matching halfway between width and height treats both evenly.
   float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+  if (fitReference) return std::exp2(std::min(lw, lh));
   return std::exp2(lw + (lh - lw) * Clamp01(matchWidthOrHeight));
 }
 
@@ -33,6 +35,8 @@ VZ_REFLECT_NAMED(Canvas, "Canvas") {
   VZ_FIELD(referenceResolution);
   VZ_FIELD(matchWidthOrHeight);
   VZ_FIELD(scaleWithScreenSize);
+  VZ_FIELD(fitReference);
+  VZ_FIELD(safeArea);
 }
 
 VZ_REFLECT_NAMED(RectTransform, "RectTransform") {

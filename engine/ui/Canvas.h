@@ -16,6 +16,11 @@ class Canvas : public Component {
   float matchWidthOrHeight = 1.0f;
   // False keeps one canvas unit per window pixel.
   bool scaleWithScreenSize = true;
+  // Keeps the whole reference area on screen whatever the window's shape: on a window narrower than
+  // the reference (a 4:3 tablet) it matches the width, on a wider one (20:9) the height.
+  bool fitReference = false;
+  // Lays the canvas out inside the platform's safe area (clear of a display cut-out).
+  bool safeArea = false;
 
   // Window pixels per canvas unit for a window of w x h pixels.
   float ScaleFor(int w, int h) const;

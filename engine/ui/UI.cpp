@@ -169,10 +169,11 @@ struct UISystem::Walk {
 };
 
 void UISystem::LayoutCanvas(Canvas& c, int W, int H) {
-  float s = c.ScaleFor(W, H);
+  platform::SafeInsets in = c.safeArea ? platform::SafeArea() : platform::SafeInsets{};
+  float s = c.ScaleFor(W - in.left - in.right, H - in.top - in.bottom);
   if (!(s > 0)) s = 1;
   Walk w{*this, c, s, H / s};
-  Walk::Frame root{{0, 0, W / s, H / s}, {}, false, {}};
+  Walk::Frame root{{in.left / s, in.top / s, (W - in.left - in.right) / s, (H - in.top - in.bottom) / s}, {}, false, {}};
   w.Node(c.gameObject(), root, true);
 }
 

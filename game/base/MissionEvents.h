@@ -41,7 +41,7 @@ class MissionEvents {
   virtual int MissionNumber() const = 0;
   // A mission is started and in play (past its briefing, not paused, won or lost).
   virtual bool MissionInPlay() const = 0;
-  // Points the active hero's guidance arrow at a place.
+  // Points the active hero's guidance arrow and the goal beam at a place (the next thing to fetch).
   virtual void PointArrowAt(vz::Vec3 place) = 0;
   virtual bool InTutorial() const = 0;
   virtual bool HeroDown() const = 0;  // the hero is dead and the failure is on its way

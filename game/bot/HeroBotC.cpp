@@ -98,13 +98,12 @@ void HeroBotC::ReleaseControls() {
 }
 
 void HeroBotC::Steer(vz::GameObject* hero, vz::Vec3 dir, float push) {
-  vz::Transform* cam = nullptr;
-  if (auto* motor = hero->GetComponent<vz::CharacterMotorC>()) cam = motor->cameraTransform.get();
-  if (!cam)
-    if (vz::Camera* c = vz::kits::MainCamera()) cam = c->transform();
+  // The stick is read against the motor's input frame, which a swinging camera does not turn.
   vz::Vec3 fwd(0, 0, 1);
-  if (cam) {
-    vz::Vec3 f = cam->forward();
+  if (auto* motor = hero->GetComponent<vz::CharacterMotorC>()) {
+    fwd = motor->InputForward();
+  } else if (vz::Camera* c = vz::kits::MainCamera()) {
+    vz::Vec3 f = c->transform()->forward();
     f.y = 0;
     if (glm::dot(f, f) > 1e-6f) fwd = vz::Normalized(f);
   }

@@ -98,7 +98,8 @@ void AttackTriggerC::Update() {
   if (meleefwd) vz::kits::Move(gameObject(), transform()->forward() * 5.0f * dt);
   if (aimingType == AimType::Raycast) Aim();
 
-  bool melee = vz::Input::GetButtonDown("Fire1") || vz::Input::GetKeyDown(vz::KeyCode::LeftControl) || hitting;
+  // Left Ctrl is the walk key on a keyboard: it never throws a punch as well.
+  bool melee = vz::Input::GetButtonDown("Fire1") || hitting;
   if (melee) Melee();
 
   bool silenced = st && st->silence;

@@ -13,18 +13,18 @@ void EnemyHealthBarC::ShowTarget(const std::string& name, int health, int maxHea
   targetHealth = std::max(health, 0);
   targetMaxHealth = maxHealth;
   // A kill is shown briefly: an empty bar that stays reads as an enemy still there.
-  left_ = targetHealth > 0 ? showTime : std::min(showTime, 1.0f);
+  remaining = targetHealth > 0 ? showTime : std::min(showTime, 1.0f);
 }
 
 void EnemyHealthBarC::Update() {
-  if (left_ > 0) left_ -= vz::Time::unscaledDeltaTime;
+  if (remaining > 0) remaining -= vz::Time::unscaledDeltaTime;
 }
 
 void EnemyHealthBarC::OnGUI() {
-  if (left_ <= 0 || targetMaxHealth <= 0) return;
+  if (remaining <= 0 || targetMaxHealth <= 0) return;
   float sx = float(vz::platform::ScreenWidth()) / 1920.0f, sy = float(vz::platform::ScreenHeight()) / 1080.0f;
   if (!(sx > 0) || !(sy > 0)) sx = sy = 1;
-  float alpha = std::min(1.0f, left_ / 0.4f);
+  float alpha = std::min(1.0f, remaining / 0.4f);
   auto R = [&](float x, float y, float w, float h) { return vz::ui::Rect{x * sx, y * sy, w * sx, h * sy}; };
   vz::ui::GUIStyle back;
   back.backgroundColor = vz::Color(0.08f, 0.08f, 0.1f, 0.65f * alpha);
@@ -50,4 +50,6 @@ VZ_REFLECT(EnemyHealthBarC) {
   VZ_FIELD(targetName);
   VZ_FIELD(targetHealth);
   VZ_FIELD(targetMaxHealth);
+  VZ_FIELD(remaining);
+  t.Op("Hide", &EnemyHealthBarC::Hide);
 }

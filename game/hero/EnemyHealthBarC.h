@@ -9,14 +9,14 @@ class EnemyHealthBarC : public vz::Component {
   float showTime = 3.0f;  // seconds after the last hit
   std::string targetName;
   int targetHealth = 0, targetMaxHealth = 0;
+  float remaining = 0;  // seconds the bar still shows
 
   // Told by the hero's damage objects after each hit.
   void ShowTarget(const std::string& name, int health, int maxHealth);
-  bool showing() const { return left_ > 0; }
+  bool showing() const { return remaining > 0; }
+  // Gone at once, with the rest of the HUD (the mission's celebration).
+  void Hide() { remaining = 0; }
 
   void Update() override;
   void OnGUI() override;
-
- private:
-  float left_ = 0;
 };

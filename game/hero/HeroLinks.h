@@ -6,6 +6,8 @@ namespace herolinks {
 
 inline const glink::Type StatusC{"StatusC"};
 inline const glink::Op StatusC_Revive{"StatusC", "Revive"};
+inline const glink::Field<int> StatusC_health{"StatusC", "health"};
+inline const glink::Field<int> StatusC_maxHealth{"StatusC", "maxHealth"};
 inline const glink::Type AttackTriggerC{"AttackTriggerC"};
 inline const glink::Op AttackTriggerC_Hit{"AttackTriggerC", "Hit"};
 inline const glink::Type PlayerInputControllerC{"PlayerInputControllerC"};
@@ -19,6 +21,7 @@ inline const glink::Op dogsactive_disableComponents{"dogsactive", "disableCompon
 inline const glink::Op dogsactive_enableComponents{"dogsactive", "enableComponents"};
 inline const glink::Type NewHealthBarC{"NewHealthBarC"};
 inline const glink::Op NewHealthBarC_increaseHealth{"NewHealthBarC", "increaseHealth", vz::ArgKind::Int};
+inline const glink::Op EnemyHealthBarC_Hide{"EnemyHealthBarC", "Hide"};
 inline const glink::Type CatchFireC{"CatchFireC"};
 inline const glink::Op CatchFireC_catchFire{"CatchFireC", "catchFire", vz::ArgKind::Object};
 // The alternate shooter controls, not in the build yet (the link test lists them as expected-missing).

@@ -307,6 +307,10 @@ vz::Coroutine QuestManager::SuccessSequence() {
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
   HideForShot();
+  // The joystick and the last enemy's bar go with the rest of the HUD, not seconds later.
+  if (canvas) canvas->gameObject()->SetActive(false);
+  for (const auto& p : players)
+    if (p) herolinks::EnemyHealthBarC_Hide.CallOn(p.get());
   float d = 5.0f;
   if (Flying()) {
     vehiclelinks::Tranformation_RotCamSwitch.CallOn(gameObject());
@@ -336,11 +340,32 @@ void QuestManager::showSuccessBox() {
     ShowNative();
   }
   doublePaid_ = false;
-  if (Doublereward) Doublereward->interactable = true;
+  if (Doublereward) {
+    Doublereward->interactable = true;
+    Doublereward->gameObject()->SetActive(true);
+  }
+  if (rewardAmount) rewardAmount->text = "+500 COINS";
+  ShowStars();
   SetActive(OkPanell, false);
   resultShown_ = true;
   Enter(MissionState::Result);
   MissionAnalytics::LevelSuccess();
+}
+
+void QuestManager::ShowStars() {
+  GameObject* hero = ActivePlayerList();
+  vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
+  if (!status) status = statusC.get();
+  const int* health = herolinks::StatusC_health.Of(status);
+  const int* most = herolinks::StatusC_maxHealth.Of(status);
+  bool healthy = !health || !most || *most <= 0 || *health * 2 >= *most;
+  starsEarned = 3 - (revived_ ? 1 : 0) - (healthy ? 0 : 1);
+  for (size_t i = 0; i < resultStars.size(); ++i)
+    if (vz::ui::Image* star = resultStars[i].get()) {
+      bool earned = int(i) < starsEarned;
+      star->sprite = earned ? "star" : "star_empty";
+      star->color = earned ? vz::Color(1.0f, 0.84f, 0.3f, 1.0f) : vz::Color(1, 1, 1, 0.45f);
+    }
 }
 
 void QuestManager::hideSuccessStartNext() {
@@ -385,7 +410,12 @@ void QuestManager::DualScore() {
   doublePaid_ = true;
   counters::AddToStored("TotalScore", 500);
   SetActive(OkPanell, true);
-  if (Doublereward) Doublereward->interactable = false;
+  // Paid: the button goes (its place shows the note) and the amount says what was earned.
+  if (Doublereward) {
+    Doublereward->interactable = false;
+    Doublereward->gameObject()->SetActive(false);
+  }
+  if (rewardAmount) rewardAmount->text = "+1000 COINS";
 }
 
 // ======================================================================================
@@ -451,6 +481,7 @@ void QuestManager::showGameOver() {
 }
 
 void QuestManager::Revive() {
+  revived_ = true;
   GameObject* hero = ActivePlayerList();
   vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
   if (!status) status = statusC.get();
@@ -526,6 +557,13 @@ vz::Coroutine QuestManager::GameCompleted() {
   co_await vz::Wait{2.0f};
   PlayClip(gameOverPanel.get(), "GameOver_Close");
   co_await vz::Wait{2.0f};
+  SetActive(completedPanel, true);
+}
+
+void QuestManager::FreeRoam() {
+  PrefStore::SetInt("FreeMode", 1);
+  vz::Time::timeScale = 1.0f;
+  LoadScene("MainScene");
 }
 
 // ======================================================================================
@@ -958,6 +996,10 @@ VZ_REFLECT(QuestManager) {
   VZ_FIELD(noVideoPopUp);
   VZ_FIELD(OkPanell);
   VZ_FIELD(Doublereward);
+  VZ_FIELD(rewardAmount);
+  VZ_FIELD(completedPanel);
+  VZ_FIELD(resultStars);
+  VZ_FIELD(starsEarned);
   VZ_FIELD(gameOverPanel);
   VZ_FIELD(infoBoxText);
   VZ_FIELD(questInfoText);
@@ -1004,6 +1046,7 @@ VZ_REFLECT(QuestManager) {
   t.Op("successHome", &QuestManager::successHome);
   t.Op("RateUs", &QuestManager::RateUs);
   t.Op("DoubleScore", &QuestManager::DoubleScore);
+  t.Op("FreeRoam", &QuestManager::FreeRoam);
   t.Op("DualScore", &QuestManager::DualScore);
   t.Op("questProgression", &QuestManager::questProgression);
   t.Op("startNext", &QuestManager::startNext);

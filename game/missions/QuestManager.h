@@ -63,6 +63,12 @@ class QuestManager : public vz::Component, public MissionEvents {
   vz::Ref<vz::GameObject> pauseWindow, infoBox, infoBoxOk, questInfoPanel, successBox, rateBox, gameOver, skipPopUp, noVideoPopUp,
       OkPanell;
   vz::Ref<vz::ui::Button> Doublereward;
+  vz::Ref<vz::ui::Text> rewardAmount;      // the result panel's "+500 COINS", updated when doubled
+  vz::Ref<vz::GameObject> completedPanel;  // after the last mission: free roam or the menu
+  // The result panel's three stars and how many the mission earned: all three for a mission won
+  // without a revive and with at least half the health left, one less for each that is missed.
+  std::vector<vz::Ref<vz::ui::Image>> resultStars;
+  int starsEarned = 3;
   vz::Ref<vz::GameObject> gameOverPanel;             // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
   vz::Ref<vz::ui::Text> infoBoxText, questInfoText;  // where the mission statement is written
   vz::Ref<vz::ui::Text> infoBoxTitle;                // "MISSION n" above the briefing
@@ -128,6 +134,10 @@ class QuestManager : public vz::Component, public MissionEvents {
   void Revive();
   void Restart();
   void Home();
+  // From the game-completed panel: the city again in free roam (mission 10).
+  void FreeRoam();
+  // Fills the result panel's stars by the rule of starsEarned.
+  void ShowStars();
   void skipVideoWatched();
   void skipVideoNotWatched();
   void OkayNoVideo();
@@ -200,7 +210,11 @@ class QuestManager : public vz::Component, public MissionEvents {
   void NewQuestDialogShown() override { startok = false; }
   int MissionNumber() const override { return questId; }
   bool MissionInPlay() const override { return startQuest && state == MissionState::Playing; }
-  void PointArrowAt(vz::Vec3 place) override { setArrowDirection(place); }
+  void PointArrowAt(vz::Vec3 place) override {
+    setArrowDirection(place);
+    // The beam stands on the piece to fetch now, not on one already picked up.
+    if (TargetPoint) TargetPoint->transform()->SetPosition(place);
+  }
   bool InTutorial() const override { return tutorial; }
   bool HeroDown() const override { return death; }
   bool PlayControlsShown() const override { return !otherBtnCanvas || otherBtnCanvas->enabled(); }
@@ -222,6 +236,7 @@ class QuestManager : public vz::Component, public MissionEvents {
  private:
   bool progressed_ = false;  // the progression step ran in this visit
   bool doublePaid_ = false;  // the double reward was paid on this panel
+  bool revived_ = false;     // a revive was used in this mission
   bool succeeded_ = false;   // the success sequence started in this visit
   bool resultShown_ = false;
   MissionState beforePause_ = MissionState::Idle;

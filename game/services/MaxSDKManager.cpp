@@ -203,7 +203,7 @@ void MaxSDKManager::InitializeBannerAds(bool first) {
     });
   }
   if (!Reachable()) return;
-  if (first) Client::CreateBanner(BannerAdUnitId, vz::ads::BannerPosition::BottomLeft);
+  if (first) Client::CreateBanner(BannerAdUnitId, vz::ads::BannerPosition::BottomCenter);
   else Client::CreateBanner(BannerAdUnitId2, vz::ads::BannerPosition::TopCenter);
 }
 
@@ -231,7 +231,7 @@ void MaxSDKManager::hidebanner2() {
   if (!Reachable()) return;
   vz::Log("hidebanner");
   Client::DestroyBanner(BannerAdUnitId2);
-  Client::CreateBanner(BannerAdUnitId, vz::ads::BannerPosition::BottomLeft);
+  Client::CreateBanner(BannerAdUnitId, vz::ads::BannerPosition::BottomCenter);
   showbanner();
 }
 

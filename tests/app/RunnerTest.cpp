@@ -368,8 +368,13 @@ TEST(AppCommandLine, OptionsAndTheirErrors) {
   EXPECT_FLOAT_EQ(o.dt, 0.02f);
   EXPECT_EQ(o.sets, (std::vector<std::string>{"a=b", "c=d"}));
   EXPECT_EQ(o.telemetry, "t.json");
-  const char* bad[][3] = {
-      {"vadazu", "--frobnicate", ""}, {"vadazu", "--seed", "x"}, {"vadazu", "--dt", "-1"}, {"vadazu", "--log", nullptr}};
+  const char* sized[] = {"vadazu", "--window", "2400x1080"};
+  ASSERT_TRUE(app::ParseCommandLine(3, sized, o, err)) << err;
+  EXPECT_EQ(o.windowWidth, 2400);
+  EXPECT_EQ(o.windowHeight, 1080);
+  const char* bad[][3] = {{"vadazu", "--frobnicate", ""},       {"vadazu", "--seed", "x"},       {"vadazu", "--dt", "-1"},
+                          {"vadazu", "--log", nullptr},         {"vadazu", "--window", "1600"},  {"vadazu", "--window", "0x1200"},
+                          {"vadazu", "--window", "99999x1080"}, {"vadazu", "--window", "16x9x2"}};
   for (auto& b : bad) {
     int n = b[2] ? (b[2][0] ? 3 : 2) : 2;
     EXPECT_FALSE(app::ParseCommandLine(n, b, o, err)) << b[1];

@@ -241,8 +241,10 @@ def hero_combat():
         comp("Canvas", sortingOrder=3),
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])], [
         obj("RollButton", [
-            comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-230, 500],
-                 sizeDelta=[140, 140]),
+            # Above the attack button and below the minimap, which reaches down to 520 units from the
+            # bottom on a 20:9 screen.
+            comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-235, 448],
+                 sizeDelta=[130, 130]),
             comp("Image", sprite="button_circle", color=[0.35, 0.85, 0.55, 1]),
             comp("TouchButton", buttonName="Roll")], [
             obj("Icon", [

@@ -350,7 +350,8 @@ def unlock_popup():
 # ---------------------------------------------------------------------------------------------------
 def powers_part():
     P = POWERS_CANVAS
-    special = ui("SpecialButton", [rect((1, 0), (1, 0), (-700, 150), (150, 150)),
+    # Above the bottom banner's band (the lowest 150 units, centred), like the other buttons.
+    special = ui("SpecialButton", [rect((1, 0), (1, 0), (-700, 255), (150, 150)),
                                    image("button_circle", PURPLE, sliced=False),
                                    {"type": "TouchButton", "fields": {"buttonName": "Special"}}],
                  [ui("Icon", [stretch(30), image("shield", WHITE, sliced=False, raycast=False)])])

@@ -122,8 +122,10 @@ def panels():
             obj("Coin", [rect((0, 0.5), (0, 0.5), (70, 0), (84, 84)), image("coin", WHITE, sliced=False, raycast=False)]),
             obj("Amount", [rect((0, 0), (1, 1), (40, 0), (-120, 0)), text("+500 COINS", 50, GOLD, bold=True)]),
         ]),
-        obj("OkPanell", [centred((0, -60), (620, 64)), image("panel", [0.16, 0.5, 0.25, 0.95])], [
-            obj("Text", [stretch(), text("REWARD DOUBLED!  +500 COINS", 34, WHITE, bold=True)])], active=False),
+        # Shown in the double-reward button's place once the video paid (the button goes).
+        obj("OkPanell", [centred((0, -165), (700, 90)), image("panel", [0.16, 0.5, 0.25, 0.95])], [
+            obj("Text", [stretch((24, 0)), text("REWARD DOUBLED!  +500 COINS", 32, WHITE, bold=True, wrap=False)])],
+            active=False),
         button("Doublereward", "DOUBLE REWARD", ORANGE, [call("DoubleScore")], (0, -165), (560, 110), "video", 40),
         button("Home", "HOME", GREY, [call("successHome")], (-215, -285), (380, 100), "home", 38),
         button("Next", "NEXT", GREEN, [call("hideSuccessStartNext")], (215, -285), (380, 100), "play", 38),
@@ -151,7 +153,7 @@ def panels():
     game_over = dialog("GameOver", "MISSION FAILED", (W, 600), [
         body("The hero is down, but Vadazu Zude still needs you. Get back up and finish the job!", pos=(0, 115),
              size=(-160, 130)),
-        button("Revive", "REVIVE", ORANGE, [call("Revive")], (0, -10), (560, 120), "video", 44),
+        button("Revive", "REVIVE", ORANGE, [call("Revive")], (0, -10), (560, 120), "heart", 44),
         button("Restart", "RESTART", BLUE, [call("Restart")], (-295, -170), (280, 100), "refresh", 30),
         button("Home", "HOME", GREY, [call("Home")], (0, -170), (280, 100), "home", 30),
         button("Skip", "SKIP", GREEN, [
@@ -160,6 +162,20 @@ def panels():
             call("Play_ButtonClickSound"),
         ], (295, -170), (280, 100), "play", 30),
     ], title_color=[1, 0.42, 0.36, 1], x=BESIDE_AD)
+    over_box = P + "/GameOver/Box/"
+    game_over["children"][0]["components"].append({"type": "ColumnLayout", "fields": {
+        "items": [over_box + n for n in ("Body", "Revive", "Restart", "Home", "Skip")], "rows": [0, 1, 2, 2, 2],
+        "top": 120, "spacing": 30, "bottom": 70}})
+    # After the last mission: a way on, to free roam or to the menu. Not a modal dialog: a card at the top
+    # (clear of the hero, the joystick and the home pop-up), so the city stays playable around it.
+    completed = obj("CompletedPanel", [centred((0, 330), (1000, 300)), image("panel", NAVY)], [
+        obj("Title", [rect((0, 1), (1, 1), (0, -50), (-60, 70)), text("ALL MISSIONS DONE!", 50, GOLD, bold=True)]),
+        body("Vadazu Zude is safe. Roam the city freely, or go back to the menu.", pos=(0, 25), size=(-100, 90),
+             font=32),
+        button("FreeRoam", "FREE ROAM", GREEN, [call("Play_ButtonClickSound"), call("FreeRoam")], (-190, -90),
+               (400, 96), "play", 36),
+        button("Menu", "MENU", GREY, [call("Play_ButtonClickSound"), call("Home")], (230, -90), (320, 96), "home", 36),
+    ], active=False)
     skip = dialog("SkipPopUp", "SKIP THIS MISSION?", (W, 560), [
         body("Watch a short video to skip to the next mission. A skipped mission pays no coins and unlocks no "
              "gadgets.", pos=(0, 40), size=(-140, 170)),
@@ -191,7 +207,7 @@ def panels():
             {"name": "GameOver_Close", "keys": close_keys, "animateAlpha": True, "wrap": "ClampForever"}]}},
     ], [obj("Text", [stretch((30, 0)), text("", 66, WHITE, bold=True, outline=3)])],
         transform={"scale": [0, 0, 1]})
-    return canvas(P, 10, [info, quest_info, pause, success, rate, game_over, skip, no_video, banner])
+    return canvas(P, 10, [info, quest_info, pause, success, rate, game_over, skip, no_video, completed, banner])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -241,16 +257,18 @@ def hud():
                                                                  "sound_touch": "sfx_click"}}]
 
     attack = round_button("AttackButton", "attack", [1, 0.4, 0.3, 1], [call("Hit")], (1, 0), (-230, 250), 230)
+    # Above the bottom banner's band (the lowest 150 units, centred), which no button may touch.
     furious = round_button("FuriousButton", "special", [0.62, 0.35, 0.95, 1], [call("startFuriousAttack")], (1, 0),
-                           (-480, 150), 150)
-    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-455, 395), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
+                           (-500, 255), 150)
+    jump = obj("JumpButton", [rect((1, 0), (1, 0), (-470, 435), (150, 150)), image("button_circle", [0.3, 0.65, 1, 1], sliced=False),
                               {"type": "TouchButton", "fields": {"buttonName": "Jump"}}],
                [obj("Icon", [stretch((36, 36)), image("jump", WHITE, sliced=False, raycast=False)])])
     other = canvas("OtherButtonsCanvas", 3, [attack, furious, jump])
 
     knob = obj("Knob", [centred((0, 0), (130, 130)), image("joystick_knob", WHITE, sliced=False)])
-    # Clear of the ad manager's bottom-left banner (150 px high at 1080).
-    stick = obj("Joystick", [rect((0, 0), (0, 0), (270, 330), (340, 340)), image("joystick_base", WHITE, sliced=False),
+    # Up from the bottom edge and left of the ad manager's bottom banner (centred, 150 units high), so
+    # the thumb on the stick does not reach it.
+    stick = obj("Joystick", [rect((0, 0), (0, 0), (260, 390), (340, 340)), image("joystick_base", WHITE, sliced=False),
                              {"type": "Joystick", "fields": {"knob": "ControlsCanvas/Joystick/Knob"}}], [knob])
     controls = canvas("ControlsCanvas", 1, [stick])
     return [hud_canvas, other, controls]
@@ -297,6 +315,8 @@ def manager(extra_components):
         "successBox": P + "SuccessBox", "rateBox": P + "RateBox", "gameOver": P + "GameOver",
         "reviveButton": P + "GameOver/Box/Revive", "skipPopUp": P + "SkipPopUp", "noVideoPopUp": P + "NoVideoPopUp",
         "OkPanell": P + "SuccessBox/Box/OkPanell", "Doublereward": P + "SuccessBox/Box/Doublereward",
+        "rewardAmount": P + "SuccessBox/Box/Reward/Amount", "completedPanel": P + "CompletedPanel",
+        "resultStars": [P + "SuccessBox/Box/Stars/Star%d" % i for i in (1, 2, 3)],
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
@@ -377,10 +397,10 @@ def main():
 
     # Components of other owners on the game-manager object, with the values their owners asked for.
     extra = [
-        # The pages hide the joystick and the health bars; the attack button stays, the second page
-        # waits for a punch.
+        # The pages hide the health bars and the info and pause buttons; the joystick the first page
+        # asks for and the attack button the second page waits on stay on screen.
         {"type": "Tutorials", "fields": {"tutorialPanel": tutorial.TUTORIAL_PANEL,
-                                         "SkipButton": tutorial.SKIP_BUTTON, "panel": "ControlsCanvas",
+                                         "SkipButton": tutorial.SKIP_BUTTON,
                                          "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton",
                                          "health": characters.HEALTH_BARS + "/Panel"}},
         {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"}, "positions": tutorial.MEAT_POINT_PATHS}},

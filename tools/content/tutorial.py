@@ -88,10 +88,12 @@ def button(name, caption, color, calls, pos, size, icon=None):
 # ---------------------------------------------------------------------------------------------------
 # Tutorial pages
 # ---------------------------------------------------------------------------------------------------
-CARD = (1020, 600)
-# Above and left of the screen's centre, clear of the jump and attack buttons at the bottom right.
-CARD_X, CARD_Y = -100, 90
-TEXT_X, TEXT_W = 165, 630  # the column right of the picture
+CARD = (1140, 420)
+# A band across the top of the screen (the health bars and the info and pause buttons it covers are off
+# while a page shows): clear of the hero in the middle, the joystick at the bottom left, the jump and
+# attack buttons at the bottom right and the minimap at the top right.
+CARD_X, CARD_Y = -20, 300
+TEXT_X, TEXT_W = 120, 800  # the column right of the picture
 
 
 def page(i, title, picture, colour, body, hint):
@@ -100,29 +102,29 @@ def page(i, title, picture, colour, body, hint):
                               image("circle", GOLD if k == i else DOT, sliced=False, raycast=False)])
             for k in range(len(PAGES))]
     children = [
-        obj("Step", [rect((0, 1), (0, 1), (200, -52), (320, 50)),
-                     text("TUTORIAL  %d / %d" % (i + 1, len(PAGES)), 28, HINT, "MiddleLeft", shadow=False)]),
-        obj("Glow", [rect((0, 0.5), (0, 0.5), (200, 10), (350, 350)), image("glow", colour[:3] + [0.55], sliced=False,
+        obj("Step", [rect((1, 1), (1, 1), (-150, -40), (260, 44)),
+                     text("TUTORIAL  %d / %d" % (i + 1, len(PAGES)), 26, HINT, "MiddleRight", shadow=False)]),
+        obj("Glow", [rect((0, 0.5), (0, 0.5), (150, 15), (270, 270)), image("glow", colour[:3] + [0.55], sliced=False,
                                                                            raycast=False),
                      {"type": "ImageRotator", "fields": {"MoveDirectionSpeed": 25}}]),
-        obj("Picture", [rect((0, 0.5), (0, 0.5), (200, 10), (250, 250)), image("button_circle", colour, sliced=False,
+        obj("Picture", [rect((0, 0.5), (0, 0.5), (150, 15), (190, 190)), image("button_circle", colour, sliced=False,
                                                                               raycast=False)],
-            [obj("Icon", [stretch(54), image(picture, WHITE, sliced=False, raycast=False)])]),
-        obj("Title", [centred((TEXT_X, 205), (TEXT_W, 90)), text(title, 62, GOLD, "MiddleLeft", bold=True)]),
-        obj("Body", [centred((TEXT_X, 40), (TEXT_W, 230)), text(body, 34, SOFT, "UpperLeft")]),
-        obj("Hint", [centred((TEXT_X, -112), (TEXT_W, 50)), text(hint, 28, HINT, "MiddleLeft", shadow=False)]),
-        obj("Dots", [centred((-20, -225), (300, 30))], dots),
+            [obj("Icon", [stretch(40), image(picture, WHITE, sliced=False, raycast=False)])]),
+        obj("Title", [centred((TEXT_X - 120, 142), (TEXT_W - 240, 70)), text(title, 54, GOLD, "MiddleLeft", bold=True)]),
+        obj("Body", [centred((TEXT_X, 30), (TEXT_W, 150)), text(body, 30, SOFT, "UpperLeft")]),
+        obj("Hint", [centred((TEXT_X, -72), (TEXT_W, 40)), text(hint, 26, HINT, "MiddleLeft", shadow=False)]),
+        obj("Dots", [centred((-60, -160), (300, 30))], dots),
         button("Next", "PLAY" if last else "NEXT", GREEN, [click_sound(), call("tutorialOk", "Tutorials")],
-               (320, -225), (320, 100), "play"),
+               (400, -160), (260, 80), "play"),
     ]
     return obj("Page%d" % i, [centred((CARD_X, CARD_Y), CARD), image("panel", NAVY)], children, active=False)
 
 
 def tutorial_canvas():
     pages = obj(TUTORIAL_PANEL.split("/")[-1], [stretch()], [page(i, *p) for i, p in enumerate(PAGES)], active=False)
-    # Beside the pages (not one of them), drawn over the card's lower left corner.
+    # Beside the pages (not one of them), under the card's lower left corner.
     skip = button(SKIP_BUTTON.split("/")[-1], "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")],
-                  (CARD_X - 340, CARD_Y - 225), (240, 90))
+                  (CARD_X - 450, CARD_Y - 265), (220, 80))
     skip["active"] = False
     return canvas(TUTORIAL_PANEL.split("/")[0], 8, [pages, skip])
 

@@ -224,8 +224,10 @@ def button(name, caption, color, calls, pos, size=(360, 110), icon=None, caption
 
 
 def canvas(name, order, children, active=True, components=()):
-    """A screen-filling canvas drawn in the given order, with more components after its rect."""
-    return ui_obj(name, [{"type": "Canvas", "fields": {"sortingOrder": order}}, stretch()] + list(components),
+    """A screen-filling canvas drawn in the given order, with more components after its rect. It keeps the
+    whole 1920x1080 layout on screen at any shape (16:9, 20:9, 4:3) and stays clear of a display cut-out."""
+    fields = {"sortingOrder": order, "fitReference": True, "safeArea": True}
+    return ui_obj(name, [{"type": "Canvas", "fields": fields}, stretch()] + list(components),
                   children, active=active)
 
 

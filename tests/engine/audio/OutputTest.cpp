@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioDevice.h"
@@ -110,4 +111,34 @@ TEST_F(Output, ReconfiguringKeepsTheVoicesGoing) {
     dev.Update(0.01f);
   }
   EXPECT_TRUE(dev.IsAlive(loop));
+}
+
+// The shared device lives for the whole process; at exit what it opened is closed before OpenAL's
+// own clean-up looks for devices left open (which it reports on standard error).
+TEST_F(Output, TheSharedDeviceIsClosedAtExit) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::dup2(fds[1], 2);
+    setenv("ALSOFT_LOGLEVEL", "3", 1);
+    AudioDevice& dev = AudioDevice::Shared();
+    if (!dev.hasOutput()) std::_Exit(3);
+    dev.Start(Tone(0.5f), {});
+    dev.Update(0.1f);
+    std::exit(0);
+  }
+  ::close(fds[1]);
+  std::string err;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no OpenAL wave driver here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(err.find("not closed"), std::string::npos) << err;
 }

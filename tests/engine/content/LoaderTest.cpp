@@ -267,6 +267,32 @@ TEST_F(LoaderTest, LoadSceneBuildsTheNamedFileAndABadSceneLeavesAnEmptyRunningWo
   world.Tick(1 / 60.f);
 }
 
+TEST_F(LoaderTest, AListedSceneWithoutItsFileIsRecoveredFromAndLoggedAsAnError) {
+  // Every listed scene ships, so a missing one is a broken build: the world opens another in its place
+  // (the player goes on) and says so as an error, each time; why is told once, plainly.
+  content::Install(world);
+  world.SetSceneFallback(true);
+  Write("scenes/MainScene.json", R"({"objects": [{"name": "GameManager"}]})");
+  logsink::ClearCapture();
+  auto count = [](LogLevel level, const char* text) {
+    int n = 0;
+    for (const auto& r : logsink::Captured()) n += r.level == level && r.text.find(text) != std::string::npos;
+    return n;
+  };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(world.LoadScene("InAppPurchase"));
+    world.Tick(1 / 60.f);
+    EXPECT_EQ(world.activeSceneName(), "MainScene");
+    EXPECT_TRUE(world.FindAny("GameManager"));
+  }
+  EXPECT_EQ(count(LogLevel::Error, "Scene 'InAppPurchase' could not be opened; opening 'MainScene' instead"), 2);
+  EXPECT_EQ(count(LogLevel::Info, "'InAppPurchase' is not in this build yet"), 1);
+  // Asked for by name (a tool, a script), the reason is in the result.
+  LoadResult r = content::LoadListedScene(world, "MainMenu");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.Message().find("no scene file \"MainMenu.json\""), std::string::npos) << r.Message();
+}
+
 bool NearJson(const Json& a, const Json& b) {
   if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-4;
   if (a.type() != b.type() || a.size() != b.size()) return false;

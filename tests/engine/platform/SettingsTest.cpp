@@ -185,6 +185,24 @@ TEST_F(SettingsTest, TheGamesSettingsFileLoads) {
   EXPECT_EQ(Settings::Get("ads.reachable"), "auto");
 }
 
+TEST_F(SettingsTest, ARememberedValueJoinsThePlayersFileAndABrokenFileIsLeftAlone) {
+  std::string path = (dir / "sub" / "settings.json").string();
+  // No file yet: it is made, with its folder.
+  ASSERT_TRUE(Settings::Remember("window.size", "1600x1200", path));
+  EXPECT_EQ(Settings::Get("window.size"), "1600x1200");
+  // The player's other values stay, and the next start reads the remembered one back.
+  std::ofstream(path) << R"({"graphics.quality": "Low", "window.size": "800x600"})";
+  ASSERT_TRUE(Settings::Remember("window.size", "2400x1080", path));
+  ASSERT_TRUE(Settings::LoadUser(path));
+  EXPECT_EQ(Settings::Get("window.size"), "2400x1080");
+  EXPECT_EQ(Settings::Get("graphics.quality"), "Low");
+  // A file the player broke is not overwritten.
+  std::string broken = Write("broken.json", "{\"graphics.quality\": ");
+  EXPECT_FALSE(Settings::Remember("window.size", "1920x1080", broken));
+  std::ifstream in(broken);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"graphics.quality\": ");
+}
+
 TEST_F(SettingsTest, UserPathFollowsTheConfigFolder) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   std::string saved = oldXdg ? oldXdg : "";

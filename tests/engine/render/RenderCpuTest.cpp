@@ -1,6 +1,8 @@
 // The renderer's CPU side without GL: meshes, camera maths, culling, batching, ordering, bad input, PNGs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -398,7 +400,7 @@ TEST(RenderPng, WritesReadableFilesAndRefusesBadPaths) {
     px[i * 4 + 2] = 7;
     px[i * 4 + 3] = 255;
   }
-  std::string path = std::string(VZ_BINARY_DIR) + "/render_png_test.png";
+  std::string path = std::string(VZ_BINARY_DIR) + "/render_png_test-" + std::to_string(::getpid()) + ".png";
   ASSERT_TRUE(WritePng(path, w, h, px));
   int rw, rh, n;
   uint8_t* back = stbi_load(path.c_str(), &rw, &rh, &n, 4);

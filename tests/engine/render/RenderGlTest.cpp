@@ -1,6 +1,8 @@
 // The renderer drawing for real (Mesa's software GL, on a private Xvfb when there is no display).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "XvfbDisplay.h"
@@ -142,7 +144,8 @@ TEST(RenderGl, RedBoxAtTheCentreAndAnUprightScreenshot) {
   EXPECT_LT(c.g, c.r * 0.4f);
   EXPECT_LT(c.b, c.r * 0.4f);
 
-  std::string path = std::string(VZ_BINARY_DIR) + "/render_gl_screenshot.png";
+  // Per process: a second run of the suite at the same time must not read this run's picture.
+  std::string path = std::string(VZ_BINARY_DIR) + "/render_gl_screenshot-" + std::to_string(::getpid()) + ".png";
   ASSERT_TRUE(r.SaveScreenshot(path));
   int w, h, n;
   uint8_t* png = stbi_load(path.c_str(), &w, &h, &n, 4);

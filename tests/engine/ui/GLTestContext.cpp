@@ -1,104 +1,15 @@
-// Test GL context: own Xvfb (found on PATH, display picked by the server), hidden SDL window, FBO.
+// Test GL context: the process's own Xvfb, a hidden SDL window, an offscreen target.
 #include "tests/engine/ui/GLTestContext.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/gl/GL.h"
-
-// Mesa and X11 keep process-lifetime allocations that the leak checker would report as ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libGL\nleak:libX11\nleak:libxcb\nleak:libLLVM\nleak:swrast_dri\n"
-         "leak:libgallium\nleak:libSDL2\nleak:libdbus\nleak:libEGL\nleak:dri\n";
-}
+#include "tests/engine/render/XvfbDisplay.h"
 
 namespace vz::ui::test {
-
-namespace {
-
-// One Xvfb per test process, started only when there is no display, ended with the process.
-struct XServer {
-  pid_t pid = -1;
-  std::string error;
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      error = "pipe failed";
-      return false;
-    }
-    pid = fork();
-    if (pid < 0) {
-      error = "fork failed";
-      return false;
-    }
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the test
-      close(fds[0]);
-      int devnull = open("/dev/null", O_RDWR);
-      if (devnull >= 0) {
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-      }
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    // Xvfb writes the display number once it accepts connections.
-    for (int waited = 0; waited < 15000;) {
-      int r = poll(&p, 1, 250);
-      waited += 250;
-      if (r > 0) {
-        char buf[32];
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        number.append(buf, size_t(n));
-        if (number.find('\n') != std::string::npos) break;
-      }
-    }
-    close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    if (number.empty()) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-        error = "Xvfb is not installed";
-      } else {
-        error = "Xvfb did not start";
-      }
-      Stop();
-      return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }
-  void Stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
-  }
-  ~XServer() { Stop(); }
-};
-
-XServer& Server() {
-  static XServer s;
-  return s;
-}
-
-}  // namespace
 
 int Pixels::CountDiffering(int x0, int y0, int x1, int y1, const uint8_t bg[3], int tol) const {
   int n = 0;
@@ -111,14 +22,8 @@ int Pixels::CountDiffering(int x0, int y0, int x1, int y1, const uint8_t bg[3], 
 }
 
 GLTestContext::GLTestContext(bool es) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // the same rasteriser everywhere
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && Server().pid < 0) {
-    if (!Server().Start()) {
-      reason_ = Server().error;
-      return;
-    }
-  }
+  // A private server per test process (and the same software rasteriser everywhere).
+  if (!vz::testing::EnsureDisplay(&reason_)) return;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason_ = std::string("SDL video: ") + SDL_GetError();
     return;

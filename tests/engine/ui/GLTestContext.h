@@ -1,4 +1,4 @@
-// A GL 3.3 context for interface tests: a hidden SDL window, an own Xvfb when there is no display,
+// A GL 3.3 context for interface tests: a hidden SDL window on the process's own Xvfb,
 // and an offscreen target whose pixels the tests read back.
 #pragma once
 #include <cstdint>
