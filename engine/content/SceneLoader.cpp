@@ -882,12 +882,12 @@ LoadResult LoadScene(World& world, const std::string& name) { return Run(world, 
 LoadResult LoadListedScene(World& world, const std::string& name) {
   std::string rel = name + ".json";
   if (!Resources::FindFile("scenes/" + rel).empty()) return LoadScene(world, name);
-  // Not a fault of the content: the world opens another scene of its list in its place.
+  // The world recovers by opening another scene of its list (and says so); the reason is told once.
   LoadResult r;
   r.ok = false;
   r.errors.push_back(rel + ": no scene file " + Quote(rel) + " (looked for scenes/" + rel + " in the content folders)");
   static std::unordered_set<std::string> told;
-  if (told.insert(name).second) Log("Scene '", name, "' is not in this build yet");
+  if (told.insert(name).second) Log("Scene '", name, "' has no scene file in the content folders");
   return r;
 }
 

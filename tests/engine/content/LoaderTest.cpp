@@ -286,7 +286,7 @@ TEST_F(LoaderTest, AListedSceneWithoutItsFileIsRecoveredFromAndLoggedAsAnError) 
     EXPECT_TRUE(world.FindAny("GameManager"));
   }
   EXPECT_EQ(count(LogLevel::Error, "Scene 'InAppPurchase' could not be opened; opening 'MainScene' instead"), 2);
-  EXPECT_EQ(count(LogLevel::Info, "'InAppPurchase' is not in this build yet"), 1);
+  EXPECT_EQ(count(LogLevel::Info, "'InAppPurchase' has no scene file in the content folders"), 1);
   // Asked for by name (a tool, a script), the reason is in the result.
   LoadResult r = content::LoadListedScene(world, "MainMenu");
   EXPECT_FALSE(r.ok);
