@@ -15,7 +15,9 @@
 #include "engine/core/Layers.h"
 #include "engine/kits/CharacterMotorC.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/kits/CarControllerC.h"
 #include "engine/kits/KitView.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
@@ -29,6 +31,9 @@
 #include "game/hud/HudLinks.h"
 #include "game/hero/AttackTriggerC.h"
 #include "game/hud/arrow.h"
+#include "game/powers/ropegenerator.h"
+#include "game/vehicles/CarAI.h"
+#include "game/vehicles/Tranformation.h"
 #include "game/world/DamageAreaC.h"
 
 using vz::Time;
@@ -92,7 +97,9 @@ void HeroBotC::ReleaseControls() {
     vz::Input::ScriptButton("Fire1", false);
   }
   if (shootHeld_) vz::Input::ScriptButton("Shoot", false);
+  if (specialHeld_) vz::Input::ScriptButton("Special", false);
   shootHeld_ = false;
+  specialHeld_ = false;
   steering_ = false;
   fireHeld_ = false;
 }
@@ -375,6 +382,12 @@ void HeroBotC::Play(vz::GameObject* hero) {
     vz::Input::ScriptButton("Shoot", false);
     shootHeld_ = false;
   }
+  if (specialHeld_ && Time::time >= specialUntil_) {
+    vz::Input::ScriptButton("Special", false);
+    specialHeld_ = false;
+  }
+  if (ropeStep_ > 0 && Rope(hero, planGoal_)) return;
+  if (ToCar(hero)) return;
   auto* st = hero->GetComponent<StatusC>();
   if (CallDog(hero, st)) return;
   if (st && st->maxHealth > 0) {
@@ -392,7 +405,10 @@ void HeroBotC::Play(vz::GameObject* hero) {
     return;
   }
   vz::Vec3 goal;
-  if (Guidance(goal) && !WalkTo(hero, goal, 3.0f)) return;
+  if (Guidance(goal)) {
+    if (Rope(hero, goal)) return;
+    if (!WalkTo(hero, goal, 3.0f)) return;
+  }
   Steer(hero, vz::Vec3(0), 0);
 }
 
@@ -414,7 +430,9 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
     shootHeld_ = true;
     nextPress_ = Time::time + pressInterval;
   }
+  Special(hero, enemy, dist, facing);
   if (dist > attackRange) {
+    if (dist > ropeFrom && Rope(hero, enemy->transform()->position())) return;
     WalkTo(hero, enemy->transform()->position(), attackRange);
     return;
   }
@@ -639,11 +657,208 @@ void HeroBotC::Update() {
     if (clicked(again)) Say(again == q->reviveButton.get() ? "Revive" : "Restart");
     return;
   }
+  if (q->state == MissionState::Playing)
+    if (Tranformation* forms = Forms(); forms && forms->driving) {
+      DriveCar(forms);
+      return;
+    }
   if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
     Play(hero);
     return;
   }
   ReleaseControls();
+}
+
+Tranformation* HeroBotC::Forms() {
+  if (!forms_) forms_ = vz::FindObjectOfType<Tranformation>();
+  return forms_.get();
+}
+
+vz::GameObject* HeroBotC::ChaseCar() {
+  // The gang's car: the chase car the mission shows, on the map as on the street.
+  CarAI* best = nullptr;
+  for (CarAI* ai : vz::FindObjectsOfType<CarAI>())
+    if (ai->chaser && ai->gameObject()->activeInHierarchy() && (!best || ai->isRide)) best = ai;
+  return best ? best->gameObject() : nullptr;
+}
+
+bool HeroBotC::ToCar(vz::GameObject* hero) {
+  QuestManager* q = Quest();
+  Tranformation* forms = Forms();
+  if (!q || !q->carMission || !forms || forms->flying) return false;
+  vz::GameObject* chase = ChaseCar();
+  if (!chase) return false;
+  // In the car's zone the Drive button shows: press it as a thumb would.
+  if (forms->Drive && forms->Drive->activeInHierarchy()) {
+    Steer(hero, vz::Vec3(0), 0);
+    if (Time::unscaledTime >= nextDrivePress_ && Press(forms->Drive.get())) {
+      nextDrivePress_ = Time::unscaledTime + 0.6f;
+      Say("Drive");
+    }
+    return true;
+  }
+  if (Time::unscaledTime >= nextCarScan_ || cars_.empty()) {
+    nextCarScan_ = Time::unscaledTime + 2.0f;
+    cars_.clear();
+    // Cars standing for the taking, by their zones (a parked car's kit sleeps until someone drives it).
+    for (vz::GameObject* zone : vz::GameObject::FindGameObjectsWithTag("Vehicle")) {
+      vz::GameObject* car = Tranformation::CarOf(zone);
+      if (!car || !car->GetComponent<vz::CarControllerC>()) continue;
+      auto* ai = car->GetComponent<CarAI>();
+      if (car == chase || !car->activeInHierarchy() || (ai && (ai->chaser || ai->enabled()))) continue;
+      if (std::find_if(cars_.begin(), cars_.end(), [&](const vz::Ref<vz::GameObject>& c) { return c.get() == car; }) !=
+          cars_.end())
+        continue;
+      cars_.emplace_back(car);
+    }
+  }
+  vz::Vec3 me = hero->transform()->position();
+  vz::GameObject* best = nullptr;
+  float bestD = INFINITY;
+  for (const vz::Ref<vz::GameObject>& ref : cars_)
+    if (vz::GameObject* car = ref.get(); car && car->activeInHierarchy()) {
+      float d = vz::Distance(car->transform()->position(), me);
+      if (d < bestD) {
+        bestD = d;
+        best = car;
+      }
+    }
+  if (!best) return false;
+  // Up to the car's side, then into its zone.
+  if (WalkTo(hero, best->transform()->position(), 2.5f)) Steer(hero, best->transform()->position() - me, 0.5f);
+  return true;
+}
+
+void HeroBotC::DriveCar(Tranformation* forms) {
+  float dt = Time::deltaTime;
+  vz::GameObject* car = Tranformation::CarOf(forms->vehicle.get());
+  auto* kit = car ? car->GetComponent<vz::CarControllerC>() : nullptr;
+  vz::GameObject* chase = ChaseCar();
+  steering_ = true;
+  if (!drivingSaid_) {
+    drivingSaid_ = true;
+    Say("Driving after the " + (chase ? chase->name : std::string("car")));
+  }
+  if (!kit || !chase) {
+    vz::Input::ScriptAxis("Horizontal", 0);
+    vz::Input::ScriptAxis("Vertical", 0);
+    return;
+  }
+  vz::Transform* t = car->transform();
+  vz::Vec3 me = t->position(), fwd = t->forward(), right = t->right();
+  fwd.y = right.y = 0;
+  fwd = vz::Normalized(fwd);
+  right = vz::Normalized(right);
+  // Aim where the gang car will be when this one gets there.
+  vz::Vec3 at = chase->transform()->position();
+  float dist = vz::Distance(at, me);
+  if (auto* rb = chase->GetComponent<vz::Rigidbody>()) {
+    float mine = std::max(kit->speed / 3.6f, 5.0f);
+    at += rb->velocity() * std::clamp(dist / mine, 0.0f, 1.5f);
+  }
+  vz::Vec3 to = at - me;
+  to.y = 0;
+  if (glm::dot(to, to) < 1e-6f) to = fwd;
+  vz::Vec3 dir = vz::Normalized(to);
+  float side = glm::dot(dir, right), ahead = glm::dot(dir, fwd);
+  float steer = ahead > 0 ? std::clamp(side * 2.5f, -1.0f, 1.0f) : (side >= 0 ? 1.0f : -1.0f);
+  // Against a wall or another car: back off with the wheels turned the other way, then on again.
+  if (reverseFor_ <= 0) {
+    slowClock_ = kit->speed < 3 ? slowClock_ + dt : 0;
+    if (slowClock_ > 1.5f) {
+      slowClock_ = 0;
+      reverseFor_ = 1.2f;
+      Say("Backing up");
+    }
+  }
+  if (reverseFor_ > 0) {
+    reverseFor_ -= dt;
+    vz::Input::ScriptAxis("Horizontal", -steer);
+    vz::Input::ScriptAxis("Vertical", -1);
+    return;
+  }
+  vz::Input::ScriptAxis("Horizontal", steer);
+  vz::Input::ScriptAxis("Vertical", 1);
+}
+
+bool HeroBotC::Rope(vz::GameObject* hero, const vz::Vec3& goal) {
+  Tranformation* forms = Forms();
+  if (!rope_) rope_ = vz::FindObjectOfType<ropegenerator>();
+  ropegenerator* r = rope_.get();
+  vz::GameObject* button = forms ? forms->RopeButton.get() : nullptr;
+  if (!useRope || !r || !r->enabled() || !button) {
+    ropeStep_ = 0;
+    return false;
+  }
+  vz::Vec3 me = hero->transform()->position();
+  if (ropeStep_ == 2) {
+    Steer(hero, vz::Vec3(0), 0);
+    float held = Time::time - ropeClock_;
+    if ((r->move || held < 0.4f) && held < 6.0f) return true;
+    ropeStep_ = 0;
+    nextRope_ = Time::time + ropeEvery;
+    Say(r->move ? "Rope: no arrival" : "Rope pull done");
+    stuckClock_ = 0;
+    lastPos_ = me;
+    replanAt_ = 0;
+    return false;
+  }
+  if (ropeStep_ == 1) {
+    Steer(hero, vz::Vec3(0), 0);
+    // The rope's first-time pop-ups: read and passed as a player would.
+    if (r->tutorial && r->tutorial->activeInHierarchy()) {
+      if (Time::unscaledTime >= nextClick_) {
+        vz::GameObject* ok = ButtonCalling("tutorialpoint", r->tutorial.get());
+        if (!ok) ok = ButtonCalling("tutorial2", r->tutorial.get());
+        if (ok && Press(ok)) nextClick_ = Time::unscaledTime + 0.6f;
+      }
+      if (Time::time - ropeClock_ < 8.0f) return true;
+    }
+    vz::Vec3 hit, landing;
+    bool aimed = r->Aimed(hit, landing);
+    if (!Press(button)) {
+      ropeStep_ = 0;
+      nextRope_ = Time::time + ropeEvery;
+      return false;
+    }
+    ropeStep_ = aimed ? 2 : 0;
+    ropeClock_ = Time::time;
+    if (aimed) Say("Rope fired");
+    else nextRope_ = Time::time + ropeEvery;
+    return aimed;
+  }
+  if (Time::time < nextRope_ || Time::time < nextAim_ || !button->activeInHierarchy()) return false;
+  vz::Vec3 flat = goal - me;
+  flat.y = 0;
+  float far = glm::length(flat);
+  if (far < ropeFrom) return false;
+  nextAim_ = Time::time + 0.25f;
+  vz::Vec3 hit, landing;
+  if (!r->Aimed(hit, landing)) return false;
+  vz::Vec3 after = goal - landing;
+  after.y = 0;
+  // Worth it when the pull takes the hero well on towards the goal and not up a tower.
+  if (far - glm::length(after) < std::min(10.0f, 0.4f * far) || landing.y - me.y > 15.0f) return false;
+  if (!Press(button)) return false;
+  ropeStep_ = 1;
+  ropeClock_ = Time::time;
+  Say("Rope: aiming");
+  Steer(hero, vz::Vec3(0), 0);
+  return true;
+}
+
+void HeroBotC::Special(vz::GameObject* hero, vz::GameObject* enemy, float dist, bool facing) {
+  (void)hero;
+  if (!useSpecial || specialHeld_ || !facing || dist > specialRange || Time::time < nextSpecial_) return;
+  // Only while the HUD shows the gadget's button: the special move a player has.
+  static const char* kButton = "PowersCanvas/SpecialButton";
+  vz::GameObject* b = vz::GameObject::Find(kButton);
+  if (!b || !b->activeInHierarchy()) return;
+  vz::Input::ScriptButton("Special", true);
+  specialHeld_ = true;
+  specialUntil_ = Time::time + 0.3f;
+  nextSpecial_ = Time::time + specialEvery;
+  Say("Special move on " + enemy->name);
 }
 
 VZ_REFLECT(HeroBotC) {
@@ -661,6 +876,12 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(healUntil);
   VZ_FIELD(shootRange);
   VZ_FIELD(callDog);
+  VZ_FIELD(useRope);
+  VZ_FIELD(ropeFrom);
+  VZ_FIELD(ropeEvery);
+  VZ_FIELD(useSpecial);
+  VZ_FIELD(specialRange);
+  VZ_FIELD(specialEvery);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("End", &HeroBotC::End);
 }

@@ -9,6 +9,8 @@
 
 class QuestManager;
 class StatusC;
+class Tranformation;
+class ropegenerator;
 
 class HeroBotC : public vz::Component {
  public:
@@ -28,6 +30,12 @@ class HeroBotC : public vz::Component {
   float healBelow = 0.6f;  // share of health under which it goes to eat or to a potion first
   float healUntil = 1.0f;  // and comes back to the fight above this
   float shootRange = 12.0f;
+  bool useRope = true;     // takes the rope towards a far goal when the cross covers a building on the way
+  float ropeFrom = 25.0f;  // metres to the goal from which the rope is worth it
+  float ropeEvery = 8.0f;  // seconds between two pulls
+  bool useSpecial = true;  // the gadget's special move on an enemy in front
+  float specialRange = 8.0f;
+  float specialEvery = 4.0f;
   bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
                         // at a tough enemy this near, facing it
 
@@ -70,6 +78,16 @@ class HeroBotC : public vz::Component {
   // One line per mission for the demo: its number (as stored), the outcome and the seconds of play.
   void Outcome(QuestManager* q, const char* what);
   void Fight(vz::GameObject* hero, vz::GameObject* enemy);
+  Tranformation* Forms();
+  // A car mission on foot: to the parked car and into it. False when this is no car mission.
+  bool ToCar(vz::GameObject* hero);
+  // At the wheel: after the gang car, ramming it, backing off a wall when stuck.
+  void DriveCar(Tranformation* forms);
+  vz::GameObject* ChaseCar();
+  // The rope towards `goal` when it saves the walk; true while it aims or pulls.
+  bool Rope(vz::GameObject* hero, const vz::Vec3& goal);
+  // The gadget's special move held a moment when `enemy` stands in front.
+  void Special(vz::GameObject* hero, vz::GameObject* enemy, float dist, bool facing);
   // The way from `from` to `to` round the buildings, in path_; empty when the line is clear or no
   // way is found.
   void Plan(const vz::Vec3& from, const vz::Vec3& to);
@@ -118,4 +136,19 @@ class HeroBotC : public vz::Component {
   std::vector<Hazard> hazards_;
   bool hazardsFound_ = false;
   float nextDog_ = 0;
+  vz::Ref<Tranformation> forms_;
+  vz::Ref<ropegenerator> rope_;
+  std::vector<vz::Ref<vz::GameObject>> cars_;  // parked cars a hero can take
+  float nextCarScan_ = 0;
+  float nextDrivePress_ = 0;
+  float slowClock_ = 0;
+  float reverseFor_ = 0;
+  bool drivingSaid_ = false;
+  int ropeStep_ = 0;  // 0 walking, 1 the cross shows, 2 pulled
+  float ropeClock_ = 0;
+  float nextRope_ = 0;
+  float nextAim_ = 0;
+  bool specialHeld_ = false;
+  float specialUntil_ = 0;
+  float nextSpecial_ = 0;
 };
