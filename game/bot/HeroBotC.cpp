@@ -17,6 +17,7 @@
 #include "engine/kits/KitPhysics.h"
 #include "engine/kits/CarControllerC.h"
 #include "engine/kits/KitView.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
@@ -386,7 +387,7 @@ void HeroBotC::Play(vz::GameObject* hero) {
     vz::Input::ScriptButton("Special", false);
     specialHeld_ = false;
   }
-  if (ropeStep_ > 0 && Rope(hero, planGoal_)) return;
+  if ((ropeStep_ > 0 || lookFor_ > 0) && Rope(hero, ropeGoal_)) return;
   if (ToCar(hero)) return;
   auto* st = hero->GetComponent<StatusC>();
   if (CallDog(hero, st)) return;
@@ -791,12 +792,14 @@ bool HeroBotC::Rope(vz::GameObject* hero, const vz::Vec3& goal) {
     return false;
   }
   vz::Vec3 me = hero->transform()->position();
+  ropeGoal_ = goal;
   if (ropeStep_ == 2) {
     Steer(hero, vz::Vec3(0), 0);
     float held = Time::time - ropeClock_;
     if ((r->move || held < 0.4f) && held < 6.0f) return true;
     ropeStep_ = 0;
     nextRope_ = Time::time + ropeEvery;
+    if (!r->move) ++ropePulls;
     Say(r->move ? "Rope: no arrival" : "Rope pull done");
     stuckClock_ = 0;
     lastPos_ = me;
@@ -832,13 +835,42 @@ bool HeroBotC::Rope(vz::GameObject* hero, const vz::Vec3& goal) {
   flat.y = 0;
   float far = glm::length(flat);
   if (far < ropeFrom) return false;
-  nextAim_ = Time::time + 0.25f;
+  float worth = std::min(10.0f, 0.4f * far) - ropeDetour;
+  auto gain = [&](const vz::Vec3& p) {
+    vz::Vec3 after = goal - p;
+    after.y = 0;
+    return far - glm::length(after);
+  };
+  // Turning towards a building near the way: the camera swings behind the hero, the cross with it.
+  bool looking = lookFor_ > 0;
+  if (looking) {
+    lookFor_ -= Time::deltaTime;
+    Steer(hero, lookDir_, 1.0f);
+  }
+  if (Time::time < nextAim_) return looking;
+  nextAim_ = Time::time + 0.1f;
   vz::Vec3 hit, landing;
-  if (!r->Aimed(hit, landing)) return false;
-  vz::Vec3 after = goal - landing;
-  after.y = 0;
   // Worth it when the pull takes the hero well on towards the goal and not up a tower.
-  if (far - glm::length(after) < std::min(10.0f, 0.4f * far) || landing.y - me.y > 15.0f) return false;
+  if (!r->Aimed(hit, landing) || gain(landing) < worth || landing.y - me.y > 15.0f) {
+    if (looking || Time::time < nextLook_) return looking;
+    nextLook_ = Time::time + ropeEvery;
+    // The nearest turn off the way to the goal that faces a wall standing on the way.
+    vz::Vec3 way = vz::Normalized(flat);
+    for (float a : {0.0f, 15.0f, -15.0f, 30.0f, -30.0f, 45.0f, -45.0f, 60.0f, -60.0f, 90.0f, -90.0f}) {
+      float c = std::cos(glm::radians(a)), sn = std::sin(glm::radians(a));
+      vz::Vec3 d(way.x * c + way.z * sn, 0, -way.x * sn + way.z * c);
+      vz::RaycastHit h;
+      // Near enough for the cross to meet the wall rather than pass over its roof.
+      bool any = vz::Physics::Raycast(me + vz::Vec3(0, 3, 0), d, h, 40.0f, Obstacles(), vz::QueryTriggerInteraction::Ignore);
+      if (any && h.gameObject()->CompareTag("Building") && gain(h.point) >= worth) {
+        lookDir_ = d;
+        lookFor_ = 3.0f;
+        return true;
+      }
+    }
+    return false;
+  }
+  lookFor_ = 0;
   if (!Press(button)) return false;
   ropeStep_ = 1;
   ropeClock_ = Time::time;
@@ -857,6 +889,7 @@ void HeroBotC::Special(vz::GameObject* hero, vz::GameObject* enemy, float dist, 
   vz::Input::ScriptButton("Special", true);
   specialHeld_ = true;
   specialUntil_ = Time::time + 0.3f;
+  ++specialMoves;
   nextSpecial_ = Time::time + specialEvery;
   Say("Special move on " + enemy->name);
 }
@@ -879,6 +912,9 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(useRope);
   VZ_FIELD(ropeFrom);
   VZ_FIELD(ropeEvery);
+  VZ_FIELD(ropeDetour);
+  VZ_FIELD(ropePulls);
+  VZ_FIELD(specialMoves);
   VZ_FIELD(useSpecial);
   VZ_FIELD(specialRange);
   VZ_FIELD(specialEvery);

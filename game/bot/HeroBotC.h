@@ -33,9 +33,14 @@ class HeroBotC : public vz::Component {
   bool useRope = true;     // takes the rope towards a far goal when the cross covers a building on the way
   float ropeFrom = 25.0f;  // metres to the goal from which the rope is worth it
   float ropeEvery = 8.0f;  // seconds between two pulls
+  // Metres of detour a pull may cost: 0 in play (it must gain ground); the demo allows some to show it.
+  float ropeDetour = 0.0f;
   bool useSpecial = true;  // the gadget's special move on an enemy in front
   float specialRange = 8.0f;
   float specialEvery = 4.0f;
+  // What it did, for scripts: rope pulls that arrived, special moves held.
+  int ropePulls = 0;
+  int specialMoves = 0;
   bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
                         // at a tough enemy this near, facing it
 
@@ -148,6 +153,10 @@ class HeroBotC : public vz::Component {
   float ropeClock_ = 0;
   float nextRope_ = 0;
   float nextAim_ = 0;
+  float lookFor_ = 0;  // seconds left turning towards a building for the rope's cross
+  float nextLook_ = 0;
+  vz::Vec3 lookDir_{0, 0, 1};
+  vz::Vec3 ropeGoal_{0, 0, 0};
   bool specialHeld_ = false;
   float specialUntil_ = 0;
   float nextSpecial_ = 0;
