@@ -835,7 +835,7 @@ bool HeroBotC::Rope(vz::GameObject* hero, const vz::Vec3& goal) {
   flat.y = 0;
   float far = glm::length(flat);
   if (far < ropeFrom) return false;
-  float worth = std::min(10.0f, 0.4f * far) - ropeDetour;
+  float worth = std::min(20.0f, 0.5f * far) - ropeDetour;
   auto gain = [&](const vz::Vec3& p) {
     vz::Vec3 after = goal - p;
     after.y = 0;
@@ -845,6 +845,8 @@ bool HeroBotC::Rope(vz::GameObject* hero, const vz::Vec3& goal) {
   bool looking = lookFor_ > 0;
   if (looking) {
     lookFor_ -= Time::deltaTime;
+    // The cross never met the wall: not worth another detour for a good while.
+    if (lookFor_ <= 0) nextLook_ = Time::time + 30.0f;
     Steer(hero, lookDir_, 1.0f);
   }
   if (Time::time < nextAim_) return looking;
@@ -864,7 +866,7 @@ bool HeroBotC::Rope(vz::GameObject* hero, const vz::Vec3& goal) {
       bool any = vz::Physics::Raycast(me + vz::Vec3(0, 3, 0), d, h, 40.0f, Obstacles(), vz::QueryTriggerInteraction::Ignore);
       if (any && h.gameObject()->CompareTag("Building") && gain(h.point) >= worth) {
         lookDir_ = d;
-        lookFor_ = 3.0f;
+        lookFor_ = 2.0f;
         return true;
       }
     }

@@ -30,8 +30,10 @@ class HeroBotC : public vz::Component {
   float healBelow = 0.6f;  // share of health under which it goes to eat or to a potion first
   float healUntil = 1.0f;  // and comes back to the fight above this
   float shootRange = 12.0f;
-  bool useRope = true;     // takes the rope towards a far goal when the cross covers a building on the way
-  float ropeFrom = 25.0f;  // metres to the goal from which the rope is worth it
+  // Takes the rope towards a far goal when the cross covers a building on the way (off by default: over
+  // long play it still costs more fights than it saves; the demo shows it).
+  bool useRope = false;
+  float ropeFrom = 40.0f;  // metres to the goal from which the rope is worth it
   float ropeEvery = 8.0f;  // seconds between two pulls
   // Metres of detour a pull may cost: 0 in play (it must gain ground); the demo allows some to show it.
   float ropeDetour = 0.0f;
