@@ -17,6 +17,8 @@
 #include "game/hud/GameUI.h"
 #include "game/hud/HoldButtonScript.h"
 #include "game/hud/ObjectiveLine.h"
+#include "game/hud/ComboCounter.h"
+#include "game/hero/HitStopC.h"
 #include "game/hud/HomePopUp.h"
 #include "game/base/HudCursor.h"
 #include "game/world/PlayerCollision.h"
@@ -334,6 +336,32 @@ TEST_F(HudFixture, TheObjectiveLineReadsEachTargetStillToGoInOrder) {
       {{"Thug", "Thug"}, {2}, "Take down the thugs: 2 left"},                    // a count missing
   };
   for (const Case& c : cases) EXPECT_EQ(line->Compose(c.names, c.left), c.expected);
+}
+
+TEST_F(HudFixture, TheComboCountShowsFromTheSecondBlowAndGoesWhenTheWindowPasses) {
+  vz::GameObject* hud = Make("Hud");
+  auto* counter = hud->AddComponent<ComboCounter>();
+  vz::GameObject* panel = Make("Combo", hud, false);
+  counter->panel = panel;
+  counter->text = Make("Text", panel)->AddComponent<vz::ui::Text>();
+  Frames(1);
+  HitStopC::Landed(false);
+  Frames(1);
+  EXPECT_FALSE(panel->activeSelf()) << "one blow is no run yet";
+  Seconds(1.0);
+  HitStopC::Landed(false);
+  HitStopC::Landed(false);
+  Frames(1);
+  ASSERT_TRUE(panel->activeSelf());
+  EXPECT_EQ(counter->text->text, "3 HITS");
+  Seconds(HitStopC::comboWindow + 0.1);
+  EXPECT_FALSE(panel->activeSelf()) << "the window passed";
+  HitStopC::Landed(false);
+  HitStopC::Landed(false);
+  Frames(1);
+  EXPECT_EQ(counter->text->text, "2 HITS") << "a new run counts from the start";
+  hud->SetActive(false);
+  EXPECT_FALSE(panel->activeSelf()) << "hidden with the HUD";
 }
 
 TEST_F(HudFixture, LeaveAndCallSwitchBothCompanionsTogether) {
