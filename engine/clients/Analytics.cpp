@@ -44,7 +44,7 @@ std::string ToJsonLine(const Event& e) {
   j["t"] = e.appTime;
   j["name"] = e.name;
   Json p = Json::object();
-  for (const auto& [k, v] : e.params) std::visit([&](const auto& x) { p[k] = x; }, v);
+  for (const auto& kv : e.params) std::visit([&](const auto& x) { p[kv.first] = x; }, kv.second);
   j["params"] = std::move(p);
   // Invalid UTF-8 in a name or value is replaced rather than refused: the event still counts.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);

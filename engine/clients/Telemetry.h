@@ -30,7 +30,7 @@ void Stop();
 bool IsStarted();
 const std::string& File();
 
-// The design's tuner: figures go to the local file (the only endpoint this client has).
+// The game's tuner: figures go to the local file (the only endpoint this client has).
 void EnableLocalEndpoint();
 bool LocalEndpointEnabled();
 

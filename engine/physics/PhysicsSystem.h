@@ -95,7 +95,6 @@ class PhysicsSystem : public WorldSystem {
   int syncedFrame_ = -1;
   size_t checkCursor_ = 0;
   bool quiet_ = false;  // while a scene unloads: contacts end without callbacks
-  bool dispatching_ = false;
 };
 
 namespace physics {

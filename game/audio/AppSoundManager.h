@@ -14,7 +14,7 @@ struct Sfx {
   static const char* Name(Type t);
 };
 
-// The music the manager plays by index. MenuMusic is the menus' loop beside the two of the design.
+// The music the manager plays by index. MenuMusic is the menus' loop beside the two scene tunes.
 struct Music {
   enum class Type { GameOverMusic, PoliceSiren, MenuMusic };
   static const char* Name(Type t);

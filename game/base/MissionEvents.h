@@ -2,6 +2,7 @@
 // the little it reads back. The mission controller implements it; nothing below names the controller.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -39,6 +40,13 @@ class MissionEvents {
 
   // ---- what play reads ----
   virtual int MissionNumber() const = 0;
+  // The running mission's targets and how many of each are still to go (the HUD's objective line);
+  // false when no mission lists any.
+  virtual bool TargetsLeft(std::vector<std::string>& names, std::vector<int>& left) const {
+    names.clear();
+    left.clear();
+    return false;
+  }
   // A mission is started and in play (past its briefing, not paused, won or lost).
   virtual bool MissionInPlay() const = 0;
   // Points the active hero's guidance arrow and the goal beam at a place (the next thing to fetch).

@@ -13,6 +13,7 @@
 #include "engine/kits/KitPhysics.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/StickmanRenderer.h"
 #include "game/hero/BulletStatusC.h"
 #include "game/hero/StatusC.h"
 #include "game/enemies/lookAtEnemy.h"
@@ -200,8 +201,30 @@ void AIsetC::SwitchToMoving() {
   ShowRunning();
 }
 
+void AIsetC::Flash() {
+  auto* body = mainModel ? mainModel->GetComponentInChildren<vz::StickmanRenderer>(true) : nullptr;
+  if (!body || hurtFlashTime <= 0) return;
+  if (flashLeft_ <= 0) bodyColor_ = body->color;
+  body->color = hurtColor;
+  flashLeft_ = hurtFlashTime;
+}
+
+void AIsetC::EndFlash() {
+  if (flashLeft_ <= 0) return;
+  flashLeft_ = 0;
+  if (auto* body = mainModel ? mainModel->GetComponentInChildren<vz::StickmanRenderer>(true) : nullptr) body->color = bodyColor_;
+}
+
+void AIsetC::ShowWindUp(bool on) {
+  if (vz::GameObject* m = windUpMarker.get(); m && m->activeSelf() != on) m->SetActive(on);
+}
+
 void AIsetC::Update() {
   if (Time::deltaTime <= 0) return;
+  if (flashLeft_ > 0 && (flashLeft_ -= Time::deltaTime) <= 0) {
+    flashLeft_ = 1;
+    EndFlash();
+  }
   Think();
   ThinAnimation(farAnimation > 0 && followState == AIState::Idle && !flinch && !attacking &&
                 !AnyCandidateNear(transform()->position(), farAnimation));
@@ -313,6 +336,8 @@ void AIsetC::OnEnable() { lookAtEnemy::EnemyAppeared(); }
 void AIsetC::OnDisable() {
   // Sequences stop with the object: a group hidden mid-swing must not come back stuck in it.
   freeze = attacking = castSkill = flinch = false;
+  ShowWindUp(false);
+  EndFlash();
   ThinAnimation(false);
 }
 
@@ -324,7 +349,9 @@ vz::Coroutine AIsetC::Attack() {
   freeze = true;
   attacking = true;
   PlayAnim(attackAnimation.name);
+  ShowWindUp(true);
   co_await vz::Wait{attackCast};
+  ShowWindUp(false);
   if (cancelAttack) {
     freeze = false;
     attacking = false;
@@ -366,10 +393,12 @@ vz::Coroutine AIsetC::KnockBack() {
 }
 
 void AIsetC::Flinch(vz::Vec3) {
+  Flash();  // a stable enemy stands its ground, but the blow still shows
   if (stability) return;
   StatusC* st = status();
   if (st && st->health >= 1) PlayVoice(hurtVoice);
   cancelAttack = true;
+  ShowWindUp(false);
   FaceTarget();
   knock = -transform()->forward();
   knock.y = 0;
@@ -472,6 +501,9 @@ VZ_REFLECT(AIsetC) {
   VZ_FIELD(attackVoice);
   VZ_FIELD(hurtVoice);
   VZ_FIELD(gravity);
+  VZ_FIELD(windUpMarker);
+  VZ_FIELD(hurtColor);
+  VZ_FIELD(hurtFlashTime);
   t.Op("Flinch", &AIsetC::Flinch);
   t.Op("FindClosest", &AIsetC::FindClosest);
   t.Op("CheckDistance", &AIsetC::CheckDistance);

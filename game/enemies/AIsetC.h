@@ -45,6 +45,12 @@ class AIsetC : public vz::Component {
   std::vector<vz::Ref<vz::GameObject>> gos;
   vz::Asset<vz::AudioClip> attackVoice, hurtVoice;
   float gravity = 24;  // the controller falls off kerbs and steps instead of floating
+  // Shown over the head from the start of a blow's wind-up until the blow (or its cancel), so the player
+  // sees it coming and can dodge or strike first.
+  vz::Ref<vz::GameObject> windUpMarker;
+  // Each blow taken turns the model's body this colour for hurtFlashTime seconds.
+  vz::Color hurtColor{1, 1, 1, 1};
+  float hurtFlashTime = 0.12f;
 
   void Start() override;
   void Update() override;
@@ -79,6 +85,11 @@ class AIsetC : public vz::Component {
   bool thinned_ = false;  // the animator is off and stepped here, every fourth frame
   int thinFrame_ = 0;
   float thinTime_ = 0;
+  float flashLeft_ = 0;
+  vz::Color bodyColor_{0, 0, 0, 0};  // the body's own colour while a flash shows
+  void Flash();
+  void EndFlash();
+  void ShowWindUp(bool on);
   void Think();
   void ThinAnimation(bool far);
   bool readySent_ = false;

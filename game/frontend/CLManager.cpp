@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/soundimage.h"
 #include "game/frontend/Adids.h"
-#include "game/frontend/FreeCoins.h"
+#include "game/base/FreeCoins.h"
 #include "game/services/MaxSDKManager.h"
 
 using vz::PrefStore;
@@ -36,7 +36,7 @@ void CLManager::Start() {
 }
 
 void CLManager::Update() {
-  if (auto* t = ScoreTxt2.get()) t->text = std::to_string(coincycle::Balance());
+  if (auto* t = ScoreTxt2.get()) t->text = std::to_string(freecoins::Balance());
 }
 
 void CLManager::setLevel(int selectedLevel) {

@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/Adids.h"
-#include "game/frontend/FreeCoins.h"
+#include "game/base/FreeCoins.h"
 #include "game/frontend/RateUsStarManager.h"
 #include "game/frontend/menuinapp.h"
 #include "game/services/GameAnalytics.h"
@@ -79,7 +79,7 @@ void mainmenu::Update() {
 }
 
 void mainmenu::ShowBalance() {
-  if (auto* t = ScoreTxt.get()) t->text = std::to_string(coincycle::Balance());
+  if (auto* t = ScoreTxt.get()) t->text = std::to_string(freecoins::Balance());
 }
 
 vz::GameObject* mainmenu::Costume(int i) const {
@@ -247,7 +247,7 @@ void mainmenu::Closeaftervideo1() {
 }
 
 void mainmenu::CoinSystem() {
-  if (coincycle::Credit()) {
+  if (freecoins::Credit(vz::platform::Now())) {
     ShowBalance();
     if (auto* t = coinstimer.get()) t->gameObject()->SetActive(false);
   }
@@ -255,7 +255,7 @@ void mainmenu::CoinSystem() {
 
 void mainmenu::StopWatchVideo() {
   const auto now = vz::platform::Now();
-  coincycle::View v = coincycle::Update(now);
+  freecoins::View v = freecoins::Update(now);
   if (auto* t = coinstimer.get()) {
     t->gameObject()->SetActive(v.cooling);
     if (v.cooling) t->text = v.timerText;

@@ -6,7 +6,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/FreeCoins.h"
+#include "game/base/FreeCoins.h"
 #include "game/frontend/mainmenu.h"
 #include "game/services/MaxSDKManager.h"
 
@@ -55,7 +55,7 @@ void menuinapp::Refresh() {
 void menuinapp::Update() { Refresh(); }
 
 void menuinapp::ShowScore() {
-  if (auto* s = score.get()) s->text = std::to_string(coincycle::Balance());
+  if (auto* s = score.get()) s->text = std::to_string(freecoins::Balance());
 }
 
 void menuinapp::bikeselect() {

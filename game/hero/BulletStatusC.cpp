@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/hero/DamagePopupC.h"
 #include "game/hero/EnemyHealthBarC.h"
+#include "game/hero/HitStopC.h"
 #include "engine/kits/KitPhysics.h"
 #include "game/hero/StatusC.h"
 #include "game/hero/HeroLinks.h"
@@ -42,6 +43,7 @@ bool BulletStatusC::Contact(vz::GameObject* other) {
     if (auto* p = popup->GetComponent<DamagePopupC>()) p->text = shown;
   }
   if (shooterTag == "Player") {
+    HitStopC::Landed(hitStop);
     if (shooter)
       if (auto* display = shooter->GetComponent<EnemyHealthBarC>())
         display->ShowTarget(target->name, status->health, status->maxHealth);
@@ -74,6 +76,7 @@ VZ_REFLECT(BulletStatusC) {
   VZ_FIELD(hitEffect);
   VZ_FIELD(flinch);
   VZ_FIELD(penetrate);
+  VZ_FIELD(hitStop);
   VZ_FIELD(AttackType);
   VZ_FIELD(element);
 }

@@ -16,7 +16,8 @@ class BulletStatusC : public vz::Component {
   vz::Ref<vz::GameObject> hitEffect;  // template; may be unset
   bool flinch = false;
   bool penetrate = false;
-  int AttackType = 0;  // 0 physical, 1 magic
+  bool hitStop = false;  // a landed hero blow holds time still for a moment (melee, not thrown things)
+  int AttackType = 0;    // 0 physical, 1 magic
   int element = 0;
 
   // Fixes the hit: called by whoever creates the object, right after creating it.

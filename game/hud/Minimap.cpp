@@ -17,7 +17,10 @@ bool Inside(const vz::Vec4& r, vz::Vec2 p) { return p.x >= r.x && p.y >= r.y && 
 }  // namespace
 
 vz::Vec4 Minimap::Viewport(float W, float H) {
-  return {0.825f * W - 0.015f * H, H - 0.175f * W - 0.13f * H, 0.175f * W, 0.175f * W};
+  // The size follows the 16:9 width the HUD is laid out in: on a wider screen (20:9) a share of the
+  // whole width grew the map over the buttons beside it. At 16:9 and narrower this is 0.175 W.
+  float size = 0.175f * std::min(W, H * 16.0f / 9.0f);
+  return {W - 0.015f * H - size, H - size - 0.13f * H, size, size};
 }
 
 vz::Vec4 Minimap::PlusRect(const vz::Vec4& f) { return {f.x + 0.825f * f.z, f.y + 0.65f * f.w, 0.15f * f.z, 0.15f * f.z}; }

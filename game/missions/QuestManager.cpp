@@ -799,6 +799,18 @@ void QuestManager::CountDown(const std::string& name) {
   }
 }
 
+bool QuestManager::TargetsLeft(std::vector<std::string>& names, std::vector<int>& left) const {
+  names.clear();
+  left.clear();
+  size_t n = std::min(target.size(), Amount.size());
+  for (size_t i = 0; i < n; ++i)
+    if (!target[i].empty()) {
+      names.push_back(target[i]);
+      left.push_back(Amount[i]);
+    }
+  return !names.empty();
+}
+
 void QuestManager::targetKilled(const std::string& deadtarget) { CountDown(deadtarget); }
 void QuestManager::reached(const std::string& targetName) { CountDown(targetName); }
 void QuestManager::consumed(const std::string& targetName) { CountDown(targetName); }

@@ -209,6 +209,7 @@ class QuestManager : public vz::Component, public MissionEvents {
   void StartMission(int mission) override { setQuestID(mission); }
   void NewQuestDialogShown() override { startok = false; }
   int MissionNumber() const override { return questId; }
+  bool TargetsLeft(std::vector<std::string>& names, std::vector<int>& left) const override;
   bool MissionInPlay() const override { return startQuest && state == MissionState::Playing; }
   void PointArrowAt(vz::Vec3 place) override {
     setArrowDirection(place);

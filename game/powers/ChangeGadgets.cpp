@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/powers/FreeCoins.h"
+#include "game/base/FreeCoins.h"
 #include "game/base/Services.h"
 
 using vz::GameObject;
@@ -92,7 +92,7 @@ void ChangeGadgets::ShowLocks(const std::vector<vz::Ref<GameObject>>& locks, con
 }
 
 void ChangeGadgets::ShowBalance() {
-  std::string coins = std::to_string(PrefStore::GetInt("TotalScore"));
+  std::string coins = std::to_string(freecoins::Balance());
   if (score) score->text = coins;
   if (score1) score1->text = coins;
 }
@@ -105,7 +105,7 @@ void ChangeGadgets::SetCoinButton(bool on) {
 void ChangeGadgets::Update() {
   freecoins::View v = freecoins::Frame(vz::platform::Now());
   if (v.credited) {
-    if (ScoreTxt) ScoreTxt->text = std::to_string(PrefStore::GetInt("TotalScore"));
+    if (ScoreTxt) ScoreTxt->text = std::to_string(freecoins::Balance());
     if (coinstimer) coinstimer->gameObject()->SetActive(false);
     if (PrefStore::GetInt("watchtime") == 1)
       if (auto end = vz::platform::ParseDateTime(PrefStore::GetString("Firstdate"))) nexttade = *end;
@@ -113,7 +113,7 @@ void ChangeGadgets::Update() {
   if (v.cooling) {
     if (coinstimer) {
       coinstimer->gameObject()->SetActive(true);
-      coinstimer->text = v.timer;
+      coinstimer->text = v.timerText;
     }
     SetCoinButton(false);
   }

@@ -152,11 +152,11 @@ def effects():
           "The floating number of a hit (\"Evaded\" when the target rolled out of it).")
 
 
-def hit_box(name, tag_of_shooter, radius, damage, damage_max, variance, life, what, spark="HitSpark"):
+def hit_box(name, tag_of_shooter, radius, damage, damage_max, variance, life, what, spark="HitSpark", **extra):
     write(TEMPLATES, name, obj(name, [
         comp("SphereCollider", isTrigger=True, radius=radius),
         comp("BulletStatusC", damage=damage, damageMax=damage_max, variance=variance, shooterTag=tag_of_shooter,
-             flinch=True, Popup={"template": "DamagePopup"}, hitEffect={"template": spark}),
+             flinch=True, Popup={"template": "DamagePopup"}, hitEffect={"template": spark}, **extra),
         comp("DestroyObjectC", duration=life)], layer="Ignore Raycast"), what)
 
 
@@ -173,7 +173,8 @@ def attack_reach(g):
 def damage_objects():
     # The hero's three combo steps share one hit box; it lives a few physics steps, long enough to meet
     # whoever stands in front, and goes with its first hit.
-    hit_box("HeroPunch", "Player", 0.75, 8, 15, 10, 0.12, "The hit box of a combo step of the hero.")
+    # A punch that lands holds time still for a moment (the hit-stop); thrown things fly on without it.
+    hit_box("HeroPunch", "Player", 0.75, 8, 15, 10, 0.12, "The hit box of a combo step of the hero.", hitStop=True)
     for name, g in GANGS.items():
         hit_box(name + "Punch", "Enemy", punch_radius(g), g["punch"][0], g["punch"][1], 10,
                 0.12, "The hit box of a " + name + "'s blow.")
@@ -204,13 +205,17 @@ def enemy(name, g):
         comp("AIsetC", mainModel="Model", attackPoint="AttackPoint", bulletPrefab={"template": name + "Punch"},
              speed=g["speed"], attackCast=g["cast"], attackDelay=g["delay"], approachDistance=g["approach"],
              stability=g["stable"], attackAnimation="thug_attack", useMecanim=True,
-             attackVoice="enemy_grunt", hurtVoice="enemy_hurt"),
+             attackVoice="enemy_grunt", hurtVoice="enemy_hurt", windUpMarker="WindUp"),
         audio],
         [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], attack_reach(g)]),
          # The furious attack's marker over the head, shown while the player picks a prey.
          obj("target", [comp("MeshRenderer", mesh="Cone", size=[0.45, 0.55, 0.45], color="#FF2E4D",
                              emissive="#B0102A", castShadows=False)], position=[0, 2.55 * g["scale"], 0],
-             rotation=[180, 0, 0], active=False)],
+             rotation=[180, 0, 0], active=False),
+         # The warning of a coming blow, lit over the head for the wind-up.
+         obj("WindUp", [comp("MeshRenderer", mesh="Sphere", size=[0.34, 0.34, 0.34], color="#FFD23F",
+                             emissive="#FFB000", castShadows=False)], position=[0, 2.2 * g["scale"], 0],
+             active=False)],
         tag="Enemy", layer="Enemy")
     # "def" is the field's name; the recipe cannot use it as a Python keyword.
     doc["components"][1]["fields"]["def"] = doc["components"][1]["fields"].pop("def_")

@@ -64,6 +64,16 @@ ICONS = [("Thug", "skull", "Thugs"), ("DrugDealer", "skull", "Dealers"), ("Mafia
          ("MafiaCar", "car_target", "Mafia car"), ("RobbersCar", "car_target", "Robber car"),
          ("Meat", "meat", "Meat")]
 
+# How the HUD's objective line reads each target ("{n}": how many are still to go): alone, and in brief
+# when another target of the mission shares the line.
+OBJECTIVES = [("Thug", "Take down the thugs: {n} left", "Thugs: {n} left"),
+              ("DrugDealer", "Drive out the drug dealers: {n} left", "Drug dealers: {n} left"),
+              ("Mafia", "Beat the Mafia men: {n} left", "Mafia men: {n} left"),
+              ("CorruptCop", "Stop the corrupt cops: {n} left", "Corrupt cops: {n} left"),
+              ("MafiaBoss", "Defeat the Mafia boss", "Defeat the Mafia boss"),
+              ("MafiaCar", "Stop the Mafia car", ""), ("RobbersCar", "Ram the robbers' car", ""),
+              ("Meat", "Collect the meat: {n} left", "")]
+
 # ---------------------------------------------------------------------------------------------------
 # Look
 # ---------------------------------------------------------------------------------------------------
@@ -250,11 +260,23 @@ def hud():
                                               fillMethod="Horizontal", fillOrigin=0)])], active=False)
     timer = obj("TimerLabel", [rect((0.5, 1), (0.5, 1), (0, -70), (260, 90)), image("panel", HUD_BACK)], [
         obj("TimerText", [stretch(), text("140", 52, WHITE, bold=True)])], active=False)
-    hud_canvas = canvas("HudCanvas", 2, [coins, panel, pause, info, eat, eat_bar, timer])
+    # The run of landed blows, left of centre above the joystick, out of the thumb's way.
+    combo = obj("Combo", [rect((0, 0.5), (0, 0.5), (230, 90), (320, 90)), image("panel", HUD_BACK)], [
+        obj("ComboText", [stretch((16, 0)), text("", 48, ORANGE, bold=True, wrap=False, outline=2)])], active=False)
+    # What the mission still asks, top centre under the round buttons' row and above the form button.
+    objective = obj("Objective", [rect((0.5, 1), (0.5, 1), (0, -162), (860, 50)), image("panel", HUD_BACK)], [
+        obj("ObjectiveText", [stretch((20, 0)), text("", 30, WHITE, bold=True, wrap=False)])], active=False)
+    hud_canvas = canvas("HudCanvas", 2, [coins, panel, pause, info, eat, eat_bar, timer, combo, objective])
     # The HUD's start-up shows the coin balance in the coin display.
     hud_canvas["components"] += [{"type": "AudioSource", "fields": {"playOnAwake": False}},
                                  {"type": "gameplay", "fields": {"score": "HudCanvas/Coins/CoinText",
-                                                                 "sound_touch": "sfx_click"}}]
+                                                                 "sound_touch": "sfx_click"}},
+                                 {"type": "ComboCounter", "fields": {"panel": "HudCanvas/Combo",
+                                                                     "text": "HudCanvas/Combo/ComboText"}},
+                                 {"type": "ObjectiveLine", "fields": {
+                                     "panel": "HudCanvas/Objective", "text": "HudCanvas/Objective/ObjectiveText",
+                                     "separator": "  \u00b7  ",
+                                     "lines": [{"target": t, "text": v, "brief": b} for t, v, b in OBJECTIVES]}}]
 
     attack = round_button("AttackButton", "attack", [1, 0.4, 0.3, 1], [call("Hit")], (1, 0), (-230, 250), 230)
     # Above the bottom banner's band (the lowest 150 units, centred), which no button may touch.

@@ -214,7 +214,7 @@ TEST_F(CreaturesTest, ARespawnLandsOnOpenStreetAwayFromTheHeroNeverInABuildingOr
     bodies.back()->randomPoint = 10;
     bodies.back()->heroClearance = 8;  // every spot by the second point is this near the hero
   }
-  Seconds(3);
+  Seconds(1.2);  // after the respawns at 0.5 s, before the bodies leave at 1.5 s
   int made = 0;
   for (RespawnMonsterC* r : bodies) {
     vz::GameObject* e = r->spawned();
@@ -227,7 +227,10 @@ TEST_F(CreaturesTest, ARespawnLandsOnOpenStreetAwayFromTheHeroNeverInABuildingOr
     EXPECT_EQ(e->name, "Thug") << "named like its template, so a mission counts it";
   }
   EXPECT_EQ(made, 24);
-  EXPECT_EQ(Count("ThugBody(Clone)"), 0) << "the bodies go a second after";
+  EXPECT_EQ(Count("ThugBody(Clone)"), 24) << "each body stays a second after its respawn";
+  bodies.clear();
+  Seconds(0.5);
+  EXPECT_EQ(Count("ThugBody(Clone)"), 0) << "then goes";
 }
 
 TEST_F(CreaturesTest, EveryPointIsDrawnAndOffsetsStayBetweenZeroAndTheLargest) {
@@ -237,7 +240,7 @@ TEST_F(CreaturesTest, EveryPointIsDrawnAndOffsetsStayBetweenZeroAndTheLargest) {
   vz::GameObject* thug = ThugTemplate();
   std::vector<RespawnMonsterC*> bodies;
   for (int i = 0; i < 80; ++i) bodies.push_back(Body(thug, 0.2f));
-  Seconds(1.5);
+  Seconds(1.0);  // after the respawns at 0.2 s, before the bodies leave at 1.2 s
   int at[4] = {0, 0, 0, 0};
   for (RespawnMonsterC* r : bodies) {
     ASSERT_TRUE(r->spawned());
@@ -255,12 +258,12 @@ TEST_F(CreaturesTest, ARespawnerWithoutSpawnPointsOrWithoutATemplateLogsAndSpawn
   for (bool withPoints : {false, true}) {
     vz::logsink::ClearCapture();
     vz::GameObject* point = withPoints ? Point("SpawnPoint1", {0, 0, 50}) : nullptr;
-    RespawnMonsterC* r = Body(withPoints ? nullptr : ThugTemplate(), 1);
+    vz::Ref<vz::GameObject> body(Body(withPoints ? nullptr : ThugTemplate(), 1)->gameObject());
     int enemies = int(vz::GameObject::FindGameObjectsWithTag("Enemy").size());
     Seconds(1.5);
-    EXPECT_TRUE(r->gameObject()) << "kept until delay + 1";
+    EXPECT_TRUE(body) << "kept until delay + 1";
     Seconds(1.0);
-    EXPECT_FALSE(vz::Ref<vz::GameObject>(r->gameObject())) << "then removed";
+    EXPECT_FALSE(body) << "then removed";
     EXPECT_EQ(int(vz::GameObject::FindGameObjectsWithTag("Enemy").size()), enemies);
     EXPECT_TRUE(Logged(withPoints ? "no enemy template" : "no spawn point")) << withPoints;
     if (point) vz::DestroyImmediate(point);
@@ -353,6 +356,7 @@ TEST_F(PetTest, ASecondSummonKillsTheFirstPetBeforeTheNewOneFollowsTheShooter) {
   Cast({2, 0, 0});
   vz::GameObject* first = attacks->pet.get();
   ASSERT_TRUE(first);
+  vz::Ref<vz::GameObject> firstRef(first);
   EXPECT_EQ(first->name, "Pet");
   ExpectNear(first->transform()->position(), {2, 0.3f, 0}, 0.05f);
   EXPECT_EQ(first->GetComponent<vz::AIfriendC>()->master.get(), hero);
@@ -361,8 +365,8 @@ TEST_F(PetTest, ASecondSummonKillsTheFirstPetBeforeTheNewOneFollowsTheShooter) {
   Cast({-2, 0, 0});
   vz::GameObject* second = attacks->pet.get();
   ASSERT_TRUE(second);
-  EXPECT_NE(second, first);
-  EXPECT_FALSE(vz::Ref<vz::GameObject>(first)) << "the first pet died the ordinary death";
+  EXPECT_FALSE(firstRef) << "the first pet died the ordinary death";
+  first = nullptr;
   (void)firstStatus;
   EXPECT_EQ(Count("Pet"), 1);
   // It follows: the hero walks off, the pet comes after.

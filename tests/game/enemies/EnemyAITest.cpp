@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/StickmanRenderer.h"
 
 #include <cmath>
 
@@ -130,6 +131,52 @@ TEST_F(EnemyAITest, WithoutAHitTheWindUpEndsInABlow) {
   EXPECT_EQ(Swings(), 0);
   Seconds(0.1);
   EXPECT_EQ(Swings(), 1);
+}
+
+TEST_F(EnemyAITest, TheWindUpMarkerShowsFromTheWindUpUntilTheBlowOrItsCancel) {
+  PlaceHero({1.5f, 0, 0});
+  vz::GameObject* e = Thug({0, 0, 0});
+  auto* ai = e->GetComponent<AIsetC>();
+  vz::GameObject* marker = Make("WindUp", {0, 2.2f, 0}, e);
+  marker->SetActive(false);
+  ai->windUpMarker = marker;
+  Frames(2);
+  ASSERT_TRUE(ai->attacking);
+  EXPECT_TRUE(marker->activeSelf()) << "lit for the wind-up";
+  Seconds(0.3);
+  EXPECT_EQ(Swings(), 1);
+  EXPECT_FALSE(marker->activeSelf()) << "out with the blow";
+  Seconds(2.5);
+  ASSERT_TRUE(ai->attacking) << "the next blow's wind-up";
+  EXPECT_TRUE(marker->activeSelf());
+  e->SendMessage("Flinch", vz::Arg::Vector({1, 0, 0}));
+  EXPECT_FALSE(marker->activeSelf()) << "a cancelled blow puts it out at once";
+  Seconds(0.5);
+  EXPECT_EQ(Swings(), 1);
+  e->SetActive(false);
+  EXPECT_FALSE(marker->activeSelf()) << "an enemy hidden mid wind-up does not come back with it lit";
+}
+
+TEST_F(EnemyAITest, EachBlowTakenFlashesTheBodyAndItsOwnColourComesBack) {
+  for (bool stable : {false, true}) {
+    PlaceHero({1.5f, 0, 0});
+    vz::GameObject* e = Thug({0, 0, 0});
+    auto* ai = e->GetComponent<AIsetC>();
+    ai->stability = stable;
+    auto* body = e->AddComponent<vz::StickmanRenderer>();
+    const vz::Color own{0.9f, 0.4f, 0.2f, 1};
+    body->color = own;
+    Frames(2);
+    e->SendMessage("Flinch", vz::Arg::Vector({1, 0, 0}));
+    EXPECT_EQ(body->color.g, ai->hurtColor.g) << "stable " << stable << ": the blow shows";
+    Seconds(0.05);
+    e->SendMessage("Flinch", vz::Arg::Vector({1, 0, 0}));  // a second blow within the flash
+    Seconds(ai->hurtFlashTime + 0.05);
+    EXPECT_EQ(body->color.r, own.r) << "stable " << stable << ": its own colour, not the flash's";
+    EXPECT_EQ(body->color.g, own.g);
+    EXPECT_EQ(body->color.b, own.b);
+    vz::DestroyImmediate(e);
+  }
 }
 
 TEST_F(EnemyAITest, AStableEnemyIgnoresFlinches) {

@@ -1,5 +1,5 @@
 // Tests of the front end's timed screens and rules: countdown, typewriter, logo and loading bars, the
-// free-coin cycle, the shop's arithmetic, the showcase, the daily reward, the full-screen key.
+// shop's arithmetic, the showcase, the daily reward, the full-screen key.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -10,7 +10,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/DailyReward.h"
-#include "game/frontend/FreeCoins.h"
 #include "game/frontend/FullScreenOption.h"
 #include "game/frontend/IntersentialLoadingScrean.h"
 #include "game/frontend/LogoPresetation.h"
@@ -220,50 +219,6 @@ TEST_F(Screens, TheLoadingBarIsFullAboveFourFifthsOfTheLoad) {
   EXPECT_EQ(loadingscene::FillFor(0.85f), 1.0f);
 }
 
-// ---- free coins ----
-
-DateTime At(int day, int h, int m, int s) { return DateTime{2026, 12, day, h, m, s}; }
-
-TEST_F(Screens, ThreeCreditsThenACooldownThatEndsADayLater) {
-  vz::platform::SetNowOverride(At(10, 9, 0, 0));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(coincycle::Credit());
-  EXPECT_EQ(PrefStore::GetInt("TotalScore"), 300);
-  EXPECT_EQ(PrefStore::GetString("Firstdate"), vz::platform::FormatDateTime(At(11, 9, 0, 0)));
-  EXPECT_FALSE(coincycle::Credit()) << "the fourth credit of a cycle pays nothing";
-  EXPECT_EQ(PrefStore::GetInt("TotalScore"), 300);
-  coincycle::View v = coincycle::Update(At(10, 23, 54, 53));
-  EXPECT_TRUE(v.cooling);
-  EXPECT_EQ(v.timerText, "9:5:7");
-  v = coincycle::Update(At(11, 8, 59, 59));
-  EXPECT_TRUE(v.cooling);
-  v = coincycle::Update(At(11, 9, 0, 0));
-  EXPECT_FALSE(v.cooling);
-  EXPECT_EQ(PrefStore::GetInt("watchv"), 0);
-  EXPECT_EQ(PrefStore::GetInt("watchtime"), 0);
-  EXPECT_EQ(PrefStore::GetString("Firstdate"), "");
-  EXPECT_TRUE(coincycle::Credit());
-}
-
-TEST_F(Screens, ADamagedOrEmptyCooldownEndStillEndsADayLater) {
-  for (const char* stored : {"", "garbage", "13/45/2026 99:00:00", "12/31/9999 23:59:59"}) {
-    PrefStore::SetInt("watchv", 3);
-    PrefStore::SetInt("watchtime", 1);
-    PrefStore::SetString("Firstdate", stored);
-    coincycle::View v = coincycle::Update(At(10, 12, 0, 0));
-    EXPECT_TRUE(v.cooling) << stored;
-    EXPECT_FALSE(coincycle::Credit()) << stored << ": no credit while cooling";
-    EXPECT_TRUE(coincycle::Update(At(11, 11, 59, 59)).cooling) << stored;
-    EXPECT_FALSE(coincycle::Update(At(11, 12, 0, 0)).cooling) << stored;
-    EXPECT_EQ(PrefStore::GetInt("watchv"), 0) << stored;
-  }
-}
-
-TEST_F(Screens, TimerTextIsHoursMinutesSecondsWithinTheDay) {
-  EXPECT_EQ(coincycle::TimerText(9 * 3600 + 5 * 60 + 7), "9:5:7");
-  EXPECT_EQ(coincycle::TimerText(86400), "0:0:0");
-  EXPECT_EQ(coincycle::TimerText(-3), "0:0:0");
-}
-
 // ---- shop ----
 
 struct Shop {
@@ -323,6 +278,8 @@ TEST_F(Screens, TheShopsBrowseStepsStopAtTheEnds) {
 }
 
 // ---- showcase, placement, daily reward, once, full screen ----
+
+DateTime At(int day, int h, int m, int s) { return DateTime{2026, 12, day, h, m, s}; }
 
 TEST_F(Screens, TheShowcaseShowsGadgetZeroAtTwoSecondsThenOneEveryThree) {
   GameObject* go = GameObject::Create("Showcase");

@@ -8,6 +8,7 @@
 #include "game/hero/DamagePopupC.h"
 #include "game/world/DestroyObjectC.h"
 #include "game/hero/EnemyHealthBarC.h"
+#include "game/hero/HitStopC.h"
 #include "tests/game/fixtures/HeroFixture.h"
 
 namespace hero_test {
@@ -316,6 +317,92 @@ TEST_F(DamageObjectTest, AHeroHitHurtsTheEnemyOnceShowsItAndMakesItFlinch) {
   EXPECT_EQ(display->targetHealth, 75);
   Frames(1);
   EXPECT_EQ(Count("Hit(Clone)"), 0) << "spent";
+}
+
+// A landed hero blow freezes time for a moment and counts towards the combo; the time scale found is put
+// back, and one set meanwhile by the pause, the failure panel or the furious attack stands.
+TEST_F(DamageObjectTest, ALandedHeroBlowSlowsTimeBrieflyAndPutsBackTheScaleItFound) {
+  BuildMission({{"Thug", 9}});
+  vz::GameObject* hitTemplate = HitTemplate(1, 1, 0);
+  auto land = [&]() {
+    vz::GameObject* thug = Enemy("Thug", {0, 0, 2}, 1000);
+    Frames(1);
+    auto* b = vz::Instantiate(hitTemplate, {0, 0, 1}, vz::Quat(1, 0, 0, 0))->GetComponent<BulletStatusC>();
+    b->Setting(1, 0, "Player", hero);
+    EXPECT_TRUE(b->Contact(thug));
+    return thug;
+  };
+  hitTemplate->GetComponent<BulletStatusC>()->hitStop = true;
+  auto landThrown = [&]() {
+    hitTemplate->GetComponent<BulletStatusC>()->hitStop = false;
+    land();
+    hitTemplate->GetComponent<BulletStatusC>()->hitStop = true;
+  };
+  struct Case {
+    const char* what;
+    float found;      // the time scale when the blow lands
+    float setMidway;  // set by someone else during the freeze; < 0: nobody
+    float expected;   // the time scale once the freeze is over
+    bool slowed;
+  } cases[] = {
+      {"normal play", 1.0f, -1, 1.0f, true},
+      {"the furious attack", 0.5f, -1, 0.5f, true},
+      {"the pause opens midway", 1.0f, 0.0f, 0.0f, true},
+      {"the failure panel opens midway", 1.0f, 0.001f, 0.001f, true},
+      {"the failure panel was already up", 0.001f, -1, 0.001f, false},
+  };
+  landThrown();
+  EXPECT_EQ(vz::Time::timeScale, 1.0f) << "a thrown thing that lands flies on without a freeze";
+  EXPECT_EQ(HitStopC::Combo(), 1) << "but it counts";
+  for (const Case& c : cases) {
+    vz::Time::timeScale = c.found;
+    land();
+    if (c.slowed) {
+      EXPECT_LT(vz::Time::timeScale, c.found * 0.5f) << c.what;
+    } else {
+      EXPECT_EQ(vz::Time::timeScale, c.found) << c.what;
+    }
+    if (c.setMidway >= 0) {
+      Frames(1);
+      vz::Time::timeScale = c.setMidway;
+    }
+    Frames(10);  // 0.17 s of real frames: well past the freeze
+    EXPECT_EQ(vz::Time::timeScale, c.expected) << c.what;
+  }
+  vz::Time::timeScale = 1;
+  // Blows in a row within the freeze lengthen it; they never slow time further.
+  land();
+  float slowed = vz::Time::timeScale;
+  Frames(2);
+  land();
+  EXPECT_EQ(vz::Time::timeScale, slowed);
+  Frames(10);
+  EXPECT_EQ(vz::Time::timeScale, 1.0f);
+}
+
+TEST_F(DamageObjectTest, BlowsLandedWithinTheWindowRunUpTheComboAndAGapStartsItAgain) {
+  BuildMission({{"Thug", 9}});
+  vz::GameObject* hitTemplate = HitTemplate(1, 1, 0);
+  vz::GameObject* thug = Enemy("Thug", {0, 0, 2}, 1000);
+  Frames(1);
+  auto land = [&](const char* shooterTag) {
+    auto* b = vz::Instantiate(hitTemplate, {0, 0, 1}, vz::Quat(1, 0, 0, 0))->GetComponent<BulletStatusC>();
+    b->Setting(1, 0, shooterTag, hero);
+    b->Contact(thug);
+    Frames(1);
+  };
+  EXPECT_EQ(HitStopC::Combo(), 0);
+  for (int i = 1; i <= 3; ++i) {
+    land("Player");
+    EXPECT_EQ(HitStopC::Combo(), i);
+    Seconds(1.0);
+  }
+  land("Enemy");  // not the hero's blow (it finds no enemy to hurt either)
+  EXPECT_EQ(HitStopC::Combo(), 3);
+  Seconds(HitStopC::comboWindow + 0.1);
+  EXPECT_EQ(HitStopC::Combo(), 0) << "the window passed";
+  land("Player");
+  EXPECT_EQ(HitStopC::Combo(), 1) << "a new run";
 }
 
 TEST_F(DamageObjectTest, TheEnemyBarShowsAKillOnlyBriefly) {

@@ -16,6 +16,9 @@
 #include "game/hud/GameManager.h"
 #include "game/hud/GameUI.h"
 #include "game/hud/HoldButtonScript.h"
+#include "game/hud/ObjectiveLine.h"
+#include "game/hud/ComboCounter.h"
+#include "game/hero/HitStopC.h"
 #include "game/hud/HomePopUp.h"
 #include "game/base/HudCursor.h"
 #include "game/world/PlayerCollision.h"
@@ -315,6 +318,51 @@ TEST_F(GameplayTest, HomeSendsItsEventAndLoadsTheMainMenu) {
 // ---------------------------------------------------------------------------------------------
 // Home pop-up
 // ---------------------------------------------------------------------------------------------
+
+TEST_F(HudFixture, TheObjectiveLineReadsEachTargetStillToGoInOrder) {
+  auto* line = Make("Objective")->AddComponent<ObjectiveLine>();
+  line->lines = {{"Thug", "Take down the thugs: {n} left", "Thugs: {n} left"}, {"MafiaBoss", "Defeat the Mafia boss", ""}};
+  line->separator = " | ";
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<int> left;
+    std::string expected;
+  } cases[] = {
+      {{"Thug"}, {3}, "Take down the thugs: 3 left"},
+      {{"MafiaBoss", "Thug"}, {1, 4}, "Defeat the Mafia boss | Thugs: 4 left"},  // sharing: in brief
+      {{"MafiaBoss", "Thug"}, {0, 4}, "Take down the thugs: 4 left"},            // done ones drop out
+      {{"Robot"}, {2}, "Robot: 2 left"},                                         // no text of its own
+      {{"Thug", ""}, {0, 5}, ""},                                                // nothing to go: hidden
+      {{"Thug", "Thug"}, {2}, "Take down the thugs: 2 left"},                    // a count missing
+  };
+  for (const Case& c : cases) EXPECT_EQ(line->Compose(c.names, c.left), c.expected);
+}
+
+TEST_F(HudFixture, TheComboCountShowsFromTheSecondBlowAndGoesWhenTheWindowPasses) {
+  vz::GameObject* hud = Make("Hud");
+  auto* counter = hud->AddComponent<ComboCounter>();
+  vz::GameObject* panel = Make("Combo", hud, false);
+  counter->panel = panel;
+  counter->text = Make("Text", panel)->AddComponent<vz::ui::Text>();
+  Frames(1);
+  HitStopC::Landed(false);
+  Frames(1);
+  EXPECT_FALSE(panel->activeSelf()) << "one blow is no run yet";
+  Seconds(1.0);
+  HitStopC::Landed(false);
+  HitStopC::Landed(false);
+  Frames(1);
+  ASSERT_TRUE(panel->activeSelf());
+  EXPECT_EQ(counter->text->text, "3 HITS");
+  Seconds(HitStopC::comboWindow + 0.1);
+  EXPECT_FALSE(panel->activeSelf()) << "the window passed";
+  HitStopC::Landed(false);
+  HitStopC::Landed(false);
+  Frames(1);
+  EXPECT_EQ(counter->text->text, "2 HITS") << "a new run counts from the start";
+  hud->SetActive(false);
+  EXPECT_FALSE(panel->activeSelf()) << "hidden with the HUD";
+}
 
 TEST_F(HudFixture, LeaveAndCallSwitchBothCompanionsTogether) {
   vz::GameObject* heroObj = Make("Hero");

@@ -71,7 +71,7 @@ TEST(MinimapViewport, FollowsTheFormulaForEveryScreen) {
   };
   const Case cases[] = {{1920, 1080, {1567.8f, 603.6f, 336, 336}},
                         {1280, 720, {1045.2f, 402.4f, 224, 224}},
-                        {2400, 1080, {1963.8f, 519.6f, 420, 420}},
+                        {2400, 1080, {2047.8f, 603.6f, 336, 336}},   // 20:9: the 16:9 size, at the right edge
                         {1080, 1920, {862.2f, 1481.4f, 189, 189}}};  // turned to portrait
   for (const Case& c : cases) {
     vz::Vec4 v = Minimap::Viewport(c.w, c.h);

@@ -50,6 +50,13 @@ class FreeRoamTest : public WorldFixture {
   }
 };
 
+// An hour of play; the sanitizer build runs ten times slower and plays ten minutes of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMinutes = 10;
+#else
+constexpr int kMinutes = 60;
+#endif
+
 TEST_F(FreeRoamTest, AnHourOfFreeRoamNeitherEmptiesTheCityNorFillsItUp) {
   auto* q = vz::FindObjectOfType<QuestManager>();
   ASSERT_TRUE(q);
@@ -68,7 +75,7 @@ TEST_F(FreeRoamTest, AnHourOfFreeRoamNeitherEmptiesTheCityNorFillsItUp) {
   q->Amount[0] = 1 << 20;
   const int creatures = int(vz::FindObjectsOfType<WeakAI>().size());
   int fewest = placed, most = 0, objectsMost = 0, objectsFirst = Objects();
-  for (int minute = 0; minute < 60; ++minute) {
+  for (int minute = 0; minute < kMinutes; ++minute) {
     for (int tenth = 0; tenth < 6; ++tenth) {
       Seconds(10);
       int live = LiveEnemies();
@@ -80,7 +87,7 @@ TEST_F(FreeRoamTest, AnHourOfFreeRoamNeitherEmptiesTheCityNorFillsItUp) {
   }
   EXPECT_LE(most, placed) << "each beating brings back one, never more";
   EXPECT_GE(fewest, placed - 5) << "and the city never empties: at most a few wait to come back";
-  EXPECT_GT(bot->kills(), 150) << "an hour of fighting";
+  EXPECT_GT(bot->kills(), 150 * kMinutes / 60) << "an hour of fighting";
   EXPECT_LE(objectsMost, objectsFirst + 200) << "bodies and effects go again";
   EXPECT_LE(int(vz::FindObjectsOfType<WeakAI>().size()), creatures + 20) << "the creatures stay as many (groups come and go)";
 }

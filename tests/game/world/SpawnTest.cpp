@@ -64,8 +64,10 @@ TEST_F(SpawnTest, ATeleportersSpawnPointPlacesTheHeroOfTheNextScene) {
   tp->spawnPointName = "PlayerSpawn1";
   tp->Entered(hero);
   EXPECT_EQ(SpawnPlayerC::pendingSpawnPoint, "PlayerSpawn1");
+  // The teleporter's scene load happens at the end of this frame and takes the old scene away.
+  Frames(1);
+  EXPECT_EQ(SpawnPlayerC::pendingSpawnPoint, "PlayerSpawn1") << "the name outlives the scene change";
   // The next scene: a new hero object whose status names nothing yet.
-  vz::DestroyImmediate(hero);
   vz::GameObject* next = Make("Hero", {0, 0, 0});
   next->tag = "Player";
   next->AddComponent<StatusC>();

@@ -1,5 +1,7 @@
 // The free-coin cycle on "WatchYes", "watchv", "watchtime", "Firstdate" and "TotalScore".
-#include "game/frontend/FreeCoins.h"
+#include "game/base/FreeCoins.h"
+
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -8,45 +10,11 @@
 using vz::PrefStore;
 namespace platform = vz::platform;
 
-namespace coincycle {
-
-int Balance() {
-  const int coins = PrefStore::GetInt("TotalScore");
-  if (coins < 0) {
-    vz::LogOnce("coincycle.negative", "Stored \"TotalScore\" = ", coins, " is negative; shown as 0");
-    return 0;
-  }
-  return coins;
-}
-
-bool Credit() {
-  const int taken = PrefStore::GetInt("watchv");
-  if (taken > kCreditsPerCycle - 1) return false;
-  // A balance at the top of the range stays there rather than wrapping to a debt.
-  counters::AddToStored("TotalScore", kCoinsPerCredit);
-  const int now = (taken < 0 ? 0 : taken) + 1;
-  PrefStore::SetInt("watchv", now);
-  if (now == kCreditsPerCycle) {
-    PrefStore::SetInt("watchtime", 1);
-    PrefStore::SetString("Firstdate", platform::FormatDateTime(platform::AddDays(platform::Now(), 1)));
-  }
-  vz::Log("Free coins: +", kCoinsPerCredit, " (", now, " of ", kCreditsPerCycle, " in this cycle)");
-  return true;
-}
-
-bool ConsumeWatch() {
-  if (PrefStore::GetInt("WatchYes") != 1) return false;
-  PrefStore::SetInt("WatchYes", 0);
-  return Credit();
-}
-
-std::string TimerText(long long secondsLeft) {
-  if (secondsLeft < 0) secondsLeft = 0;
-  const long long inDay = secondsLeft % 86400;
-  return std::to_string(inDay / 3600) + ":" + std::to_string(inDay / 60 % 60) + ":" + std::to_string(inDay % 60);
-}
+namespace freecoins {
 
 namespace {
+
+constexpr long long kCooldownSeconds = 86400;
 
 void EndCooldown() {
   PrefStore::SetInt("watchv", 0);
@@ -55,6 +23,42 @@ void EndCooldown() {
 }
 
 }  // namespace
+
+int Balance() {
+  const int coins = PrefStore::GetInt("TotalScore");
+  if (coins < 0) {
+    vz::LogOnce("freecoins.negative", "Stored \"TotalScore\" = ", coins, " is negative; shown as 0");
+    return 0;
+  }
+  return coins;
+}
+
+bool Credit(const platform::DateTime& now) {
+  const int taken = PrefStore::GetInt("watchv");
+  if (taken > kCreditsPerCycle - 1) return false;
+  // A balance at the top of the range stays there rather than wrapping to a debt.
+  counters::AddToStored("TotalScore", kCoinsPerCredit);
+  const int count = (taken < 0 ? 0 : taken) + 1;
+  PrefStore::SetInt("watchv", count);
+  if (count == kCreditsPerCycle) {
+    PrefStore::SetInt("watchtime", 1);
+    PrefStore::SetString("Firstdate", platform::FormatDateTime(platform::AddDays(now, 1)));
+  }
+  vz::Log("Free coins: +", kCoinsPerCredit, " (", count, " of ", kCreditsPerCycle, " in this cycle)");
+  return true;
+}
+
+bool ConsumeWatch(const platform::DateTime& now) {
+  if (PrefStore::GetInt("WatchYes") != 1) return false;
+  PrefStore::SetInt("WatchYes", 0);
+  return Credit(now);
+}
+
+std::string TimerText(long long secondsLeft) {
+  if (secondsLeft < 0) secondsLeft = 0;
+  const long long inDay = secondsLeft % kCooldownSeconds;
+  return std::to_string(inDay / 3600) + ":" + std::to_string(inDay / 60 % 60) + ":" + std::to_string(inDay % 60);
+}
 
 View Update(const platform::DateTime& now) {
   View v;
@@ -65,7 +69,7 @@ View Update(const platform::DateTime& now) {
   std::optional<platform::DateTime> end = platform::ParseDateTime(text);
   // A missing or damaged end (or one further away than a day, which this game's clock never writes)
   // is replaced by a day from now: the cool-down still ends, and no credit is paid twice.
-  if (!end || platform::SecondsBetween(now, *end) > 86400) {
+  if (!end || platform::SecondsBetween(now, *end) > kCooldownSeconds) {
     vz::LogWarning("Free coins: the stored cool-down end \"", text, "\" cannot be used; the cool-down ends a day from now");
     end = platform::AddDays(now, 1);
     text = platform::FormatDateTime(*end);
@@ -77,6 +81,7 @@ View Update(const platform::DateTime& now) {
   if (left <= 0) {
     EndCooldown();
     vz::Log("Free coins: the cool-down is over");
+    v.ended = true;
     return v;
   }
   v.cooling = true;
@@ -84,4 +89,11 @@ View Update(const platform::DateTime& now) {
   return v;
 }
 
-}  // namespace coincycle
+View Frame(const platform::DateTime& now) {
+  const bool credited = ConsumeWatch(now);
+  View v = Update(now);
+  v.credited = credited;
+  return v;
+}
+
+}  // namespace freecoins
