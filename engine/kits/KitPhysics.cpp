@@ -1,6 +1,8 @@
 // The kits' physics services on the engine's physics components and queries.
 #include "engine/kits/KitPhysics.h"
 
+#include <algorithm>
+
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -33,6 +35,20 @@ Vec3 Move(GameObject* go, const Vec3& delta) {
 bool Grounded(GameObject* go) {
   CharacterController* cc = ControllerOf(go);
   return cc ? cc->isGrounded() : true;
+}
+
+bool WalkWithGravity(GameObject* go, const Vec3& horizontal, float& fall, float gravity, float dt) {
+  if (!HasController(go)) {
+    fall = 0;
+  } else if (Grounded(go)) {
+    if (glm::dot(horizontal, horizontal) == 0) return false;
+    fall = 2.0f;
+  } else {
+    fall = std::min(fall + gravity * dt, 40.0f);
+  }
+  Vec3 d = horizontal + Vec3(0, -fall * dt, 0);
+  if (glm::dot(d, d) > 0) Move(go, d);
+  return true;
 }
 
 void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out, uint32_t layerMask) {

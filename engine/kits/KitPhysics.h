@@ -19,6 +19,11 @@ Vec3 Move(GameObject* go, const Vec3& delta);
 bool HasController(const GameObject* go);
 // Whether the object's character controller stands on something (true without one).
 bool Grounded(GameObject* go);
+// One frame of a walking character under gravity: moves it by `horizontal` plus its fall. `fall` is the
+// falling speed the caller keeps between frames (2 on the ground, gaining `gravity` a second in the air,
+// at most 40; 0 without a controller). False when it stood on the ground with nowhere to go: nothing was
+// swept, the cheap case of a waiting crowd.
+bool WalkWithGravity(GameObject* go, const Vec3& horizontal, float& fall, float gravity, float dt);
 // Objects whose solid colliders come within `radius` of `centre`, each object once, appended to out.
 void OverlapSphere(const Vec3& centre, float radius, std::vector<GameObject*>& out, uint32_t layerMask = 0xFFFFFFFFu);
 // The nearest solid hit along the ray on the default ray layers; false when nothing is hit.

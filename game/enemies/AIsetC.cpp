@@ -122,20 +122,8 @@ void AIsetC::MoveBy(vz::Vec3 horizontal) {
       ((Time::frameCount + (reinterpret_cast<uintptr_t>(this) >> 6)) & 31) != 0)
     return;
   restingAt_ = 0;
-  if (!vz::kits::HasController(go)) {
-    fall_ = 0;
-  } else if (vz::kits::Grounded(go)) {
-    // Standing on the street there is nothing to sweep: most enemies wait like this, every frame.
-    if (still) {
-      restingAt_ = transform()->version();
-      return;
-    }
-    fall_ = 2.0f;
-  } else {
-    fall_ = std::min(fall_ + gravity * dt, 40.0f);
-  }
-  vz::Vec3 d = horizontal + vz::Vec3(0, -fall_ * dt, 0);
-  if (glm::dot(d, d) > 0) vz::kits::Move(go, d);
+  // Standing on the street there is nothing to sweep: most enemies wait like this, every frame.
+  if (!vz::kits::WalkWithGravity(go, horizontal, fall_, gravity, dt)) restingAt_ = transform()->version();
 }
 
 namespace {

@@ -103,19 +103,9 @@ void WeakAI::Turn(float degrees) {
 }
 
 void WeakAI::MoveBy(vz::Vec3 horizontal) {
-  vz::GameObject* go = gameObject();
-  if (!vz::kits::HasController(go)) {
-    fall_ = 0;
-  } else if (vz::kits::Grounded(go)) {
-    if (glm::dot(horizontal, horizontal) == 0) return;  // standing on the ground: nothing to sweep
-    fall_ = 2.0f;
-  } else {
-    fall_ = std::min(fall_ + gravity * Time::deltaTime, 40.0f);
-  }
-  vz::Vec3 d = horizontal + vz::Vec3(0, -fall_ * Time::deltaTime, 0);
   // The controller slides along what it meets and never passes through it: a creature cornered
   // against a wall stays at the wall for the rest of its run.
-  if (glm::dot(d, d) > 0) vz::kits::Move(go, d);
+  vz::kits::WalkWithGravity(gameObject(), horizontal, fall_, gravity, Time::deltaTime);
 }
 
 void WeakAI::Update() {
