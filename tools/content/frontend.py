@@ -158,18 +158,7 @@ def light_and_sky(name="Sun", fog_end=140):
 
 # ---- the stickman rig (the game's skeleton, its joints as objects) ----
 
-RIG = [
-    ("Hips", None, (0, 1.0, 0)), ("Spine", "Hips", (0, 0.15, 0)), ("Chest", "Spine", (0, 0.23, 0)),
-    ("Neck", "Chest", (0, 0.12, 0)), ("Head", "Neck", (0, 0.15, 0)),
-    ("UpperArm.L", "Chest", (0.18, 0.08, 0)), ("LowerArm.L", "UpperArm.L", (0, -0.28, 0)),
-    ("Hand.L", "LowerArm.L", (0, -0.26, 0)),
-    ("UpperArm.R", "Chest", (-0.18, 0.08, 0)), ("LowerArm.R", "UpperArm.R", (0, -0.28, 0)),
-    ("Hand.R", "LowerArm.R", (0, -0.26, 0)),
-    ("UpperLeg.L", "Hips", (0.10, -0.05, 0)), ("LowerLeg.L", "UpperLeg.L", (0, -0.45, 0)),
-    ("Foot.L", "LowerLeg.L", (0, -0.45, 0)),
-    ("UpperLeg.R", "Hips", (-0.10, -0.05, 0)), ("LowerLeg.R", "UpperLeg.R", (0, -0.45, 0)),
-    ("Foot.R", "LowerLeg.R", (0, -0.45, 0)),
-]
+RIG = vzcontent.JOINTS
 
 GADGETS = {
     "Shield": [mesh("Disc", "Cylinder", (0.5, 0.02, 0.5), "#2E8CFF", (0, -0.05, 0.06), (90, 0, 0)),

@@ -75,19 +75,9 @@ def ui(name, components=(), children=(), active=True):
     return obj(name, components, children, active, layer="UI")
 
 
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
-    f = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot is not None:
-        f["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": f}
-
-
-def centred(pos, size):
-    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
-
-
-def stretch(margin=0):
-    return rect((0, 0), (1, 1), (0, 0), (-2 * margin, -2 * margin))
+rect = vzcontent.rect
+centred = vzcontent.centred
+stretch = vzcontent.stretch
 
 
 def image(sprite, color, sliced=True, raycast=None):

@@ -256,8 +256,7 @@ def cameras():
 # ---------------------------------------------------------------------------------------------------
 # The vehicle HUD: the form buttons, the car controls and the flying form's controls
 # ---------------------------------------------------------------------------------------------------
-def rect(amin, amax, pos, size):
-    return comp("RectTransform", anchorMin=list(amin), anchorMax=list(amax), anchoredPosition=list(pos), sizeDelta=list(size))
+rect = vzcontent.rect
 
 
 def icon(sprite, inset):
