@@ -117,6 +117,7 @@ gfx::WindowOptions WindowFor(const Options& o) {
     w.width = width;
     w.height = height;
   }
+  if (o.gles) w.gles = true;
   return w;
 }
 #endif
@@ -274,7 +275,8 @@ int RunWindow(const Options& o) {
   }
   auto renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
   if (!renderer) {
-    std::fprintf(stderr, "vadazu: no OpenGL 3.3 renderer (%s). Play a script headless: vadazu --headless --script FILE\n",
+    std::fprintf(stderr,
+                 "vadazu: no OpenGL 3.3 / GLES 3.0 renderer (%s). Play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
     return 1;
   }
@@ -360,7 +362,8 @@ int RunWindow(const Options& o) {
 
 const char* Usage() {
   return "usage: vadazu [--scene NAME] [--headless] [--script FILE] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
-         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]";
+         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]\n"
+         "              [--gles]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -371,6 +374,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
     if (a == "--headless") o.headless = true;
     else if (a == "--demo") o.demo = true;
     else if (a == "--all") o.demo = o.demoAll = true;
+    else if (a == "--gles") o.gles = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (Matches(a, "--scene")) {
       if (!TakeValue(argc, argv, i, "--scene", o.scene, error)) return false;

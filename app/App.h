@@ -16,10 +16,12 @@ struct Options {
   std::string log;                // a log file to append to
   std::vector<std::string> sets;  // key=value settings
   bool demo = false;
-  int demoMission = -1;   // --mission N: the demo plays mission N (-1: the first visit's demo)
-  bool demoAll = false;   // --all: the demo plays every mission the bot can, in order
-  std::string telemetry;  // where frame-timing telemetry goes (the setting "telemetry.file")
+  int demoMission = -1;                   // --mission N: the demo plays mission N (-1: the first visit's demo)
+  bool demoAll = false;                   // --all: the demo plays every mission the bot can, in order
+  std::string telemetry;                  // where frame-timing telemetry goes (the setting "telemetry.file")
   int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the setting "window.size", else 1280x720)
+  // --gles: the window asks for an OpenGL ES 3.0 context (what phones have).
+  bool gles = false;
   bool help = false;
 };
 

@@ -15,6 +15,10 @@ find_package(GTest QUIET)
 find_package(benchmark QUIET)
 
 set(VZ_WARNINGS -Wall -Wextra -Wshadow -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# Floating point rounds the same on every machine: GCC would otherwise fuse a*b+c into one
+# multiply-add where the processor has one (arm64 always does, x86-64's baseline does not), so a sound,
+# a physics step or a seeded run would come out differently on a phone.
+add_compile_options(-ffp-contract=off)
 set(VZ_SAN_FLAGS "")
 option(VZ_FUZZ "Build the libFuzzer targets (needs clang): every library with coverage and the sanitizers" OFF)
 if(VZ_FUZZ)
@@ -63,7 +67,10 @@ function(vz_test name)
     # The module list is complete only once every folder is read.
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vz_link_all test_${name})")
   endif()
-  target_compile_definitions(test_${name} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # VZ_EMULATOR: what runs another program of this build (the game) from a test; empty natively.
+  string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  target_compile_definitions(test_${name} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VZ_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                                  VZ_EMULATOR="${emulator}")
   include(GoogleTest)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                        PROPERTIES LABELS "${T_LABELS}")
@@ -84,15 +91,65 @@ function(vz_bench name)
   target_compile_definitions(bench_${name} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
+#   vz_host_tool(TARGET)
+#       marks an executable the build itself runs (a generator) and sets VZ_HOST_TOOL_<TARGET> to the
+#       command that runs it on the build machine, VZ_HOST_TOOL_<TARGET>_DEPENDS to what a custom
+#       command running it depends on. A native build runs the target. A cross build must not run what
+#       it compiles for the target: it builds the same tools from this tree with the build machine's
+#       compiler in <build>/host-tools (one ExternalProject, no tests) and runs those.
+set(VZ_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE INTERNAL "")
+function(vz_host_tool target)
+  if(NOT CMAKE_CROSSCOMPILING)
+    set(VZ_HOST_TOOL_${target} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    set(VZ_HOST_TOOL_${target}_DEPENDS ${target} PARENT_SCOPE)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  set(exe ${VZ_HOST_TOOLS_DIR}/${rel}/${target})
+  set_property(GLOBAL APPEND PROPERTY VZ_HOST_TOOLS ${target})
+  set_property(GLOBAL APPEND PROPERTY VZ_HOST_TOOL_FILES ${exe})
+  set(VZ_HOST_TOOL_${target} ${exe} PARENT_SCOPE)
+  set(VZ_HOST_TOOL_${target}_DEPENDS ${exe} vz_host_tools PARENT_SCOPE)
+endfunction()
+
+function(_vz_add_host_tools)
+  get_property(tools GLOBAL PROPERTY VZ_HOST_TOOLS)
+  get_property(files GLOBAL PROPERTY VZ_HOST_TOOL_FILES)
+  if(NOT tools)
+    return()
+  endif()
+  set(targets "")
+  foreach(t IN LISTS tools)
+    list(APPEND targets --target ${t})
+  endforeach()
+  include(ExternalProject)
+  # No toolchain file is passed on: the inner build uses the build machine's compiler and libraries.
+  # CMAKE_BUILD_PARALLEL_LEVEL in the environment sets its parallel compiles.
+  ExternalProject_Add(vz_host_tools
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${VZ_HOST_TOOLS_DIR}
+    PREFIX ${CMAKE_BINARY_DIR}/host-tools-ep
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF -DVZ_BENCH=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${targets}
+    BUILD_BYPRODUCTS ${files}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_BUILD ON)
+endfunction()
+if(CMAKE_CROSSCOMPILING)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _vz_add_host_tools)
+endif()
+
 #   vz_script_test(NAME FILE)
 #       runs an automation script with `vadazu --headless --script FILE --prefs <fresh store>` under CTest;
 #       it passes when the script exits 0. Scripts run in the test's build folder (screenshots land there).
+#       A cross build runs the game through CMAKE_CROSSCOMPILING_EMULATOR.
 function(vz_script_test name file)
   get_filename_component(abs ${file} ABSOLUTE)
   set(prefs ${CMAKE_CURRENT_BINARY_DIR}/${name}.prefs.db)
   add_test(NAME script_${name}
-           COMMAND sh -c "rm -f \"$1\" \"$1-wal\" \"$1-shm\" && exec \"$2\" --headless --script \"$3\" --prefs \"$1\""
-                   vz_script_test ${prefs} $<TARGET_FILE:vadazu> ${abs}
+           COMMAND sh -c "p=$1 s=$2 && shift 2 && rm -f \"$p\" \"$p-wal\" \"$p-shm\" && exec \"$@\" --headless --script \"$s\" --prefs \"$p\""
+                   vz_script_test ${prefs} ${abs} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vadazu>
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(script_${name} PROPERTIES LABELS script)
 endfunction()

@@ -1,7 +1,24 @@
 // Compiling and linking GL programs.
 #include "engine/gl/GlProgram.h"
 
+#include <cstring>
+
 namespace vz::gl {
+
+Dialect CurrentDialect() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && std::strncmp(version, "OpenGL ES", 9) == 0 ? Dialect::Es : Dialect::Desktop;
+}
+
+std::string ShaderSource(const std::string& body, Dialect dialect, const std::string& defines) {
+  std::string s = dialect == Dialect::Es ? "#version 300 es\n" : "#version 330 core\n";
+  s += defines;
+  // GLSL ES has no default float precision in fragment shaders; highp everywhere keeps both dialects
+  // computing alike (a phone's mediump would band the fog and the shadows).
+  s += "precision highp float;\nprecision highp int;\n";
+  s += body;
+  return s;
+}
 
 GLuint CompileShader(GLenum type, const std::string& source, std::string& log) {
   const char* p = source.c_str();

@@ -12,14 +12,7 @@
 namespace vz::gfx {
 namespace {
 
-#if defined(__ANDROID__)
-constexpr bool kEs = true;
-#else
-constexpr bool kEs = false;
-#endif
-
-GLuint Link(const char* name, const char* vs, const char* fs, std::string* error, bool es = kEs,
-            const std::string& defines = {}) {
+GLuint Link(const char* name, const char* vs, const char* fs, std::string* error, bool es, const std::string& defines = {}) {
   return gl::LinkProgram(name, ShaderSource(vs, es, defines), ShaderSource(fs, es, defines), error);
 }
 
@@ -59,11 +52,13 @@ class GlBackendImpl final : public GlBackend {
       return false;
     }
     hadContext_ = true;
+    // The shaders follow the context: GLSL ES 3.00 on a GLES context (phones, --gles), 3.30 core else.
+    es_ = gl::CurrentDialect() == gl::Dialect::Es;
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-      if (error) *error = Str("OpenGL 3.3 needed, the context has ", (const char*)version);
+    if (major * 10 + minor < (es_ ? 30 : 33)) {
+      if (error) *error = Str(es_ ? "OpenGL ES 3.0" : "OpenGL 3.3", " needed, the context has ", (const char*)version);
       return false;
     }
     Log("Renderer: ", (const char*)version, " on ", (const char*)glGetString(GL_RENDERER));
@@ -74,11 +69,11 @@ class GlBackendImpl final : public GlBackend {
                 {&sky_, "sky", kSkyVertexShader, kSkyFragmentShader},
                 {&line_, "line", kLineVertexShader, kLineFragmentShader}};
     for (P& p : list) {
-      p.p->id = Link(p.name, p.vs, p.fs, error);
+      p.p->id = Link(p.name, p.vs, p.fs, error, es_);
       if (!p.p->id) return false;
     }
     for (int k = 0; k < kSpriteKinds; ++k) {
-      effect_[k].id = Link("effect", kEffectVertexShader, kEffectFragmentShader, error, kEs, EffectDefines(k));
+      effect_[k].id = Link("effect", kEffectVertexShader, kEffectFragmentShader, error, es_, EffectDefines(k));
       if (!effect_[k].id) return false;
     }
     // The looks of a city frame, built now rather than in the middle of the first frames.
@@ -434,7 +429,7 @@ class GlBackendImpl final : public GlBackend {
     if (it != lit_.end()) return it->second.id ? &it->second : nullptr;
     Program& p = lit_[features];
     std::string why;
-    p.id = Link("lit", kLitVertexShader, kLitFragmentShader, &why, kEs, LitDefines(features));
+    p.id = Link("lit", kLitVertexShader, kLitFragmentShader, &why, es_, LitDefines(features));
     if (!p.id) {
       LogError("Renderer: ", why);
       if (error) *error = why;
@@ -533,6 +528,7 @@ class GlBackendImpl final : public GlBackend {
   GLuint whiteTexture_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
   bool shadowOk_ = true;
   bool hadContext_ = false;
+  bool es_ = false;  // the context is GLES: shaders are built as GLSL ES 3.00
 };
 
 }  // namespace

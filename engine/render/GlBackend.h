@@ -24,7 +24,7 @@ class GlBackend {
   virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
 };
 
-// Shader sources without their #version line; ShaderSource adds the right one for the platform.
+// Shader sources without their #version line; ShaderSource adds the one of the current context.
 std::string ShaderSource(const char* body);
 // defines: "#define NAME\n" lines placed right after the #version line.
 std::string ShaderSource(const char* body, bool es, const std::string& defines);

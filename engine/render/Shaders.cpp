@@ -1,24 +1,15 @@
-// The renderer's shaders, written once for GLSL 330 core and GLSL ES 3.00: only the #version line differs.
+// The renderer's shaders, written once for GLSL 330 core and GLSL ES 3.00: engine/gl adds the #version line.
 #include <string>
 
+#include "engine/gl/GlProgram.h"
 #include "engine/render/GlBackend.h"
 
 namespace vz::gfx {
 
-std::string ShaderSource(const char* body) {
-#if defined(__ANDROID__)
-  return ShaderSource(body, true, {});
-#else
-  return ShaderSource(body, false, {});
-#endif
-}
+std::string ShaderSource(const char* body) { return gl::ShaderSource(body, gl::CurrentDialect()); }
 
 std::string ShaderSource(const char* body, bool es, const std::string& defines) {
-  std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
-  s += defines;
-  s += "precision highp float;\nprecision highp int;\n";
-  s += body;
-  return s;
+  return gl::ShaderSource(body, es ? gl::Dialect::Es : gl::Dialect::Desktop, defines);
 }
 
 std::string LitDefines(uint32_t f) {

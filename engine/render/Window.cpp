@@ -43,8 +43,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(Str("no display for a window (", SDL_GetError(), ")"));
   impl->ownsVideo = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -59,7 +59,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
   impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!impl->window) return fail(Str("cannot open a window (", SDL_GetError(), ")"));
   impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context) return fail(Str("no OpenGL 3.3 core context (", SDL_GetError(), ")"));
+  if (!impl->context)
+    return fail(Str(o.gles ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (", SDL_GetError(), ")"));
   SDL_GL_MakeCurrent(impl->window, impl->context);
   if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!o.vsync) SDL_GL_SetSwapInterval(0);

@@ -1,4 +1,4 @@
-// The game window: an SDL2 window with an OpenGL 3.3 core context, its events and its size in pixels.
+// The game window: an SDL2 window with an OpenGL 3.3 core or GLES 3.0 context, its events and its size in pixels.
 #pragma once
 #include <functional>
 #include <memory>
@@ -16,6 +16,11 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;
+#if defined(__ANDROID__)
+  bool gles = true;  // phones have GLES only
+#else
+  bool gles = false;  // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core (--gles)
+#endif
 };
 
 // What the app turns into pause and resume notifications.
@@ -23,7 +28,8 @@ enum class WindowEvent { FocusLost, FocusGained, EnteredBackground, EnteredForeg
 
 class Window {
  public:
-  // Null with a one-line reason when there is no display or no GL 3.3 (the app then points at --headless).
+  // Null with a one-line reason when there is no display or no GL 3.3 / GLES 3.0 (the app then points
+  // at --headless).
   static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
   ~Window();
   Window(const Window&) = delete;

@@ -14,7 +14,7 @@ namespace vz::ui {
 
 namespace {
 
-// Written for GLSL 3.30 core and GLSL ES 3.00 alike; the #version line is chosen at load.
+// Written for GLSL 3.30 core and GLSL ES 3.00 alike; engine/gl adds the context's #version line.
 const char* kVertexSrc = R"(
 precision highp float;
 uniform vec2 uScreen;
@@ -107,7 +107,7 @@ bool Draw2D::InitGL() {
     LogError("Draw2D: no current GL context; the interface will not be drawn");
     return false;
   }
-  const bool es = std::strstr(version, "OpenGL ES") != nullptr;
+  const gl::Dialect dialect = gl::CurrentDialect();
   // The version string starts with "major.minor" (after "OpenGL ES " on phones).
   const char* digits = version;
   while (*digits && (*digits < '0' || *digits > '9')) ++digits;
@@ -115,10 +115,10 @@ bool Draw2D::InitGL() {
     LogError("Draw2D: GL ", version, " is older than 3.3 core / ES 3.0; the interface will not be drawn");
     return false;
   }
-  const std::string head = es ? "#version 300 es\n" : "#version 330 core\n";
   auto g = std::make_unique<GL>();
   std::string error;
-  g->program = gl::LinkProgram("interface", head + kVertexSrc, head + kFragmentSrc, &error);
+  g->program =
+      gl::LinkProgram("interface", gl::ShaderSource(kVertexSrc, dialect), gl::ShaderSource(kFragmentSrc, dialect), &error);
   if (!g->program) {
     LogError("Draw2D: ", error, "; the interface will not be drawn");
     return false;

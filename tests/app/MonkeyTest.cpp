@@ -66,8 +66,13 @@ TEST(Monkey, RandomPlayRunsToTheEndAndMemoryStaysBounded) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      execl(VZ_BINARY_DIR "/app/vadazu", "vadazu", "--headless", "--script", script.c_str(), "--seed",
-            std::to_string(seed).c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
+      const std::string seedText = std::to_string(seed);
+      if (*VZ_EMULATOR)  // a cross build: the game runs under its (one-word) emulator
+        execlp(VZ_EMULATOR, VZ_EMULATOR, VZ_BINARY_DIR "/app/vadazu", "--headless", "--script", script.c_str(), "--seed",
+               seedText.c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
+      else
+        execl(VZ_BINARY_DIR "/app/vadazu", "vadazu", "--headless", "--script", script.c_str(), "--seed", seedText.c_str(),
+              "--log", log.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;

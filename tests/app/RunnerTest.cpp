@@ -372,6 +372,11 @@ TEST(AppCommandLine, OptionsAndTheirErrors) {
   ASSERT_TRUE(app::ParseCommandLine(3, sized, o, err)) << err;
   EXPECT_EQ(o.windowWidth, 2400);
   EXPECT_EQ(o.windowHeight, 1080);
+  EXPECT_FALSE(o.gles);
+  const char* es[] = {"vadazu", "--gles", "--scene", "MainScene"};
+  ASSERT_TRUE(app::ParseCommandLine(4, es, o, err)) << err;
+  EXPECT_TRUE(o.gles);
+  EXPECT_EQ(o.scene, "MainScene");
   const char* bad[][3] = {{"vadazu", "--frobnicate", ""},       {"vadazu", "--seed", "x"},       {"vadazu", "--dt", "-1"},
                           {"vadazu", "--log", nullptr},         {"vadazu", "--window", "1600"},  {"vadazu", "--window", "0x1200"},
                           {"vadazu", "--window", "99999x1080"}, {"vadazu", "--window", "16x9x2"}};

@@ -31,9 +31,11 @@ struct RunnerCli : ::testing::Test {
     std::ofstream(p) << text;
     return p.string();
   }
-  // Runs the program from the repository (content is found there) with both output streams captured.
+  // Runs the program from the repository (content is found there) with both output streams captured
+  // (through the emulator in a cross build).
   Result Vadazu(const std::string& args, const std::string& env = "") {
-    std::string cmd = "cd '" VZ_SOURCE_DIR "' && env " + env + " '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
+    std::string cmd =
+        "cd '" VZ_SOURCE_DIR "' && env " + env + " " VZ_EMULATOR " '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
     Result r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -6,7 +6,7 @@ vadazu=$1 script=$2 seed=$3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 for run in 1 2; do
-  "$vadazu" --headless --script "$script" --seed "$seed" --prefs "$dir/prefs$run.db" --log "$dir/log$run" >/dev/null 2>&1
+  ${VZ_EMULATOR:-} "$vadazu" --headless --script "$script" --seed "$seed" --prefs "$dir/prefs$run.db" --log "$dir/log$run" >/dev/null 2>&1
   grep -E "Bot: (.* down: |Result: )" "$dir/log$run" | sed 's/^[^B]*Bot: /Bot: /' >"$dir/story$run"
 done
 if ! grep -q "Result: .* won" "$dir/story1"; then

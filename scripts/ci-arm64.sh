@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The phone-class build: installs what is missing (the arm64 cross compiler, qemu-user and the arm64
+# packages of the libraries), cross-builds the game and its tests into build-arm64/, then runs under
+# user-mode emulation the headless demo and the unit tests (those that need a display, label gl, and the
+# long whole-game runs, labels script and slow, are left to the native run; see docs/ANDROID.md).
+#
+#   VZ_JOBS=N          parallel compiles and tests (default: the number of cores)
+#   VZ_ARM64_TESTS=0   the demo only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+jobs="${VZ_JOBS:-$(nproc)}"
+dir=build-arm64
+
+# The host side (the native compiler and libraries build the tools the build runs, the sound synthesiser).
+scripts/setup-deps.sh
+
+# arm64 libraries beside the host's (dpkg multiarch): the -dev packages install their arm64 headers and
+# libraries into /usr/lib/aarch64-linux-gnu; qemu finds the arm64 loader in /lib.
+host_pkgs=(g++-aarch64-linux-gnu qemu-user)
+arm_pkgs=(libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libgl-dev libegl-dev
+          libstb-dev libgtest-dev libgmock-dev)
+missing=()
+for p in "${host_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+for p in "${arm_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p:arm64" 2>/dev/null | grep -q "install ok installed" || missing+=("$p:arm64")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
+  $sudo apt-get update -qq
+  # Multiarch wants the host's copy of a shared library at the same version as the arm64 one: apt
+  # upgrades the host's where the archive moved on.
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+echo "== arm64: cross build into $dir/"
+cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE="${VZ_BUILD_TYPE:-Release}" -DVZ_TESTS=ON -DVZ_BENCH=OFF >/dev/null
+# The host tools' own build (an ExternalProject) reads its parallelism from here.
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
+cmake --build "$dir" -j "$jobs"
+aarch64-linux-gnu-readelf -h "$dir/app/vadazu" | grep -q "Machine: *AArch64" || { echo "$dir/app/vadazu is not an arm64 program" >&2; exit 1; }
+echo "   built in $((SECONDS - start)) s"
+
+echo "== arm64: the headless demo under qemu-aarch64"
+demo_log="$dir/demo.log"
+t=$SECONDS
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER qemu-aarch64 "$dir/app/vadazu" --demo >"$demo_log" 2>&1 || {
+  cat "$demo_log"
+  echo "the arm64 demo failed" >&2
+  exit 1
+}
+tail -n 4 "$demo_log"
+# What the native CI's demo test checks: the tutorial, the first mission won, its reward.
+for says in "Tutorial: ATTACK" "Mission 1 complete!" "Coins: 500 (+500)"; do
+  grep -qF "$says" "$demo_log" || { echo "the arm64 demo never said \"$says\" (log: $demo_log)" >&2; exit 1; }
+done
+echo "   demo played in $((SECONDS - t)) s"
+
+if [ "${VZ_ARM64_TESTS:-1}" = "1" ]; then
+  echo "== arm64: unit tests under qemu-aarch64 (without labels gl, script, slow)"
+  t=$SECONDS
+  # Left to the native run as well: an hour of simulated free roam (two minutes natively, far beyond the
+  # budget emulated), and the report of a link opener that cannot start (qemu-user runs glibc's
+  # posix_spawn as a plain fork, so the failed exec never reaches the caller).
+  ctest --test-dir "$dir" -j "$jobs" --timeout 900 --output-on-failure -LE "^(gl|script|slow)$" \
+    -E "^(FreeRoamTest\.AnHourOfFreeRoamNeitherEmptiesTheCityNorFillsItUp|UrlTest\.AMissingOpenerIsLoggedAndTheGameGoesOn)$"
+  echo "   tests ran in $((SECONDS - t)) s"
+fi
+echo "== arm64: done in $((SECONDS - start)) s"
