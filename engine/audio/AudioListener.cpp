@@ -10,6 +10,13 @@ void AudioListener::SetPause(bool paused) { audio::AudioDevice::Shared().SetList
 bool AudioListener::pause() { return audio::AudioDevice::Shared().listenerPaused(); }
 void AudioListener::SetVolume(float v) { audio::AudioDevice::Shared().SetListenerVolume(v); }
 float AudioListener::volume() { return audio::AudioDevice::Shared().listenerVolume(); }
+void AudioListener::SetBusGain(audio::Bus bus, float gain) { audio::AudioDevice::Shared().SetBusGain(bus, gain); }
+float AudioListener::busGain(audio::Bus bus) { return audio::AudioDevice::Shared().busGain(bus); }
+void AudioListener::SetDuck(const audio::DuckSettings& duck) { audio::AudioDevice::Shared().SetDuck(duck); }
+const audio::DuckSettings& AudioListener::duck() { return audio::AudioDevice::Shared().duck(); }
+float AudioListener::DuckGain(audio::Bus bus) { return audio::AudioDevice::Shared().DuckGain(bus); }
+float AudioListener::duckDb() { return audio::AudioDevice::Shared().duckDb(); }
+int AudioListener::audibleCount() { return audio::AudioDevice::Shared().audibleCount(); }
 
 VZ_REFLECT(AudioListener) {}
 

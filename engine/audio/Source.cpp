@@ -18,6 +18,7 @@ VoiceSettings Source::MainSettings() const {
   s.pitch = pitch_;
   s.loop = loop_;
   s.ignoreListenerPause = ignoreListenerPause_;
+  s.bus = bus_;
   return s;
 }
 
@@ -60,6 +61,7 @@ void Source::PlayOneShot(const Clip& clip, float volumeScale) {
   s.volume = Gain(scale);
   s.pitch = pitch_;
   s.ignoreListenerPause = ignoreListenerPause_;
+  s.bus = bus_;
   Prune();
   VoiceId id = device_->Start(clip, s, true);
   if (!device_->IsAlive(id)) return;
@@ -140,6 +142,20 @@ void Source::SetLoop(bool loop) {
 void Source::SetIgnoreListenerPause(bool ignore) {
   ignoreListenerPause_ = ignore;
   // Takes effect for voices started from now on; the listener pause is rare enough for that.
+}
+
+void Source::SetBus(Bus bus) {
+  bus_ = bus;
+  device_->SetBus(main_, bus);
+  Prune();
+  for (auto& o : oneShots_) device_->SetBus(o.id, bus);
+}
+
+float Source::EffectiveGain() const {
+  Prune();
+  float g = device_->EffectiveGain(main_);
+  for (const auto& o : oneShots_) g = std::max(g, device_->EffectiveGain(o.id));
+  return g;
 }
 
 int Source::voiceCount() const {

@@ -443,6 +443,11 @@ def main():
                        loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
+                       # The kept sound manager (a copy steps aside when one came along from the menus), the
+                       # gameplay music and the city's ambience bed.
+                       {"template": "SoundManager"},
+                       {"name": "CitySound", "components": [{"type": "SceneMusic", "fields": {"music": "GameOverMusic"}},
+                                                            {"type": "CityAmbience"}]},
                        # The companions walk through the hero instead of stopping it dead.
                        {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
                            "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}
