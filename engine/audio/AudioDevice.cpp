@@ -25,6 +25,7 @@ bool EnvSet(const char* name, const char* value = nullptr) {
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float SafePitch(float p) { return std::isfinite(p) ? std::max(p, 0.0f) : 1.0f; }
+float SafePan(float p) { return std::isfinite(p) ? std::clamp(p, -1.0f, 1.0f) : 0.0f; }
 float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
 float GainToDb(double g) { return g > 1e-6 ? float(20.0 * std::log10(g)) : -120.0f; }
 
@@ -300,7 +301,6 @@ struct AudioDevice::Impl {
     }
     v.alSource = s;
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(s, AL_POSITION, 0, 0, 0);
     alSourcei(s, AL_BUFFER, ALint(buf));
     ApplyParams(v);
     alSourcef(s, AL_SEC_OFFSET, float(v.position));
@@ -320,6 +320,10 @@ struct AudioDevice::Impl {
     alSourcef(v.alSource, AL_GAIN, OutGain(v));
     alSourcef(v.alSource, AL_PITCH, std::clamp(v.settings.pitch, 0.01f, 8.0f));
     alSourcei(v.alSource, AL_LOOPING, v.settings.loop ? AL_TRUE : AL_FALSE);
+    // A pan is a place on the unit circle in front of the listener; none is the listener's own place.
+    float p = v.settings.pan;
+    if (p == 0) alSource3f(v.alSource, AL_POSITION, 0, 0, 0);
+    else alSource3f(v.alSource, AL_POSITION, p, 0, -std::sqrt(1 - p * p));
   }
 
   // Makes the output follow whether the clock says the voice sounds now.
@@ -535,6 +539,7 @@ VoiceId AudioDevice::Start(const Clip& clip, const VoiceSettings& settings, bool
   v.settings.volume = Clamp01(settings.volume);
   v.settings.pitch = SafePitch(settings.pitch);
   if (size_t(v.settings.bus) >= size_t(kBusCount)) v.settings.bus = Bus::Effects;
+  v.settings.pan = SafePan(settings.pan);
   double len = clip->length();
   double t = std::isfinite(startTime) ? std::clamp(double(startTime), 0.0, len) : 0.0;
   v.position = t;
@@ -628,6 +633,19 @@ void AudioDevice::SetBus(VoiceId id, Bus bus) {
     impl_->Bind();
     impl_->ApplyParams(*v);
   }
+}
+
+void AudioDevice::SetPan(VoiceId id, float pan) {
+  if (auto* v = impl_->Find(id)) {
+    v->settings.pan = SafePan(pan);
+    impl_->Bind();
+    impl_->ApplyParams(*v);
+  }
+}
+
+float AudioDevice::PanOf(VoiceId id) const {
+  const auto* v = impl_->Find(id);
+  return v ? v->settings.pan : 0.0f;
 }
 
 Bus AudioDevice::BusOf(VoiceId id) const {

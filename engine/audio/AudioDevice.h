@@ -10,7 +10,8 @@
 // device is OpenAL Soft's null backend (ALSOFT_DRIVERS=null). A device lost during play
 // (unplugged, server gone) is logged once and play goes on silent.
 //
-// 2D only: voices are not positioned, since the game's sounds are heard alike wherever they play.
+// Not positioned in space: a mono voice may be panned left or right (its component places it from the
+// listener's view); distance is the component's to turn into volume.
 //
 // Mixing: each voice belongs to a bus (effects, interface, music, ambience) whose gain scales it, and
 // an optional side-chain duck lowers some buses while the effects of others are loud.
@@ -67,6 +68,7 @@ struct VoiceSettings {
   bool loop = false;
   bool ignoreListenerPause = false;
   Bus bus = Bus::Effects;
+  float pan = 0;  // -1 left .. 1 right, mono clips only (a stereo clip keeps its own image)
 };
 
 class AudioDevice {
@@ -130,6 +132,8 @@ class AudioDevice {
   void SetPitch(VoiceId id, float pitch);
   void SetLoop(VoiceId id, bool loop);
   void SetBus(VoiceId id, Bus bus);
+  void SetPan(VoiceId id, float pan);
+  float PanOf(VoiceId id) const;
   Bus BusOf(VoiceId id) const;
   const Clip& ClipOf(VoiceId id) const;
   // What the voice sends to the output now: volume × bus gain × duck × listener volume, and 0 while

@@ -24,6 +24,13 @@ class AudioListener : public Component {
   static float duckDb();
   // Voices a player would hear now (see audio::AudioDevice::EffectiveGain).
   static int audibleCount();
+
+  // Where the player hears from: the listener enabled last among those still enabled on active
+  // objects (the camera in use carries it); null when there is none.
+  static AudioListener* current();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace vz

@@ -28,7 +28,7 @@ void AudioSource::Sync() {
   // A crowd's sources mostly sit unchanged: compared with what was pushed last, on this object's own
   // memory, they cost no visit to the voice.
   const AudioClip* want = codeClip_ && clip.name == codeClip_->name() ? codeClip_.get() : clip.get();
-  const Pushed now{volume, pitch, loop, mute, ignoreListenerPause, bus};
+  const Pushed now{volume, pitch, loop, mute, ignoreListenerPause, bus, panStereo};
   if (source_ && want == current_.get() && now == pushed_) return;
   pushed_ = now;
   audio::Source& s = Src();
@@ -43,6 +43,7 @@ void AudioSource::Sync() {
   if (s.mute() != mute) s.SetMute(mute);
   if (s.ignoreListenerPause() != ignoreListenerPause) s.SetIgnoreListenerPause(ignoreListenerPause);
   if (s.bus() != bus) s.SetBus(bus);
+  if (s.pan() != panStereo) s.SetPan(panStereo);
 }
 
 void AudioSource::Play() {
@@ -122,6 +123,7 @@ VZ_REFLECT(AudioSource) {
   VZ_FIELD(mute);
   VZ_FIELD(ignoreListenerPause);
   VZ_FIELD(bus);
+  VZ_FIELD(panStereo);
   t.Op("Play", &AudioSource::Play);
   t.Op("PlayDelayed", &AudioSource::PlayDelayed);
   t.Op("PlayOneShot", &AudioSource::PlayOneShotNamed);

@@ -22,6 +22,7 @@ class AudioSource : public Component {
   bool mute = false;
   bool ignoreListenerPause = false;
   audio::Bus bus = audio::Bus::Effects;  // the mix group: Effects, Ui, Music or Ambience
+  float panStereo = 0;                   // -1 left .. 1 right (mono clips)
 
   AudioSource();
   ~AudioSource() override;
@@ -63,6 +64,7 @@ class AudioSource : public Component {
     float volume = -1, pitch = -1;
     bool loop = false, mute = false, ignoreListenerPause = false;
     audio::Bus bus = audio::Bus::Effects;
+    float pan = 0;
     bool operator==(const Pushed&) const = default;
   } pushed_;
   std::shared_ptr<AudioClip> current_, codeClip_;

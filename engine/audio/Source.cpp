@@ -19,6 +19,7 @@ VoiceSettings Source::MainSettings() const {
   s.loop = loop_;
   s.ignoreListenerPause = ignoreListenerPause_;
   s.bus = bus_;
+  s.pan = pan_;
   return s;
 }
 
@@ -62,6 +63,7 @@ void Source::PlayOneShot(const Clip& clip, float volumeScale) {
   s.pitch = pitch_;
   s.ignoreListenerPause = ignoreListenerPause_;
   s.bus = bus_;
+  s.pan = pan_;
   Prune();
   VoiceId id = device_->Start(clip, s, true);
   if (!device_->IsAlive(id)) return;
@@ -149,6 +151,13 @@ void Source::SetBus(Bus bus) {
   device_->SetBus(main_, bus);
   Prune();
   for (auto& o : oneShots_) device_->SetBus(o.id, bus);
+}
+
+void Source::SetPan(float pan) {
+  pan_ = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+  device_->SetPan(main_, pan_);
+  Prune();
+  for (auto& o : oneShots_) device_->SetPan(o.id, pan_);
 }
 
 float Source::EffectiveGain() const {

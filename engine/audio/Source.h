@@ -56,6 +56,9 @@ class Source {
   // The mix bus of the main clip and the one-shots, those playing included.
   Bus bus() const { return bus_; }
   void SetBus(Bus bus);
+  // Left -1 .. right 1 for mono clips, the main clip and the one-shots alike.
+  float pan() const { return pan_; }
+  void SetPan(float pan);
   // The main clip's voice (empty while it does not play), for asking the device what is heard.
   VoiceId mainVoice() const { return main_; }
   // The loudest effective gain among this source's voices now (see AudioDevice::EffectiveGain).
@@ -83,6 +86,7 @@ class Source {
   float volume_ = 1, pitch_ = 1;
   bool loop_ = false, mute_ = false, paused_ = false, ignoreListenerPause_ = false;
   Bus bus_ = Bus::Effects;
+  float pan_ = 0;
   float startTime_ = 0;
 };
 

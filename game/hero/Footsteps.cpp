@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kits/CharacterMotorC.h"
@@ -52,9 +53,10 @@ bool Footsteps::OnFoot() const {
 
 float Footsteps::Audible(float volume) const {
   if (hearingDistance <= 0) return volume;
-  vz::Camera* cam = vz::Camera::main();
-  if (!cam) return volume;
-  float d = glm::length(cam->transform()->position() - transform()->position());
+  vz::Component* ear = vz::AudioListener::current();
+  if (!ear) ear = vz::Camera::main();
+  if (!ear) return volume;
+  float d = glm::length(ear->transform()->position() - transform()->position());
   return d >= hearingDistance ? 0.0f : volume * (1 - d / hearingDistance);
 }
 

@@ -782,6 +782,79 @@ Stereo CityNight() {
   return Finish(std::move(s));
 }
 
+// Places of the city heard up close: mono loops of 12 s that emitters there play, panned and faded by
+// the distance to the camera.
+constexpr float kSpotSeconds = 12, kSpotTail = 0.5f;
+
+Signal Spot(Signal s) {
+  s.resize(Samples(kSpotSeconds + kSpotTail), 0.0f);
+  MakeLoop(s, kSpotSeconds, kSpotTail);
+  return s;
+}
+
+// A noise bed that swells slowly: water, leaves, a fountain.
+Signal Wash(float seconds, uint64_t seed, Svf::Mode mode, float cutoff, float q, float swellHz, float depth) {
+  Rng rng(seed);
+  Svf f(mode);
+  OnePole swell;
+  return Render(seconds, [&](float t) {
+    float g = std::clamp(1 + swell.Low(rng.Bipolar(), 2) * 30 * depth + depth * std::sin(2 * kPi * swellHz * t), 0.1f, 2.0f);
+    return f.Process(rng.Bipolar(), cutoff, q) * g;
+  });
+}
+
+// The market square: people talking and calling among the stalls, the fountain's splash.
+Stereo MarketCrowd() {
+  const float len = kSpotSeconds + kSpotTail;
+  Signal s = Wash(len, 4001, Svf::Band, 2400, 0.6f, 0.3f, 0.15f);
+  for (float& v : s) v *= 0.12f;
+  for (int i = 0; i < 5; ++i) MixInto(s, Chatter(len - 0.3f, 4100 + uint64_t(i)), 0.1f * float(i), 0.35f);
+  // Two stall keepers calling out, a little louder.
+  MixInto(s, Vocal(0.6f, 4201, Env{{0, 220}, {0.3f, 260}, {0.6f, 200}}, kA, kE, Env{{0, 0}, {0.05f, 1}, {0.5f, 0.8f}, {0.6f, 0}}),
+          3.0f, 0.25f);
+  MixInto(s, Vocal(0.5f, 4202, Env{{0, 180}, {0.5f, 150}}, kE, kA, Env{{0, 0}, {0.04f, 1}, {0.4f, 0.7f}, {0.5f, 0}}), 8.2f,
+          0.22f);
+  return Mono(Spot(std::move(s)));
+}
+
+// The harbour: water lapping at the quay, a creaking mooring, gulls.
+Stereo Harbour() {
+  const float len = kSpotSeconds + kSpotTail;
+  Signal s = Wash(len, 5001, Svf::Low, 500, 0.8f, 0.35f, 0.6f);
+  MixInto(s, Wash(len, 5002, Svf::Band, 1600, 1.0f, 0.5f, 0.5f), 0, 0.25f);
+  auto gull = [](uint64_t seed) {
+    Rng rng(seed);
+    Osc o, h;
+    float top = rng.Range(1500, 1900);
+    return Tail(Render(0.45f, [&, top](float t) {
+      float f = top * (1 - 0.35f * t / 0.45f) * (1 + 0.03f * std::sin(2 * kPi * 28 * t));
+      float env = std::sin(kPi * std::min(t / 0.45f, 1.0f));
+      return (o.Next(f) + 0.4f * h.Next(f * 2)) * env * env;
+    }));
+  };
+  MixInto(s, gull(5101), 2.0f, 0.35f);
+  MixInto(s, gull(5102), 2.5f, 0.3f);
+  MixInto(s, gull(5103), 7.8f, 0.3f);
+  Osc creak(Wave::Saw);
+  Svf bp(Svf::Band);
+  MixInto(s,
+          Tail(Render(0.7f,
+                      [&](float t) { return bp.Process(creak.Next(90 + 40 * t), 700, 4.0f) * std::sin(kPi * t / 0.7f) * 0.6f; })),
+          5.0f, 0.5f);
+  return Mono(Spot(std::move(s)));
+}
+
+// The park: birds in the trees and leaves stirring.
+Stereo ParkBirds() {
+  const float len = kSpotSeconds + kSpotTail;
+  Signal s = Wash(len, 6001, Svf::High, 3500, 0.7f, 0.2f, 0.5f);
+  for (float& v : s) v *= 0.1f;
+  Rng rng(6002);
+  for (int i = 0; i < 14; ++i)
+    MixInto(s, Birdsong(6100 + uint64_t(i)), 0.4f + 0.8f * float(i) + rng.Range(0, 0.4f), rng.Range(0.3f, 0.7f));
+  return Mono(Spot(std::move(s)));
+}
+
 // ---------------------------------------------------------------- jingles
 
 // A brass-like note: two detuned saws through a filter that opens on the attack.
@@ -927,6 +1000,9 @@ const std::vector<Recipe>& Recipes() {
       // City ambience beds, day and night.
       {"city_day", kBedSeconds, true, true, 0.7f, CityDay},
       {"city_night", kBedSeconds, true, true, 0.5f, CityNight},  // the quieter city
+      {"market_crowd", kSpotSeconds, true, false, 0.7f, MarketCrowd},
+      {"harbour", kSpotSeconds, true, false, 0.7f, Harbour},
+      {"park_birds", kSpotSeconds, true, false, 0.6f, ParkBirds},
   };
   return table;
 }

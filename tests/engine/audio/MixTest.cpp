@@ -151,6 +151,15 @@ TEST_F(Mix, BadMixNumbersAreTamed) {
   dev.Start(blow, {.volume = 1}, true);
   Run(0.25);
   EXPECT_EQ(dev.duckDb(), 0);
-  VoiceId odd = dev.Start(bed, {.volume = 1, .bus = Bus(9)});
+  VoiceId odd = dev.Start(bed, {.volume = 1, .bus = Bus(9), .pan = NAN});
   EXPECT_EQ(dev.BusOf(odd), Bus::Effects);
+  EXPECT_EQ(dev.PanOf(odd), 0);
+  dev.SetPan(odd, -4);
+  EXPECT_EQ(dev.PanOf(odd), -1);
+  Source s(dev);
+  s.SetClip(bed);
+  s.SetPan(0.5f);
+  s.Play();
+  s.PlayOneShot(blow);
+  EXPECT_EQ(dev.PanOf(s.mainVoice()), 0.5f) << "the pan reaches the voices it plays";
 }
