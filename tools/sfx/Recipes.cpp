@@ -631,8 +631,9 @@ void Hum(Stereo& out, float seconds, float cutoff, float level, uint64_t seed) {
     float gl = std::clamp(0.8f + swellL.Low(rng.Bipolar(), 0.25f) * 40, 0.4f, 1.3f);
     float gr = std::clamp(0.8f + swellR.Low(rng.Bipolar(), 0.25f) * 40, 0.4f, 1.3f);
     float nl = rng.Bipolar(), nr = rng.Bipolar();
-    out.l[i] += (lpL.Process(nl, cutoff, 0.7f) * 2.0f + bodyL.Process(nl, cutoff * 2.5f, 1.2f) * 0.4f) * gl * level;
-    out.r[i] += (lpR.Process(nr, cutoff, 0.7f) * 2.0f + bodyR.Process(nr, cutoff * 2.5f, 1.2f) * 0.4f) * gr * level;
+    // The body band carries the roar on small speakers, which lose what lies under it.
+    out.l[i] += (lpL.Process(nl, cutoff, 0.7f) * 1.2f + bodyL.Process(nl, cutoff * 3.5f, 0.9f) * 1.0f) * gl * level;
+    out.r[i] += (lpR.Process(nr, cutoff, 0.7f) * 1.2f + bodyR.Process(nr, cutoff * 3.5f, 0.9f) * 1.0f) * gr * level;
   }
 }
 
@@ -664,7 +665,7 @@ void CarPass(Stereo& out, float at, float seconds, float dir, float level, uint6
     float t = float(i) / kRate, u = t / seconds * 2 - 1;
     float near = 1 / (1 + 10 * u * u);
     float edge = std::min({1.0f, t / 0.3f, (seconds - t) / 0.3f});
-    float x = roar.Process(rng.Bipolar(), 250 + 1600 * near, 0.7f) * 1.5f +
+    float x = roar.Process(rng.Bipolar(), 400 + 2000 * near, 0.7f) * 1.5f +
               body.Process(engine.Next(f0 * (1 - 0.05f * u)), 500, 0.9f) * 0.35f;
     float a = (std::clamp(dir * u, -1.0f, 1.0f) + 1) * kPi / 4;
     float v = x * near * edge * level;
@@ -750,8 +751,8 @@ Stereo Finish(Stereo s) {
 Stereo CityDay() {
   Stereo s;
   const float len = kBedSeconds + kBedTail;
-  Hum(s, len, 180, 0.5f, 2001);
-  Wind(s, len, 0.08f, 2002);
+  Hum(s, len, 180, 0.45f, 2001);
+  Wind(s, len, 0.12f, 2002);
   Rng rng(2003);
   for (int i = 0; i < 9; ++i)
     CarPass(s, 1.2f + 3.0f * float(i) + rng.Range(0, 1.0f), rng.Range(3.0f, 4.5f), i % 2 ? 1.0f : -1.0f, rng.Range(0.12f, 0.25f),
@@ -771,8 +772,8 @@ Stereo CityDay() {
 Stereo CityNight() {
   Stereo s;
   const float len = kBedSeconds + kBedTail;
-  Hum(s, len, 130, 0.35f, 3001);
-  Wind(s, len, 0.06f, 3002);
+  Hum(s, len, 130, 0.3f, 3001);
+  Wind(s, len, 0.09f, 3002);
   Cricket(s, len, 4300, 0.55f, -0.6f, 0.05f, 3101);
   Cricket(s, len, 4750, 0.7f, 0.5f, 0.04f, 3102);
   Cricket(s, len, 3950, 0.9f, 0.1f, 0.03f, 3103);
