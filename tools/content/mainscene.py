@@ -8,6 +8,7 @@ every generator). The same recipe always gives the same files.
 """
 from vzcontent import GM, GOLD, GREEN, GREY, SOFT, WHITE, button, call, canvas, centred, image, rect, stretch, text
 from vzcontent import ui_obj as obj
+import ambience
 import characters
 import city
 import creatures
@@ -485,9 +486,11 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART,
-                       loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART],
+                       loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART, ambience.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
+                       # The kept sound manager (a copy steps aside when one came along from the menus).
+                       {"template": "SoundManager"},
                        # The companions walk through the hero instead of stopping it dead.
                        {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
                            "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}
