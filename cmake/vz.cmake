@@ -132,12 +132,13 @@ function(_vz_add_host_tools)
   endforeach()
   include(ExternalProject)
   # No toolchain file is passed on: the inner build uses the build machine's compiler and libraries.
+  # It is built as the native build is (RelWithDebInfo), whatever the outer build type.
   # CMAKE_BUILD_PARALLEL_LEVEL in the environment sets its parallel compiles.
   ExternalProject_Add(vz_host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${VZ_HOST_TOOLS_DIR}
     PREFIX ${CMAKE_BINARY_DIR}/host-tools-ep
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF -DVZ_BENCH=OFF
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_TESTS=OFF -DVZ_BENCH=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${targets}
     BUILD_BYPRODUCTS ${files}
     BUILD_ALWAYS ON

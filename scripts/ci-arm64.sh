@@ -4,8 +4,10 @@
 # user-mode emulation the headless demo and the unit tests (those that need a display, label gl, and the
 # long whole-game runs, labels script and slow, are left to the native run; see docs/ANDROID.md).
 #
-#   VZ_JOBS=N          parallel compiles and tests (default: the number of cores)
-#   VZ_ARM64_TESTS=0   the demo only
+#   VZ_JOBS=N            parallel compiles and tests (default: the number of cores)
+#   VZ_ARM64_TESTS=0     the demo only
+#   VZ_ARM64_SCRIPTS=1   the automation scripts and the bot's mission runs too (label script: about a
+#                        quarter of an hour more on two cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -43,8 +45,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 echo "== arm64: cross build into $dir/"
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE="${VZ_BUILD_TYPE:-Release}" -DVZ_TESTS=ON -DVZ_BENCH=OFF >/dev/null
+# -O2 as the native build (RelWithDebInfo), without its debug information: a quicker build, and no
+# -O3 (GCC 12 warns falsely there, and warnings are errors).
+cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DVZ_TESTS=ON -DVZ_BENCH=OFF >/dev/null
 # The host tools' own build (an ExternalProject) reads its parallelism from here.
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
 cmake --build "$dir" -j "$jobs"
@@ -75,5 +79,11 @@ if [ "${VZ_ARM64_TESTS:-1}" = "1" ]; then
   ctest --test-dir "$dir" -j "$jobs" --timeout 900 --output-on-failure -LE "^(gl|script|slow)$" \
     -E "^(FreeRoamTest\.AnHourOfFreeRoamNeitherEmptiesTheCityNorFillsItUp|UrlTest\.AMissingOpenerIsLoggedAndTheGameGoesOn)$"
   echo "   tests ran in $((SECONDS - t)) s"
+fi
+if [ "${VZ_ARM64_SCRIPTS:-0}" = "1" ]; then
+  echo "== arm64: automation scripts under qemu-aarch64 (label script)"
+  t=$SECONDS
+  ctest --test-dir "$dir" -j "$jobs" --timeout 900 --output-on-failure -L "^script$"
+  echo "   scripts ran in $((SECONDS - t)) s"
 fi
 echo "== arm64: done in $((SECONDS - start)) s"
