@@ -122,6 +122,7 @@ void Counters(benchmark::State& state, const vz::gfx::FrameStats& s) {
   state.counters["submitted"] = s.itemsSubmitted;
   state.counters["drawn"] = s.itemsDrawn;
   state.counters["cameras"] = s.cameras;
+  state.counters["kept"] = s.objects;  // kept objects (counted in "submitted" too)
 }
 
 // Free roam with `n` enemies spread over the streets around the hero, every one of them after the

@@ -576,7 +576,7 @@ struct Renderer::Impl {
     uint32_t firstFrameId = uint32_t(objects.size());
     int drawn = 0;
     auto take = [&](const Item& it, uint32_t sortId) {
-      if (it.shadowOnly || !(it.layer & cam.cullingMask)) return;
+      if (it.shadowOnly || !(it.layer & cam.cullingMask) || !meshes[it.mesh].alive) return;
       drawn++;
       bool kept = sortId < firstFrameId;
       if (!Transparent(it.material) && kept) {
@@ -599,7 +599,8 @@ struct Renderer::Impl {
     Frustum lightFrustum(lightViewProjection);
     if (pass.drawShadowMap) {
       Visit(lightFrustum, lightViewProjection, nullptr, Vec3(0), Vec3(0), [&](uint32_t, const Item& it) {
-        if (it.shadow && (it.layer & cam.cullingMask) && !Transparent(it.material)) shadowCasters.push_back(Candidate{0, &it});
+        if (it.shadow && (it.layer & cam.cullingMask) && !Transparent(it.material) && meshes[it.mesh].alive)
+          shadowCasters.push_back(Candidate{0, &it});
       });
     }
     for (uint32_t i = 0; i < items.size(); ++i) {
@@ -701,6 +702,19 @@ bool Renderer::UpdateMesh(MeshId id, const MeshData& data) {
       return false;
     }
   impl_->Store(id, data, {});
+  // Kept objects of this mesh take in its new bounds.
+  Impl& m = *impl_;
+  for (uint32_t i = 1; i < m.objects.size(); ++i) {
+    Impl::Object& o = m.objects[i];
+    if (!o.alive || o.item.mesh != id) continue;
+    const Impl::MeshRec& rec = m.meshes[id];
+    Mat4 model = o.item.model;
+    model[0][3] = model[1][3] = model[2][3] = 0;  // the glow rides in the bottom row
+    o.item.centre = Vec3(model * Vec4(rec.centre, 1));
+    o.item.radius = rec.radius * MaxScale(model);
+    m.Unplace(i);
+    m.Place(i);
+  }
   return true;
 }
 
