@@ -101,6 +101,15 @@ Vec4 GroundRect(const Mat4& viewProjection) {
   return r;
 }
 
+// Metres to 60-degree, 720-pixel metres for a camera drawing into a view `height` pixels high; for an
+// orthographic camera, the distance such a camera would show things at its size.
+void DistanceScale(const CameraDesc& c, int height, float& scale, float& orthographicDistance) {
+  constexpr float kTan30 = 0.57735027f;
+  float pixels = 720.0f / float(std::max(height, 1));
+  scale = std::tan(Clamp(c.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / kTan30 * pixels;
+  orthographicDistance = c.projection == Projection::Orthographic ? std::max(c.orthographicSize, 1e-3f) / kTan30 * pixels : 0;
+}
+
 // One camera declared for the frame, ready for visibility questions.
 struct View {
   Frustum frustum{Mat4(1)};
@@ -148,6 +157,7 @@ struct Renderer::Impl {
     uint32_t bucket;  // the (material, mesh) pair's batch
     bool shadow;
     bool shadowOnly;
+    float detailDistance;
   };
   // A kept object: an item and its place in the grid.
   struct Object {
@@ -291,6 +301,7 @@ struct Renderer::Impl {
     out.bucket = BucketOf(material, d.mesh);
     out.shadow = d.castsShadow;
     out.shadowOnly = d.shadowOnly;
+    out.detailDistance = d.detailDistance;
     return true;
   }
 
@@ -603,11 +614,18 @@ struct Renderer::Impl {
           shadowCasters.push_back(Candidate{0, &it});
       });
     }
+    float distanceScale, orthographicDistance;
+    DistanceScale(cam, pass.viewport.height, distanceScale, orthographicDistance);
     for (uint32_t i = 0; i < items.size(); ++i) {
       const Item& it = items[i];
       if (!(it.layer & cam.cullingMask)) continue;
       if (pass.drawShadowMap && it.shadow && !Transparent(it.material) && lightFrustum.Sphere(it.centre, it.radius))
         shadowCasters.push_back(Candidate{0, &it});
+      if (it.detailDistance > 0) {
+        // A fine detail this camera shows too small (a joint ball in the map): left out of its view only.
+        float d = pass.orthographic ? orthographicDistance : glm::distance(it.centre, pass.position) * distanceScale;
+        if (d > it.detailDistance) continue;
+      }
       if (frustum.Sphere(it.centre, it.radius)) take(it, firstFrameId + i);
     }
     stats.itemsCulled += int(items.size()) + liveObjects - drawn;
@@ -887,13 +905,7 @@ void Renderer::SetViews(std::span<const CameraDesc> cameras) {
     v.orthographic = c.projection == Projection::Orthographic;
     // Sizes on screen are what levels of detail follow: a 60-degree lens on a 720-pixel-high view is
     // the unit, so a narrower lens or a taller view brings things nearer.
-    float pixels = 720.0f / float(vp.height);
-    constexpr float kTan30 = 0.57735027f;
-    if (v.orthographic) {
-      v.orthographicDistance = std::max(c.orthographicSize, 1e-3f) / kTan30 * pixels;
-    } else {
-      v.distanceScale = std::tan(Clamp(c.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / kTan30 * pixels;
-    }
+    DistanceScale(c, vp.height, v.distanceScale, v.orthographicDistance);
     if (v.shadows && !m.viewLight) {
       m.viewLight = true;
       m.viewLightFrustum = Frustum(m.LightMatrix(c));

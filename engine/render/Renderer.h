@@ -30,6 +30,9 @@ struct DrawItem {
   bool visible = true;
   bool shadowOnly = false;          // casts its shadow but no camera draws it (a figure just out of view)
   Color emissive = Color::Black();  // added to the material's own glow (rgb)
+  // A fine detail: drawn only by cameras that show it nearer than this ViewDistance (0: by all). This
+  // frame's items only.
+  float detailDistance = 0;
 };
 
 class Renderer {

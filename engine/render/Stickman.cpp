@@ -45,6 +45,9 @@ void Submit(Renderer& r, const Vec3 (&j)[kJointCount], const Style& s, Detail de
     // Joint balls only round off the bends; the limbs' shadows already cover theirs.
     d.mesh = r.BallMesh(s.limbRadius);
     d.castsShadow = false;
+    // A second camera further off (the map) leaves them out; the room above the switch distance is for
+    // balls a limb's length further than the hips the detail was chosen by.
+    d.detailDistance = kMiddleDistance * 1.5f;
     float lr = s.limbRadius;
     for (int i = 0; i < kJointCount; ++i)
       if (i != Head && ok(i)) {
@@ -56,6 +59,7 @@ void Submit(Renderer& r, const Vec3 (&j)[kJointCount], const Style& s, Detail de
   Vec3 up = ok(Neck) ? Normalized(j[Head] - j[Neck]) : Vec3(0);
   if (SqrMagnitude(up) < 0.5f) up = s.headUp;
   float hr = s.headRadius;
+  d.detailDistance = 0;
   d.mesh = r.BallMesh(hr);
   d.castsShadow = true;
   d.model = Mat4(Vec4(hr, 0, 0, 0), Vec4(0, hr, 0, 0), Vec4(0, 0, hr, 0), Vec4(j[Head] + up * (hr * 0.75f), 1));

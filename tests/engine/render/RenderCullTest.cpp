@@ -289,6 +289,37 @@ TEST(RenderStickman, AFigureNoViewSeesSubmitsNothingAndOneJustOutsideOnlyItsShad
   }
 }
 
+// A figure near the main camera has its joint balls there, but the map camera, which shows it a few
+// pixels tall, leaves them out.
+TEST(RenderStickman, TheMapLeavesOutTheJointBallsItShowsTooSmall) {
+  auto r = Null();
+  CameraDesc cam = Ahead();
+  CameraDesc map;
+  map.projection = Projection::Orthographic;
+  map.orthographicSize = 40;
+  map.position = {0, 60, 8};
+  map.rotation = LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1));
+  map.farClip = 200;
+  map.viewport = {900, 400, 300, 300};
+  map.shadows = false;
+  Figure f({0, -0.95f, 8});
+  r->BeginFrame(1280, 720);
+  CameraDesc views[] = {cam, map};
+  r->SetViews(views);
+  stickman::SubmitSeen(*r, f.joints, stickman::Style{});
+  auto balls = [&] {
+    uint32_t n = 0;
+    for (const Batch& b : r->LastPass().opaque) n += b.mesh == r->BallMesh(0.065f) ? b.count : 0;
+    return n;
+  };
+  r->RenderCamera(cam);
+  EXPECT_EQ(balls(), uint32_t(stickman::kJointCount - 1));
+  r->RenderCamera(map);
+  EXPECT_EQ(balls(), 0u);
+  EXPECT_EQ(r->LastPass().opaque.size(), 2u) << "the map still draws the limbs and the head";
+  r->EndFrame();
+}
+
 // The component asks before reading any joint: a figure out of every view adds nothing to the frame.
 TEST(RenderStickman, TheComponentOutOfViewSubmitsNothing) {
   logsink::SetStderr(false);
