@@ -1,6 +1,8 @@
 // The renderer's CPU side: resources, the frame's submissions, culling, sorting and batching per camera.
 //
-// Sections: camera maths, resources, submission, building a camera pass, frame end and read-back.
+// Sections: camera maths, resources (with the kept objects' grid and the batches' order), building a
+// camera pass, submission, kept objects, views declared before submission, cameras, frame end and
+// read-back.
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -970,8 +972,7 @@ void Renderer::SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId
                           bool caps) {
   Impl& m = *impl_;
   Mat4 model;
-  bool long_ = LimbModel(a, b, radius, model);
-  if (long_) Submit(m.limbMesh, material, model, tint, layerMask, true);
+  if (LimbModel(a, b, radius, model)) Submit(m.limbMesh, material, model, tint, layerMask, true);
   if (!caps) return;
   SubmitSphere(a, radius, material, tint, layerMask);
   if (glm::length(b - a) > 1e-5f) SubmitSphere(b, radius, material, tint, layerMask);
