@@ -164,6 +164,8 @@ void BM_CityFrameLlvmpipe(benchmark::State& state) {
   }
   Report(state, *r);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["width"] = window->PixelWidth();
+  state.counters["height"] = window->PixelHeight();
 }
 BENCHMARK(BM_CityFrameLlvmpipe)->Arg(0)->Arg(1)->ArgName("minimap")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -623,8 +623,9 @@ struct Renderer::Impl {
       if (!(it.layer & cam.cullingMask)) continue;
       if (pass.drawShadowMap && it.shadow && !Transparent(it.material) && lightFrustum.Sphere(it.centre, it.radius))
         shadowCasters.push_back(Candidate{0, &it});
-      if (it.detailDistance > 0) {
+      if (it.detailDistance > 0 && viewsSet) {
         // A fine detail this camera shows too small (a joint ball in the map): left out of its view only.
+        // Without declared views every distance counts as 0, as for levels of detail.
         float d = pass.orthographic ? orthographicDistance : glm::distance(it.centre, pass.position) * distanceScale;
         if (d > it.detailDistance) continue;
       }

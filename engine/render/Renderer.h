@@ -31,7 +31,7 @@ struct DrawItem {
   bool shadowOnly = false;          // casts its shadow but no camera draws it (a figure just out of view)
   Color emissive = Color::Black();  // added to the material's own glow (rgb)
   // A fine detail: drawn only by cameras that show it nearer than this ViewDistance (0: by all). This
-  // frame's items only.
+  // frame's items only, and only in frames that declared their views (SetViews).
   float detailDistance = 0;
 };
 

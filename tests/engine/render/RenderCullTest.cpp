@@ -318,6 +318,12 @@ TEST(RenderStickman, TheMapLeavesOutTheJointBallsItShowsTooSmall) {
   EXPECT_EQ(balls(), 0u);
   EXPECT_EQ(r->LastPass().opaque.size(), 2u) << "the map still draws the limbs and the head";
   r->EndFrame();
+  // A frame that declared no views asked for everything: the map draws the balls too.
+  r->BeginFrame(1280, 720);
+  stickman::Submit(*r, f.joints, stickman::Style{});
+  r->RenderCamera(map);
+  EXPECT_EQ(balls(), uint32_t(stickman::kJointCount - 1));
+  r->EndFrame();
 }
 
 // The component asks before reading any joint: a figure out of every view adds nothing to the frame.
