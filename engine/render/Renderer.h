@@ -100,9 +100,10 @@ class Renderer {
   // Whether a sphere is inside a declared camera's view (with its layer in the camera's mask), or only
   // casts a shadow into one (it lies in the sun's shadow map and its shadow may reach a view).
   Seen InView(const Vec3& centre, float radius, uint32_t layerMask) const;
-  // The distance from the nearest declared camera, scaled to a 60-degree field of view (a narrower lens
-  // brings things nearer; an orthographic camera counts as far as a 60-degree one showing as much).
-  // Levels of detail switch on it. 0 (full detail) when nothing is declared.
+  // The distance from the nearest declared camera, scaled to a 60-degree lens on a 720-pixel-high view
+  // (a narrower lens or a taller view brings things nearer; an orthographic camera counts as far as such
+  // a camera showing things at its size). Levels of detail switch on it. 0 (full detail) when nothing
+  // is declared.
   float ViewDistance(const Vec3& centre) const;
 
   // Draws everything submitted so far as seen by the camera, into its viewport.
