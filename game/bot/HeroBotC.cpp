@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/hero/StatusC.h"
+#include "game/enemies/AIsetC.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
 #include "game/hud/HudLinks.h"
@@ -456,6 +457,36 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
   }
 }
 
+void HeroBotC::Watch(vz::GameObject* hero) {
+  auto* own = hero->GetComponent<StatusC>();
+  if (own != watched_.get()) lastHealth_ = -1;
+  watched_ = own;
+  if (own) {
+    if (lastHealth_ >= 0 && own->health < lastHealth_) healthLost += lastHealth_ - own->health;
+    lastHealth_ = own->health;
+  }
+  if (enemies_.empty()) return;
+  vz::Vec3 me = hero->transform()->position();
+  int inReach = 0;
+  unsigned sides = 0;
+  for (const vz::Ref<StatusC>& ref : enemies_) {
+    StatusC* st = ref.get();
+    if (!st || st->dead || !st->gameObject()->activeInHierarchy()) continue;
+    auto* ai = st->GetComponent<AIsetC>();
+    if (!ai) continue;
+    vz::Vec3 d = st->transform()->position() - me;
+    // Striking distance: where the enemy stops to hit, with a little slack for the push of a blow.
+    float reach = ai->approachDistance + 0.25f;
+    if (std::abs(d.y) > 1.5f || d.x * d.x + d.z * d.z > reach * reach) continue;
+    ++inReach;
+    float a = std::atan2(d.z, d.x) + float(M_PI);
+    sides |= 1u << (int(a / float(M_PI / 4)) & 7);
+  }
+  mostInReach = std::max(mostInReach, inReach);
+  mostSides = std::max(mostSides, int(__builtin_popcount(sides)));
+  if (inReach >= 3) crowdedTime += Time::deltaTime;
+}
+
 vz::Vec3 HeroBotC::NodePos(int i, int k) const {
   return vz::Vec3(-navExtent + float(i) * navStep, 0, -navExtent + float(k) * navStep);
 }
@@ -575,6 +606,9 @@ void HeroBotC::Outcome(QuestManager* q, const char* what) {
   char line[96];
   std::snprintf(line, sizeof line, "Result: mission %d %s in %.1f s of play", q->questId, what, double(Time::time - playStart_));
   Say(line);
+  std::snprintf(line, sizeof line, "Fight: up to %d in reach at once, from %d sides; %.1f s with 3 or more; %d health lost",
+                mostInReach, mostSides, double(crowdedTime), healthLost);
+  Say(line);
 }
 
 void HeroBotC::ReportCoins() {
@@ -664,6 +698,7 @@ void HeroBotC::Update() {
       return;
     }
   if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
+    Watch(hero);
     Play(hero);
     return;
   }
@@ -920,6 +955,10 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(useSpecial);
   VZ_FIELD(specialRange);
   VZ_FIELD(specialEvery);
+  VZ_FIELD(mostInReach);
+  VZ_FIELD(mostSides);
+  VZ_FIELD(crowdedTime);
+  VZ_FIELD(healthLost);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("End", &HeroBotC::End);
 }

@@ -43,6 +43,13 @@ class HeroBotC : public vz::Component {
   // What it did, for scripts: rope pulls that arrived, special moves held.
   int ropePulls = 0;
   int specialMoves = 0;
+  // How the fights went, for scripts: the most enemies within striking distance of the hero at once,
+  // from how many of eight 45-degree sides at once, the seconds with three or more in reach, and the
+  // health the hero lost (each blow taken, levels and heals aside).
+  int mostInReach = 0;
+  int mostSides = 0;
+  float crowdedTime = 0;
+  int healthLost = 0;
   bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
                         // at a tough enemy this near, facing it
 
@@ -85,6 +92,8 @@ class HeroBotC : public vz::Component {
   // One line per mission for the demo: its number (as stored), the outcome and the seconds of play.
   void Outcome(QuestManager* q, const char* what);
   void Fight(vz::GameObject* hero, vz::GameObject* enemy);
+  // Counts the enemies in reach of the hero and the health it lost this frame (mostInReach...).
+  void Watch(vz::GameObject* hero);
   Tranformation* Forms();
   // A car mission on foot: to the parked car and into it. False when this is no car mission.
   bool ToCar(vz::GameObject* hero);
@@ -162,4 +171,6 @@ class HeroBotC : public vz::Component {
   bool specialHeld_ = false;
   float specialUntil_ = 0;
   float nextSpecial_ = 0;
+  int lastHealth_ = -1;
+  vz::Ref<StatusC> watched_;
 };
