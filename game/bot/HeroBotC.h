@@ -27,7 +27,7 @@ class HeroBotC : public vz::Component {
   // around the origin; 0 steers straight at the enemy.
   float navStep = 6.0f;
   float navExtent = 170.0f;
-  float healBelow = 0.6f;  // share of health under which it goes to eat or to a potion first
+  float healBelow = 0.35f;  // share of health under which it goes to eat or to a potion first
   float healUntil = 1.0f;  // and comes back to the fight above this
   float shootRange = 12.0f;
   // Takes the rope towards a far goal when the cross covers a building on the way (off by default: over
@@ -50,12 +50,22 @@ class HeroBotC : public vz::Component {
   int mostSides = 0;
   float crowdedTime = 0;
   int healthLost = 0;
+  // How well it plays. The full player strikes at once, rolls away from a blow it sees coming and will
+  // not stop with its own punch, fires the bolt and uses the gadget; `Novice()` plays like someone new
+  // to the game: slower presses, a moment before striking each new enemy, no rolls, no skills, no
+  // detours for a potion.
+  float reaction = 0;   // seconds in reach of a new enemy before the first press
+  bool dodge = true;    // rolls away from a lit wind-up it will not interrupt
+  bool useBolt = true;  // the energy bolt at a tough enemy on the way in
+  int rolls = 0;        // rolls made, for scripts
   bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
                         // at a tough enemy this near, facing it
 
   // Starts (activating its object) and stops playing.
   void Begin();
   void End();
+  // A new player's skill (see above).
+  void Novice();
 
   int kills() const { return kills_; }
   const std::vector<std::string>& story() const { return story_; }
@@ -172,5 +182,14 @@ class HeroBotC : public vz::Component {
   float specialUntil_ = 0;
   float nextSpecial_ = 0;
   int lastHealth_ = -1;
+  vz::Ref<vz::GameObject> struck_;  // the enemy it fights now
+  float strikeFrom_ = 0;            // no press before this (its reaction to a new enemy)
+  int rollStep_ = 0;                // 1: turned away from the blow, the roll comes next frame
+  bool rollHeld_ = false;
+  vz::Vec3 rollAway_{0, 0, 0};
+  // A blow coming from an enemy in reach that its own next press will not stop; the enemy or null.
+  vz::GameObject* BlowComing(vz::GameObject* hero, vz::GameObject* target, float dist);
+  // The roll away from a coming blow, over two frames; true while it runs.
+  bool Dodge(vz::GameObject* hero, vz::GameObject* target, float dist);
   vz::Ref<StatusC> watched_;
 };

@@ -298,6 +298,11 @@ void AIsetC::TakePlace() {
       }
     }
   }
+  if (p >= 0 && r->holder[size_t(p)] && !(r->holder[size_t(p)] == this)) {
+    AIsetC* other = r->holder[size_t(p)].get();
+    other->place = -1;
+    other->placeTarget_.Reset();
+  }
   if (p < 0) {
     if (held) return;  // keeps its place further out
     p = nearest(n, all);
