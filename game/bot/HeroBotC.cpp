@@ -451,6 +451,12 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
     nextPress_ = Time::time + pressInterval;
   }
   Special(hero, enemy, dist, facing);
+  // Not striking: once at the first enemy it stands still and lets the gang come.
+  if (!strike && (stood_ || dist <= attackRange)) {
+    stood_ = true;
+    Steer(hero, vz::Vec3(0), 0);
+    return;
+  }
   if (dist > attackRange) {
     if (dist > ropeFrom && Rope(hero, enemy->transform()->position())) return;
     WalkTo(hero, enemy->transform()->position(), attackRange);
@@ -467,7 +473,7 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
   // Close enough: stand (turning to the enemy with a nudge when it is off to a side) and punch.
   if (!facing && dist > 0.9f) Steer(hero, to, 0.2f);
   else Steer(hero, vz::Vec3(0), 0);
-  if (Time::time < nextPress_ || Time::time < strikeFrom_) return;
+  if (!strike || Time::time < nextPress_ || Time::time < strikeFrom_) return;
   nextPress_ = Time::time + pressInterval;
   screenTurn_ = !screenTurn_;
   vz::GameObject* attackButton = nullptr;
@@ -544,8 +550,8 @@ void HeroBotC::Watch(vz::GameObject* hero) {
     auto* ai = st->GetComponent<AIsetC>();
     if (!ai) continue;
     vz::Vec3 d = st->transform()->position() - me;
-    // Striking distance: where the enemy stops to hit, with a little slack for the push of a blow.
-    float reach = ai->approachDistance + 0.25f;
+    // Striking distance: where its blow still lands (the blow reaches a little past where it stops).
+    float reach = ai->approachDistance + 0.4f;
     if (std::abs(d.y) > 1.5f || d.x * d.x + d.z * d.z > reach * reach) continue;
     ++inReach;
     float a = std::atan2(d.z, d.x) + float(M_PI);
@@ -1032,6 +1038,7 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(dodge);
   VZ_FIELD(useBolt);
   VZ_FIELD(rolls);
+  VZ_FIELD(strike);
   t.Op("Begin", &HeroBotC::Begin);
   t.Op("Novice", &HeroBotC::Novice);
   t.Op("End", &HeroBotC::End);

@@ -28,7 +28,7 @@ class HeroBotC : public vz::Component {
   float navStep = 6.0f;
   float navExtent = 170.0f;
   float healBelow = 0.35f;  // share of health under which it goes to eat or to a potion first
-  float healUntil = 1.0f;  // and comes back to the fight above this
+  float healUntil = 1.0f;   // and comes back to the fight above this
   float shootRange = 12.0f;
   // Takes the rope towards a far goal when the cross covers a building on the way (off by default: over
   // long play it still costs more fights than it saves; the demo shows it).
@@ -58,6 +58,7 @@ class HeroBotC : public vz::Component {
   bool dodge = true;    // rolls away from a lit wind-up it will not interrupt
   bool useBolt = true;  // the energy bolt at a tough enemy on the way in
   int rolls = 0;        // rolls made, for scripts
+  bool strike = true;   // off, it walks up to the first enemy and stands still (to see a gang close in)
   bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
                         // at a tough enemy this near, facing it
 
@@ -186,6 +187,7 @@ class HeroBotC : public vz::Component {
   float strikeFrom_ = 0;            // no press before this (its reaction to a new enemy)
   int rollStep_ = 0;                // 1: turned away from the blow, the roll comes next frame
   bool rollHeld_ = false;
+  bool stood_ = false;
   vz::Vec3 rollAway_{0, 0, 0};
   // A blow coming from an enemy in reach that its own next press will not stop; the enemy or null.
   vz::GameObject* BlowComing(vz::GameObject* hero, vz::GameObject* target, float dist);

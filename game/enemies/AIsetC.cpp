@@ -453,7 +453,6 @@ void AIsetC::Think() {
       if (d <= approachDistance) {
         followState = AIState::Pausing;
         ShowIdle();
-        FaceTarget();  // it may have come in sideways, circling to its place
         if (!fleeModeOn) StartCoroutine(Attack(), "Attack");
         MoveBy(vz::Vec3(0));
       } else if (d >= lostSight) {

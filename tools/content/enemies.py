@@ -44,7 +44,7 @@ GANGS = {
 # attack, 3 r more defence, a recovery after each blow shorter by 35 r per cent, a wind-up shorter by
 # 0.08 r s (still readable) and 0.6 r m/s more speed; and 3 + 3 r of a gang may strike the hero at once
 # from their places round it (the others hold further out).
-RANK = {0: 0.0, 2: 0.2, 3: 0.3, 4: 0.45, 5: 0.55, 7: 0.75, 9: 1.0, 10: 0.5}
+RANK = {0: 0.0, 2: 0.2, 3: 0.3, 4: 0.45, 5: 0.55, 7: 0.75, 9: 1.0, 10: 1.0}
 
 
 def ranked(g, r):
@@ -261,8 +261,10 @@ def enemy(name, g):
     if name in ROAMING:
         r = ROAMING[name]
         # Named like the gang, so a mission counts it; its body brings the next one.
+        # One entry per component type: a second StatusC entry would add a second status.
         write(TEMPLATES, "Roaming" + name, {"template": name, "name": name, "components": [
-            comp("StatusC", deathBody={"template": name + "RespawnBody"})] + strength(g, RANK[10])},
+            dict(c, fields=dict(c["fields"], deathBody={"template": name + "RespawnBody"})) if c["type"] == "StatusC" else c
+            for c in strength(g, RANK[10])]},
             "A free-roam " + name + ": beaten, another one comes at a spawn point.")
         write(TEMPLATES, name + "RespawnBody", {"template": name + "Body", "name": name + "RespawnBody", "components": [
             comp("DestroyObjectC", duration=r["delay"] + 90.0),
