@@ -681,8 +681,8 @@ void HeroBotC::Outcome(QuestManager* q, const char* what) {
   char line[96];
   std::snprintf(line, sizeof line, "Result: mission %d %s in %.1f s of play", q->questId, what, double(Time::time - playStart_));
   Say(line);
-  std::snprintf(line, sizeof line, "Fight: up to %d in reach at once, from %d sides; %.1f s with 3 or more; %d health lost",
-                mostInReach, mostSides, double(crowdedTime), healthLost);
+  std::snprintf(line, sizeof line, "Fight: up to %d in reach at once, from %d side%s; %.1f s with 3 or more; %d health lost",
+                mostInReach, mostSides, mostSides == 1 ? "" : "s", double(crowdedTime), healthLost);
   Say(line);
 }
 
