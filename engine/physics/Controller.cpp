@@ -354,6 +354,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
   Body& b = bodies[slot];
   Controller& c = *b.controller;
   WakeController(slot);
+  ++counts.moves;
   const btCollisionObject* self = b.rb.get();
   const uint32_t mask = layerMatrix[b.layer];
   c.hits.clear();

@@ -11,6 +11,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/AnalyticCast.h"
 #include "engine/physics/SceneImpl.h"
 
 namespace vz::phys {
@@ -759,10 +760,26 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
   btVector3 lo, hi;
   shape->getAabb(btTransform(from.getBasis(), btVector3(0, 0, 0)), lo, hi);
   float best = cb.m_closestHitFraction * len;
+  ++counts.sweeps;
+  const btCapsuleShape* capsule =
+      closedFormSweeps && shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && from.getBasis() == to.getBasis()
+          ? static_cast<const btCapsuleShape*>(shape)
+          : nullptr;
   auto leaf = [&](uint32_t slot) {
     btCollisionObject* obj = bodies[slot].rb.get();
     if (!cb.needsCollision(obj->getBroadphaseHandle())) return;
-    btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb, 0.0f);
+    AnalyticHit a;
+    if (capsule && AnalyticCapsuleCast(*capsule, from.getBasis(), o, delta, *obj, a)) {
+      ++counts.analytic;
+      // As Bullet's own cast reports one: only nearer than what the callback holds.
+      if (a.hit && a.fraction < cb.m_closestHitFraction) {
+        btCollisionWorld::LocalConvexResult r(obj, nullptr, a.normal, a.point, a.fraction);
+        cb.addSingleResult(r, true);
+      }
+    } else {
+      ++counts.general;
+      btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb, 0.0f);
+    }
     best = cb.m_closestHitFraction * len;
   };
   WalkRayAll(staticTree, o, inv, lo, hi, best, leaf);
