@@ -51,15 +51,74 @@ bool ContactOnFace(const btVector3& c, const btVector3& a, float h, float r, con
   return true;
 }
 
+// Another capsule whose axis is parallel to the moving one's, for a move straight across the axes or
+// straight along them (a walker's side and down passes against another walker): the distance of the
+// two axes then changes in one direction only, and the contact time has a closed form.
+bool CastCapsule(float hA, float rA, const btVector3& u, const btVector3& from, const btVector3& delta,
+                 const btCapsuleShape& other, const btTransform& t, AnalyticHit& out) {
+  const btVector3 axisB = t.getBasis().getColumn(other.getUpAxis());
+  if (std::abs(axisB.dot(u)) < 1.0f - 1e-6f) return false;
+  const float hB = other.getHalfHeight(), R = rA + other.getRadius();
+  const btVector3 p = from - t.getOrigin();
+  const float y = p.dot(u), dy = delta.dot(u);
+  const btVector3 q = p - u * y, dq = delta - u * dy;
+  const float side = y >= 0 ? 1.0f : -1.0f;
+  // The contact once the time is known: the nearest points of the two axes, the normal between them.
+  auto contact = [&](float when) {
+    float yt = y + dy * when;
+    btVector3 qt = q + dq * when;
+    float lo = std::max(yt - hA, -hB), hi = std::min(yt + hA, hB);
+    btVector3 axisPoint, diff;
+    if (lo <= hi) {  // the straight parts face each other
+      axisPoint = u * (0.5f * (lo + hi));
+      diff = qt;
+    } else {  // end caps
+      axisPoint = u * (side * hB);
+      diff = qt + u * ((yt - side * hA) - side * hB);
+    }
+    float len = diff.length();
+    if (len < 1e-6f) return false;
+    out.hit = true;
+    out.fraction = when;
+    out.normal = diff / len;
+    out.point = t.getOrigin() + axisPoint + out.normal * other.getRadius();
+    return true;
+  };
+  const float gap0 = std::max(0.0f, std::abs(y) - hA - hB);
+  if (std::sqrt(q.length2() + gap0 * gap0) - R <= kStartGap) return false;  // touching or inside: Bullet decides
+  if (std::abs(dy) <= 1e-7f) {
+    // Across the axes: a point against a circle in the plane across them.
+    if (gap0 >= R) return true;
+    float rr = R * R - gap0 * gap0;
+    float a = dq.length2(), b = 2.0f * q.dot(dq), c = q.length2() - rr;
+    float disc = b * b - 4.0f * a * c;
+    if (a < 1e-14f || b >= 0.0f || disc < 0.0f) return true;  // not closing in, or passing by
+    float when = (-b - std::sqrt(disc)) / (2.0f * a);
+    if (when > 1.0f) return true;
+    return contact(std::max(0.0f, when));
+  }
+  if (dq.length2() <= 1e-14f) {
+    // Along the axes: the distance across stays, the gap between the ends closes or opens.
+    float across = q.length();
+    if (across >= R + kStartGap) return true;
+    if (across >= R) return false;       // grazing: left to Bullet's tolerance
+    if (side * dy >= 0.0f) return true;  // moving apart
+    float reach = std::sqrt(R * R - across * across);
+    float when = (std::abs(y) - hA - hB - reach) / std::abs(dy);
+    if (when > 1.0f) return true;
+    return contact(std::max(0.0f, when));
+  }
+  return false;
+}
+
 }  // namespace
 
-bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis, const btVector3& from, const btVector3& delta,
-                         const btCollisionObject& obj, AnalyticHit& out) {
+namespace {
+
+bool CastOne(const btCapsuleShape& capsule, const btVector3& axisWorld, const btVector3& from, const btVector3& delta,
+             const btCollisionShape* shape, const btTransform& t, AnalyticHit& out) {
   out = AnalyticHit{};
-  const btCollisionShape* shape = obj.getCollisionShape();
-  const btTransform& t = obj.getWorldTransform();
   const float h = capsule.getHalfHeight(), r = capsule.getRadius();
-  const btVector3 axisWorld = basis.getColumn(capsule.getUpAxis());
 
   if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
     const auto* plane = static_cast<const btStaticPlaneShape*>(shape);
@@ -79,6 +138,8 @@ bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis
     return true;
   }
 
+  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+    return CastCapsule(h, r, axisWorld, from, delta, *static_cast<const btCapsuleShape*>(shape), t, out);
   if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
   const auto* box = static_cast<const btBoxShape*>(shape);
   const btVector3 half = box->getHalfExtentsWithMargin();
@@ -112,7 +173,9 @@ bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis
     }
   }
   // Inside every plane at the start (overlapping), or too close to one to tell: Bullet decides.
-  if (face < 0 || faceStart <= kStartGap) return false;
+  if (face < 0) return false;
+  out.earliest = latest;  // outside that face's plane until then
+  if (faceStart <= kStartGap) return false;
   int axis = face >> 1;
   btVector3 n(0, 0, 0);
   n[axis] = (face & 1) ? -1.0f : 1.0f;
@@ -124,6 +187,40 @@ bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis
   out.normal = t.getBasis() * n;
   out.point = t * point;
   return true;
+}
+
+}  // namespace
+
+bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis, const btVector3& from, const btVector3& delta,
+                         const btCollisionObject& obj, AnalyticHit& out) {
+  const btVector3 axis = basis.getColumn(capsule.getUpAxis());
+  const btCollisionShape* shape = obj.getCollisionShape();
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+    return CastOne(capsule, axis, from, delta, shape, obj.getWorldTransform(), out);
+  // A compound is decided only when every child is: the nearest child hit, or none.
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  out = AnalyticHit{};
+  bool decided = true;
+  float earliest = 1.0f;
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    AnalyticHit child;
+    if (!CastOne(capsule, axis, from, delta, compound->getChildShape(i), obj.getWorldTransform() * compound->getChildTransform(i),
+                 child)) {
+      decided = false;
+      earliest = std::min(earliest, child.earliest);
+      continue;
+    }
+    if (child.hit) earliest = std::min(earliest, child.fraction);
+    if (child.hit && (!out.hit || child.fraction < out.fraction)) {
+      out = child;
+      out.child = i;
+    }
+  }
+  if (!decided) {
+    out = AnalyticHit{};
+    out.earliest = earliest;
+  }
+  return decided;
 }
 
 }  // namespace vz::phys

@@ -773,9 +773,14 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
       ++counts.analytic;
       // As Bullet's own cast reports one: only nearer than what the callback holds.
       if (a.hit && a.fraction < cb.m_closestHitFraction) {
-        btCollisionWorld::LocalConvexResult r(obj, nullptr, a.normal, a.point, a.fraction);
+        // A compound's child goes in the triangle index, as Bullet's own cast tells it.
+        btCollisionWorld::LocalShapeInfo child{-1, a.child};
+        bool compound = obj->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+        btCollisionWorld::LocalConvexResult r(obj, compound ? &child : nullptr, a.normal, a.point, a.fraction);
         cb.addSingleResult(r, true);
       }
+    } else if (capsule && a.earliest >= cb.m_closestHitFraction) {
+      ++counts.analytic;  // nothing of it comes before the hit already held
     } else {
       ++counts.general;
       btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb, 0.0f);

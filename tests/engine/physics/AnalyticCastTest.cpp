@@ -32,10 +32,12 @@ struct Nearest final : btCollisionWorld::ConvexResultCallback {
 
 enum class Expect { Decided, Bullet, Either };
 
+enum class Kind { Box, Plane, Capsule, Compound };
+
 struct Case {
   std::string name;
-  bool plane;
-  btVector3 half;     // box half extents
+  Kind kind;
+  btVector3 half;     // box half extents; a capsule's radius and half cylinder in x and y
   btQuaternion turn;  // box or plane rotation
   btVector3 at;       // box or plane position
   btVector3 from, delta;
@@ -47,30 +49,65 @@ btQuaternion Tilt(float deg) { return btQuaternion(btVector3(1, 0.3f, 0.2f).norm
 
 // Capsule radius 0.58 (a walker and its skin), cylinder 1.0: its centre is 1.08 above its feet.
 std::vector<Case> Cases() {
-  const btVector3 ground(60, 0.5f, 60), wall(5, 10, 5), kerb(1, 0.15f, 1);
+  const btVector3 ground(60, 0.5f, 60), wall(5, 10, 5), kerb(1, 0.15f, 1), walker(0.5f, 0.5f, 0);
   const btQuaternion none = btQuaternion::getIdentity();
   return {
-      {"land on a ground box", false, ground, none, {0, -0.5f, 0}, {3, 1.3f, 2}, {0, -0.5f, 0}, Expect::Decided},
-      {"fall short of the ground", false, ground, none, {0, -0.5f, 0}, {3, 2.0f, 2}, {0, -0.5f, 0}, Expect::Decided},
-      {"slide level on the ground", false, ground, none, {0, -0.5f, 0}, {3, 1.082f, 2}, {0.1f, 0, 0.05f}, Expect::Decided},
-      {"walk down a slant onto it", false, ground, none, {0, -0.5f, 0}, {3, 1.2f, 2}, {0.3f, -0.2f, 0.1f}, Expect::Decided},
-      {"move away from the ground", false, ground, none, {0, -0.5f, 0}, {3, 1.1f, 2}, {0, 0.3f, 0}, Expect::Decided},
-      {"walk into a wall", false, wall, none, {0, 10, 0}, {-6.0f, 1.08f, 0}, {0.5f, 0, 0}, Expect::Decided},
-      {"walk into a turned wall", false, wall, Yaw(30), {0, 10, 0}, {-6.5f, 1.08f, -1}, {0.6f, 0, 0.2f}, Expect::Either},
-      {"walk along a wall", false, wall, none, {0, 10, 0}, {-5.6f, 1.08f, -2}, {0, 0, 1.0f}, Expect::Decided},
-      {"walk along a turned wall", false, wall, Yaw(45), {0, 10, 0}, {-3.96f, 1.08f, 3.96f}, {0.5f, 0, 0.5f}, Expect::Decided},
-      {"land on a pebble", false, {0.01f, 0.01f, 0.01f}, none, {0, 0.01f, 0}, {0, 1.5f, 0}, {0, -1, 0}, Expect::Either},
-      {"walk into a tilted box", false, wall, Tilt(20), {0, 10, 0}, {-8.5f, 3, 0}, {2.0f, 0, 0}, Expect::Either},
-      {"miss a wall's corner", false, wall, none, {0, 10, 0}, {-6, 1.08f, -6}, {0, 0, -1}, Expect::Decided},
-      {"meet a wall at its corner", false, wall, none, {0, 10, 0}, {-6, 1.08f, -5.7f}, {1.0f, 0, 0}, Expect::Either},
-      {"meet a kerb's edge", false, kerb, none, {0, 0.15f, 0}, {-1.5f, 1.08f, 0}, {0.6f, 0, 0}, Expect::Either},
-      {"land on a kerb's rim", false, kerb, none, {0, 0.15f, 0}, {1.05f, 1.6f, 0}, {0, -0.5f, 0}, Expect::Either},
-      {"touching the ground at the start", false, ground, none, {0, -0.5f, 0}, {3, 1.0805f, 2}, {0, -0.3f, 0}, Expect::Bullet},
-      {"inside a wall", false, wall, none, {0, 10, 0}, {-4.9f, 1.08f, 0}, {0.5f, 0, 0}, Expect::Bullet},
-      {"fall onto a plane", true, {}, none, {0, 0, 0}, {0, 1.5f, 0}, {0.2f, -1, 0}, Expect::Decided},
-      {"slide on a plane", true, {}, none, {0, 0, 0}, {0, 1.082f, 0}, {1, 0, 1}, Expect::Decided},
-      {"fall onto a sloped plane", true, {}, Tilt(25), {0, 0.5f, 0}, {0, 3, 0}, {0, -3, 0}, Expect::Decided},
-      {"touching a plane at the start", true, {}, none, {0, 0, 0}, {0, 1.0805f, 0}, {0, -1, 0}, Expect::Bullet},
+      {"land on a ground box", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.3f, 2}, {0, -0.5f, 0}, Expect::Decided},
+      {"fall short of the ground", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 2.0f, 2}, {0, -0.5f, 0}, Expect::Decided},
+      {"slide level on the ground", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.082f, 2}, {0.1f, 0, 0.05f}, Expect::Decided},
+      {"walk down a slant onto it", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.2f, 2}, {0.3f, -0.2f, 0.1f}, Expect::Decided},
+      {"move away from the ground", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.1f, 2}, {0, 0.3f, 0}, Expect::Decided},
+      {"walk into a wall", Kind::Box, wall, none, {0, 10, 0}, {-6.0f, 1.08f, 0}, {0.5f, 0, 0}, Expect::Decided},
+      {"walk into a turned wall", Kind::Box, wall, Yaw(30), {0, 10, 0}, {-6.5f, 1.08f, -1}, {0.6f, 0, 0.2f}, Expect::Either},
+      {"walk along a wall", Kind::Box, wall, none, {0, 10, 0}, {-5.6f, 1.08f, -2}, {0, 0, 1.0f}, Expect::Decided},
+      {"walk along a turned wall",
+       Kind::Box,
+       wall,
+       Yaw(45),
+       {0, 10, 0},
+       {-3.96f, 1.08f, 3.96f},
+       {0.5f, 0, 0.5f},
+       Expect::Decided},
+      {"land on a pebble", Kind::Box, {0.01f, 0.01f, 0.01f}, none, {0, 0.01f, 0}, {0, 1.5f, 0}, {0, -1, 0}, Expect::Either},
+      {"walk into a tilted box", Kind::Box, wall, Tilt(20), {0, 10, 0}, {-8.5f, 3, 0}, {2.0f, 0, 0}, Expect::Either},
+      {"miss a wall's corner", Kind::Box, wall, none, {0, 10, 0}, {-6, 1.08f, -6}, {0, 0, -1}, Expect::Decided},
+      {"meet a wall at its corner", Kind::Box, wall, none, {0, 10, 0}, {-6, 1.08f, -5.7f}, {1.0f, 0, 0}, Expect::Either},
+      {"meet a kerb's edge", Kind::Box, kerb, none, {0, 0.15f, 0}, {-1.5f, 1.08f, 0}, {0.6f, 0, 0}, Expect::Either},
+      {"land on a kerb's rim", Kind::Box, kerb, none, {0, 0.15f, 0}, {1.05f, 1.6f, 0}, {0, -0.5f, 0}, Expect::Either},
+      {"touching the ground at the start",
+       Kind::Box,
+       ground,
+       none,
+       {0, -0.5f, 0},
+       {3, 1.0805f, 2},
+       {0, -0.3f, 0},
+       Expect::Bullet},
+      {"inside a wall", Kind::Box, wall, none, {0, 10, 0}, {-4.9f, 1.08f, 0}, {0.5f, 0, 0}, Expect::Bullet},
+      {"fall onto a plane", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.5f, 0}, {0.2f, -1, 0}, Expect::Decided},
+      {"slide on a plane", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.082f, 0}, {1, 0, 1}, Expect::Decided},
+      {"fall onto a sloped plane", Kind::Plane, {}, Tilt(25), {0, 0.5f, 0}, {0, 3, 0}, {0, -3, 0}, Expect::Decided},
+      {"touching a plane at the start", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.0805f, 0}, {0, -1, 0}, Expect::Bullet},
+      {"walk into a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-2, 1.08f, 0.3f}, {1.0f, 0, 0}, Expect::Decided},
+      {"walk past a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-2, 1.08f, 1.2f}, {3.0f, 0, 0}, Expect::Decided},
+      {"walk away from a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-1.5f, 1.08f, 0}, {-1.0f, 0, 0}, Expect::Decided},
+      {"stop short of a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-3, 1.08f, 0}, {0.5f, 0, 0}, Expect::Decided},
+      {"walk into a walker on a ledge",
+       Kind::Capsule,
+       walker,
+       none,
+       {0, 3.5f, 0},
+       {-2, 1.08f, 0.2f},
+       {1.5f, 0, 0},
+       Expect::Decided},
+      {"land on a walker's head", Kind::Capsule, walker, none, {0, 1, 0}, {0.3f, 4, 0.1f}, {0, -2, 0}, Expect::Decided},
+      {"fall beside a walker", Kind::Capsule, walker, none, {0, 1, 0}, {1.2f, 4, 0}, {0, -2, 0}, Expect::Decided},
+      {"rise away from a walker", Kind::Capsule, walker, none, {0, 1, 0}, {0.3f, 4, 0}, {0, 1, 0}, Expect::Decided},
+      {"walk slantwise into a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-2, 1.5f, 0}, {1.5f, -0.4f, 0}, Expect::Bullet},
+      {"a walker lying down", Kind::Capsule, walker, Tilt(90), {0, 1, 0}, {-2, 1.08f, 0}, {1.0f, 0, 0}, Expect::Bullet},
+      {"touching a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-1.0805f, 1.08f, 0}, {1.0f, 0, 0}, Expect::Bullet},
+      {"land on an offset box", Kind::Compound, kerb, none, {0, 0, 0}, {0.2f, 1.6f, 2.1f}, {0, -0.5f, 0}, Expect::Decided},
+      {"walk by an offset box", Kind::Compound, kerb, none, {0, 0, 0}, {3, 1.08f, 2}, {0, 0, 1}, Expect::Decided},
+      {"meet an offset box's edge", Kind::Compound, kerb, none, {0, 0, 0}, {-1.5f, 1.08f, 2}, {0.6f, 0, 0}, Expect::Either},
   };
 }
 
@@ -79,9 +116,26 @@ TEST(AnalyticCast, AgreesWithBulletsGeneralCast) {
   int decided = 0;
   for (const Case& k : Cases()) {
     SCOPED_TRACE(k.name);
-    std::unique_ptr<btCollisionShape> shape;
-    if (k.plane) shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
-    else shape = std::make_unique<btBoxShape>(k.half);
+    std::unique_ptr<btCollisionShape> shape, child;
+    switch (k.kind) {
+      case Kind::Box:
+        shape = std::make_unique<btBoxShape>(k.half);
+        break;
+      case Kind::Plane:
+        shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+        break;
+      case Kind::Capsule:
+        shape = std::make_unique<btCapsuleShape>(k.half.x(), 2 * k.half.y());
+        break;
+      case Kind::Compound: {
+        // A kerb 2 m north of its object, as a collider with a centre makes it.
+        child = std::make_unique<btBoxShape>(k.half);
+        auto c = std::make_unique<btCompoundShape>();
+        c->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.15f, 2)), child.get());
+        shape = std::move(c);
+        break;
+      }
+    }
     btCollisionObject obj;
     obj.setCollisionShape(shape.get());
     obj.setWorldTransform(btTransform(k.turn, k.at));
@@ -111,7 +165,7 @@ TEST(AnalyticCast, AgreesWithBulletsGeneralCast) {
     float along = std::clamp(float(rel.y()), -0.5f, 0.5f);
     EXPECT_NEAR((rel - btVector3(0, along, 0)).length(), 0.58f, 2e-3f);
   }
-  EXPECT_GE(decided, 12);
+  EXPECT_GE(decided, 22);
 }
 
 // A capsule lying on its side lands along a box's top, line for line.
