@@ -13,6 +13,10 @@ namespace {
 // Bullet's cast stops this close (its conservative advancement's tolerance) and calls a start closer
 // than this a hit at once; such starts are left to it, so both ways agree there.
 constexpr float kStartGap = 1e-3f;
+// A start this far inside still counts as touching (the rest a resting walker is left at, rounded).
+constexpr float kTouchDepth = 1e-5f;
+// Bullet's cast sees no hit when closing in slower than this (per sweep).
+constexpr float kClosing = 1.1920929e-7f;
 // Below this the capsule's axis counts as parallel to a face: it meets it along a line, not a point.
 constexpr float kParallel = 1e-6f;
 
@@ -126,7 +130,15 @@ bool CastOne(const btCapsuleShape& capsule, const btVector3& axisWorld, const bt
     float offset = plane->getPlaneConstant() + n.dot(t.getOrigin());
     float d0 = n.dot(from) - h * std::abs(n.dot(axisWorld)) - r - offset;
     float speed = n.dot(delta);
-    if (d0 <= kStartGap) return false;
+    if (d0 < -kTouchDepth) return false;
+    if (d0 <= kStartGap) {  // touching at the start: a hit at once when moving into it, as Bullet says
+      if (speed >= -kClosing) return true;
+      out.hit = true;
+      out.fraction = 0.0f;
+      out.normal = n;
+      out.point = from - axisWorld * (n.dot(axisWorld) > 0 ? h : -h) - n * r;
+      return true;
+    }
     if (d0 + speed > 0.0f) return true;  // never reaches the plane
     out.hit = true;
     out.fraction = d0 / -speed;
@@ -153,29 +165,43 @@ bool CastOne(const btCapsuleShape& capsule, const btVector3& axisWorld, const bt
   const btVector3 flat = half - btVector3(margin, margin, margin);
   if (flat.x() < 0 || flat.y() < 0 || flat.z() < 0) return false;
 
-  float latest = -1.0f;
-  int face = -1;
-  float faceStart = 0.0f;
+  float start[6], speed[6];
+  int nearest = 0;
   for (int i = 0; i < 6; ++i) {
     int axis = i >> 1;
     float s = (i & 1) ? -1.0f : 1.0f;
-    btVector3 n(0, 0, 0);
-    n[axis] = s;
-    float d0 = s * c0[axis] - h * std::abs(a[axis]) - r - half[axis];
-    if (d0 <= 0.0f) continue;  // not outside this plane: it says nothing
-    float speed = s * d[axis];
-    if (d0 + speed > 0.0f) return true;  // stays outside a face plane all the way: no contact
-    float when = d0 / -speed;
+    start[i] = s * c0[axis] - h * std::abs(a[axis]) - r - half[axis];
+    speed[i] = s * d[axis];
+    if (start[i] > start[nearest]) nearest = i;
+  }
+  // Touching at the start (or a hair inside): Bullet's cast answers from the contact there, at once.
+  if (start[nearest] <= kStartGap) {
+    if (start[nearest] < -kTouchDepth) return false;  // overlapping
+    int axis = nearest >> 1;
+    btVector3 n(0, 0, 0), point;
+    n[axis] = (nearest & 1) ? -1.0f : 1.0f;
+    if (!ContactOnFace(c0, a, h, r, n, axis, -flat, flat, point)) return false;
+    if (speed[nearest] >= -kClosing) return true;  // along the face or away from it
+    point[axis] = n[axis] * half[axis];
+    out.hit = true;
+    out.fraction = 0.0f;
+    out.normal = t.getBasis() * n;
+    out.point = t * point;
+    return true;
+  }
+
+  float latest = -1.0f;
+  int face = -1;
+  for (int i = 0; i < 6; ++i) {
+    if (start[i] <= 0.0f) continue;               // not outside this plane: it says nothing
+    if (start[i] + speed[i] > 0.0f) return true;  // stays outside a face plane all the way: no contact
+    float when = start[i] / -speed[i];
     if (when > latest) {
       latest = when;
       face = i;
-      faceStart = d0;
     }
   }
-  // Inside every plane at the start (overlapping), or too close to one to tell: Bullet decides.
-  if (face < 0) return false;
   out.earliest = latest;  // outside that face's plane until then
-  if (faceStart <= kStartGap) return false;
   int axis = face >> 1;
   btVector3 n(0, 0, 0);
   n[axis] = (face & 1) ? -1.0f : 1.0f;

@@ -1,5 +1,5 @@
 // The closed-form capsule sweeps against boxes and planes give what Bullet's general convex cast gives,
-// and leave it the cases they cannot answer exactly (edges, corners, touching or inside at the start).
+// and leave it the cases they cannot answer exactly (edges, corners, overlapping at the start).
 #include <gtest/gtest.h>
 
 #include <btBulletCollisionCommon.h>
@@ -74,19 +74,24 @@ std::vector<Case> Cases() {
       {"meet a wall at its corner", Kind::Box, wall, none, {0, 10, 0}, {-6, 1.08f, -5.7f}, {1.0f, 0, 0}, Expect::Either},
       {"meet a kerb's edge", Kind::Box, kerb, none, {0, 0.15f, 0}, {-1.5f, 1.08f, 0}, {0.6f, 0, 0}, Expect::Either},
       {"land on a kerb's rim", Kind::Box, kerb, none, {0, 0.15f, 0}, {1.05f, 1.6f, 0}, {0, -0.5f, 0}, Expect::Either},
-      {"touching the ground at the start",
+      {"touching the ground", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.0805f, 2}, {0, -0.3f, 0}, Expect::Decided},
+      {"resting on the ground, walking", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.08f, 2}, {0.2f, 0, 0.1f}, Expect::Decided},
+      {"resting on the ground, pressing",
        Kind::Box,
        ground,
        none,
        {0, -0.5f, 0},
-       {3, 1.0805f, 2},
-       {0, -0.3f, 0},
-       Expect::Bullet},
+       {3, 1.08f, 2},
+       {0.2f, -0.03f, 0},
+       Expect::Decided},
+      {"a hair inside the ground", Kind::Box, ground, none, {0, -0.5f, 0}, {3, 1.079995f, 2}, {0, -0.03f, 0}, Expect::Decided},
+      {"touching a wall's edge", Kind::Box, wall, none, {0, 10, 0}, {-5.5805f, 1.08f, 4.99f}, {0.3f, 0, 0}, Expect::Bullet},
       {"inside a wall", Kind::Box, wall, none, {0, 10, 0}, {-4.9f, 1.08f, 0}, {0.5f, 0, 0}, Expect::Bullet},
       {"fall onto a plane", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.5f, 0}, {0.2f, -1, 0}, Expect::Decided},
       {"slide on a plane", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.082f, 0}, {1, 0, 1}, Expect::Decided},
       {"fall onto a sloped plane", Kind::Plane, {}, Tilt(25), {0, 0.5f, 0}, {0, 3, 0}, {0, -3, 0}, Expect::Decided},
-      {"touching a plane at the start", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.0805f, 0}, {0, -1, 0}, Expect::Bullet},
+      {"touching a plane at the start", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.0805f, 0}, {0, -1, 0}, Expect::Decided},
+      {"resting on a plane, walking", Kind::Plane, {}, none, {0, 0, 0}, {0, 1.08f, 0}, {1, 0, 0}, Expect::Decided},
       {"walk into a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-2, 1.08f, 0.3f}, {1.0f, 0, 0}, Expect::Decided},
       {"walk past a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-2, 1.08f, 1.2f}, {3.0f, 0, 0}, Expect::Decided},
       {"walk away from a walker", Kind::Capsule, walker, none, {0, 1, 0}, {-1.5f, 1.08f, 0}, {-1.0f, 0, 0}, Expect::Decided},
@@ -165,7 +170,7 @@ TEST(AnalyticCast, AgreesWithBulletsGeneralCast) {
     float along = std::clamp(float(rel.y()), -0.5f, 0.5f);
     EXPECT_NEAR((rel - btVector3(0, along, 0)).length(), 0.58f, 2e-3f);
   }
-  EXPECT_GE(decided, 22);
+  EXPECT_GE(decided, 27);
 }
 
 // A capsule lying on its side lands along a box's top, line for line.
