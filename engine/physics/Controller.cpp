@@ -426,7 +426,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     for (int it = 0; it < 4; ++it) {
       c.probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
       RecoverCallback cb(self, c.probe.get(), mask);
-      world->contactTest(c.probe.get(), cb);
+      ContactTest(c.probe.get(), cb);
       if (cb.deepest <= 0.0f) break;
       p += cb.push * (cb.deepest + kBackoff);
     }

@@ -791,6 +791,22 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
   WalkRayAll(moverTree, o, inv, lo, hi, best, leaf);
 }
 
+void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, btCollisionWorld::ContactResultCallback& cb) const {
+  EnsureTrees();
+  btVector3 lo, hi;
+  probe->getCollisionShape()->getAabb(probe->getWorldTransform(), lo, hi);
+  auto test = [&](const float* mn, const float* mx) {
+    return mn[0] <= hi.x() && mx[0] >= lo.x() && mn[1] <= hi.y() && mx[1] >= lo.y() && mn[2] <= hi.z() && mx[2] >= lo.z();
+  };
+  auto leaf = [&](uint32_t slot) {
+    btCollisionObject* obj = bodies[slot].rb.get();
+    if (obj == probe || !obj->getBroadphaseHandle() || !cb.needsCollision(obj->getBroadphaseHandle())) return;
+    world->contactPairTest(probe, obj, cb);
+  };
+  WalkBoxesAll(staticTree, test, leaf);
+  WalkBoxesAll(moverTree, test, leaf);
+}
+
 bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir, float maxDistance,
                                     const QueryFilter& f, RaycastHit* hit) const {
   float len = std::min(maxDistance, kMaxSweep);

@@ -282,6 +282,9 @@ struct PhysicsScene::Impl {
   // An upright capsule against a box or plane is answered in closed form when that is exact.
   void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
              btCollisionWorld::ConvexResultCallback& cb) const;
+  // Bullet's contact test for one object, with the candidates taken from the query trees instead of
+  // Bullet's broadphase.
+  void ContactTest(btCollisionObject* probe, btCollisionWorld::ContactResultCallback& cb) const;
   struct Counts {
     uint64_t moves = 0, sweeps = 0, analytic = 0, general = 0;
   };
