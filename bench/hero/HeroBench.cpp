@@ -1,9 +1,11 @@
 // Hero and enemies: the gameplay scene's simulation step (physics, components, animation, audio) with
-// the hero fighting 20 thugs in mission 0, and 200 / 800 enemies in free roam across the district; the
-// same with the view (the renderer's CPU side on its counting backend, and the interface) for comparison.
+// the hero fighting 20 thugs in mission 0, and 50 / 200 / 800 enemies in free roam, every one of them
+// after the hero (walking up or fighting); the same with the view (the renderer's CPU side on its
+// counting backend, and the interface) for comparison, and the standing crowd of earlier figures.
 //
 // Each benchmark runs its frames itself and reports the median frame as its time, with the 95th and
-// 99th percentiles and the cost per enemy as counters.
+// 99th percentiles, the cost per enemy, how many enemies moved and were engaged on average, and the
+// controller moves' sweeps and shape tests as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
