@@ -77,6 +77,7 @@ TEST_P(PhysControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, PhysControllerStepTest,
                          ::testing::Values(StepCase{0.15f, 0.1f, true}, StepCase{0.3f, 0.1f, true}, StepCase{0.3f, 0.4f, true},
+                                           StepCase{0.2f, 0.03f, true}, StepCase{0.3f, 0.03f, true}, StepCase{0.3f, 0.067f, true},
                                            StepCase{0.45f, 0.1f, false}, StepCase{0.45f, 0.2f, false},
                                            StepCase{0.45f, 0.4f, false}, StepCase{1.0f, 0.1f, false}),
                          [](const auto& tp) {
