@@ -94,6 +94,16 @@ TEST_F(PhysControllerTest, AStepDoesNotCarryItOntoATallerRiserJustBehind) {
   EXPECT_LT(Feet(c).x, 1.6f);
 }
 
+TEST_F(PhysControllerTest, AtAWalkACurbIsClimbedButNotTheTallerRiserBehindIt) {
+  BodyId c = Walker(Vec3(0));
+  StaticBox(Vec3(1.75f, 0.1f, 0), Vec3(0.25f, 0.1f, 3), 1);  // a 0.2 m curb, 50 cm deep
+  StaticBox(Vec3(4.0f, 0.3f, 0), Vec3(2.0f, 0.3f, 3), 2);    // then 0.6 m: 0.4 m over the curb, too tall
+  Walk(c, Vec3(0.03f, 0, 0), 100);
+  EXPECT_NEAR(Feet(c).y, 0.2f + kSkin, 0.02f);  // up on the curb, against the riser
+  EXPECT_LT(Feet(c).x, 2.0f);
+  EXPECT_GT(Feet(c).x, 1.0f);
+}
+
 TEST_F(PhysControllerTest, WithoutAStepOffsetEvenALowLipStopsIt) {
   ControllerDesc d;
   d.position = Vec3(0, 0.1f, 0);
@@ -185,7 +195,8 @@ TEST_P(PhysControllerSlopeTest, WalksUpSlopesWithinTheLimitOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Slopes, PhysControllerSlopeTest,
                          ::testing::Values(SlopeCase{30, 0.1f, true}, SlopeCase{40, 0.2f, true}, SlopeCase{50, 0.1f, false},
-                                           SlopeCase{50, 0.2f, false}, SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false}),
+                                           SlopeCase{50, 0.2f, false}, SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false},
+                                           SlopeCase{50, 0.03f, false}, SlopeCase{70, 0.03f, false}),
                          [](const auto& tp) {
                            return std::to_string(int(tp.param.degrees)) + "deg_speed" +
                                   std::to_string(int(tp.param.speed * 100)) + "cm";
