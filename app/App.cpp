@@ -10,7 +10,11 @@
 #include "app/Engine.h"
 #include "app/GameSettings.h"
 #include "app/Runner.h"
+#include "app/StartClock.h"
 #include "engine/content/Automation.h"
+#if VZ_HAVE_AUDIO
+#include "engine/audio/AudioDevice.h"
+#endif
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -80,6 +84,7 @@ void StartUp(const Options& o, bool userSettings) {
   if (userSettings) platform::Settings::LoadUser();
   for (const auto& kv : o.sets) platform::Settings::ApplyOverride(kv);
   if (!o.telemetry.empty()) platform::Settings::Set("telemetry.file", o.telemetry);
+  startclock::Mark("settings");
 }
 
 // The ad pages and banners draw over the interface in their own pass, with the window's context.
@@ -136,7 +141,9 @@ int RunScript(const Options& o) {
   if (!o.headless && HasDisplay()) {
     std::string why;
     window = gfx::Window::Create(WindowFor(o), &why);
+    startclock::Mark("window");
     if (window) renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
+    startclock::Mark("renderer");
     if (!renderer) {
       window.reset();
       std::fprintf(stderr, "vadazu: no window (%s); running the script headless\n", why.c_str());
@@ -147,6 +154,11 @@ int RunScript(const Options& o) {
   const bool windowed = false;
 #endif
   platform::SetHeadless(!windowed);
+#if VZ_HAVE_AUDIO
+  // Nobody hears a headless run: the sounds still load and play by the clock, without an output device
+  // (opening one took milliseconds of the start, and a headless run on a desk played out loud).
+  if (!windowed) audio::AudioDevice::ConfigureShared({.silent = true});
+#endif
   // Headless, the interface is laid out for the size the script asked for.
   if (!windowed && o.windowWidth > 0) platform::SetScreenSize(o.windowWidth, o.windowHeight);
   std::ifstream f(o.script, std::ios::binary);
@@ -174,6 +186,7 @@ int RunScript(const Options& o) {
   } else {
     PrefStore::OpenInMemory();
   }
+  startclock::Mark("script and store");
   int code = 0;
   int checks = 0, frames = 0;
   std::string failure;
@@ -181,10 +194,12 @@ int RunScript(const Options& o) {
     World world(WorldOptions{o.seed});
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
     InstallEngine(world, renderer.get());
+    startclock::Mark("engine");
     if (windowed) {
       platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
       if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL())
         LogError("The interface could not start drawing with OpenGL");
+      startclock::Mark("interface GL");
       EnableAdOverlayGL();
     }
     ConnectAutomation(o.dt);
@@ -197,6 +212,7 @@ int RunScript(const Options& o) {
 #else
     InstallEngine(world, nullptr);
     ConnectAutomation(o.dt);
+    startclock::Mark("engine");
 #endif
     // Scenes the game itself opens fall back as they do for a player, so a script sees what one sees.
     world.SetSceneFallback(true);
@@ -267,12 +283,14 @@ int RunWindow(const Options& o) {
     platform::Settings::Remember("window.size", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
   std::string why;
   auto window = gfx::Window::Create(WindowFor(o), &why);
+  startclock::Mark("window");
   if (!window) {
     std::fprintf(stderr, "vadazu: no window (%s). Without a display, play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
     return 1;
   }
   auto renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
+  startclock::Mark("renderer");
   if (!renderer) {
     std::fprintf(stderr, "vadazu: no OpenGL 3.3 renderer (%s). Play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
@@ -281,6 +299,7 @@ int RunWindow(const Options& o) {
   std::string prefs = o.prefs.empty() ? PrefStore::DefaultPath() : o.prefs;
   if (prefs.empty()) PrefStore::OpenInMemory();
   else PrefStore::Open(prefs);
+  startclock::Mark("store");
   platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
   window->SetLifecycleCallback([&window](gfx::WindowEvent e) {
     switch (e) {
@@ -303,7 +322,9 @@ int RunWindow(const Options& o) {
   {
     World world(WorldOptions{o.seed});
     InstallEngine(world, renderer.get());
+    startclock::Mark("engine");
     if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+    startclock::Mark("interface GL");
     EnableAdOverlayGL();
     ConnectAutomation(1.0f / 60.0f);
     world.SetSceneFallback(true);
@@ -321,6 +342,7 @@ int RunWindow(const Options& o) {
       LogError("Scene '", o.scene, "' could not be opened; opening ", world.sceneList().front());
       world.LoadSceneNow(world.sceneList().front());
     }
+    startclock::Mark("scene");
     auto last = std::chrono::steady_clock::now();
     while (!platform::QuitRequested()) {
       window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
@@ -339,6 +361,7 @@ int RunWindow(const Options& o) {
 #endif
       if (!f5ToScene && Input::GetKeyDown(KeyCode::F5)) window->ToggleFullscreen();
       window->SwapBuffers();
+      startclock::FrameDone();
     }
     DisconnectAutomation();
 #if VZ_HAVE_FRONTEND
@@ -360,7 +383,8 @@ int RunWindow(const Options& o) {
 
 const char* Usage() {
   return "usage: vadazu [--scene NAME] [--headless] [--script FILE] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
-         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]";
+         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]\n"
+         "              [--time-start]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -369,6 +393,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
     std::string a = argv[i];
     std::string v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--time-start") o.timeStart = true;
     else if (a == "--demo") o.demo = true;
     else if (a == "--all") o.demo = o.demoAll = true;
     else if (a == "--help" || a == "-h") o.help = true;
@@ -437,6 +462,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
 }
 
 int Main(int argc, const char* const* argv) {
+  startclock::Begin();
   ApplyGameSettings();
   Options o;
   std::string error;
@@ -448,6 +474,7 @@ int Main(int argc, const char* const* argv) {
     std::printf("%s\n", Usage());
     return 0;
   }
+  startclock::SetPrint(o.timeStart);
   // A script runs at its fixed frame time: headless, or in the window when one can open.
   if (!o.script.empty()) return RunScript(o);
   return RunWindow(o);
