@@ -31,7 +31,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/gl/ProgramCache.h"
 #include "engine/render/Window.h"
+#include "engine/ui/AtlasCache.h"
 #include "engine/ui/UI.h"
 #if VZ_HAVE_CLIENTS
 #include "engine/clients/Clients.h"
@@ -107,6 +109,20 @@ bool ParseWindowSize(const std::string& v, int& w, int& h) {
 }
 
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+// The driver's binaries of the programs, beside the build's atlases: a start links only programs it has
+// not linked before. Set before the renderer builds its programs.
+void UseProgramCache() { gl::programcache::SetFile(ui::atlascache::Locate("programs.vzcache")); }
+
+// Writes what was linked since (after the first frame, and at the end for programs built later).
+void SaveProgramCache(bool report) {
+  std::string why;
+  if (!gl::programcache::Save(&why)) LogOnce("gl.programcache.write", "Renderer: the program binaries file: ", why);
+  const auto& st = gl::programcache::GetStats();
+  if (report)
+    Log("Renderer: program binaries file ", st.file.empty() ? "not read" : st.file, "; ", st.hits, " programs from it, ",
+        st.misses, " linked", st.refused ? Str(", ", st.refused, " refused by the driver") : std::string());
+}
+
 // The window's size: --window, else the remembered setting "window.size", else the default.
 gfx::WindowOptions WindowFor(const Options& o) {
   gfx::WindowOptions w;
@@ -142,6 +158,7 @@ int RunScript(const Options& o) {
     std::string why;
     window = gfx::Window::Create(WindowFor(o), &why);
     startclock::Mark("window");
+    UseProgramCache();
     if (window) renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
     startclock::Mark("renderer");
     if (!renderer) {
@@ -204,9 +221,14 @@ int RunScript(const Options& o) {
     }
     ConnectAutomation(o.dt);
     if (windowed) {
-      automation::Hooks().afterFrame = [&window] {
+      automation::Hooks().afterFrame = [&window, saved = false]() mutable {
         window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
         window->SwapBuffers();
+        if (!saved) {
+          startclock::FrameDone();
+          SaveProgramCache(true);
+          saved = true;
+        }
       };
     }
 #else
@@ -236,6 +258,9 @@ int RunScript(const Options& o) {
     frames = run.framesRun();
     platform::SetAppTimeSource({});
     DisconnectAutomation();
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+    if (windowed) SaveProgramCache(false);
+#endif
   }
   PrefStore::Close();
   if (code != 0) {
@@ -284,6 +309,7 @@ int RunWindow(const Options& o) {
   std::string why;
   auto window = gfx::Window::Create(WindowFor(o), &why);
   startclock::Mark("window");
+  UseProgramCache();
   if (!window) {
     std::fprintf(stderr, "vadazu: no window (%s). Without a display, play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
@@ -344,6 +370,7 @@ int RunWindow(const Options& o) {
     }
     startclock::Mark("scene");
     auto last = std::chrono::steady_clock::now();
+    bool firstFrameDone = false;
     while (!platform::QuitRequested()) {
       window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
       if (platform::QuitRequested()) break;
@@ -361,8 +388,13 @@ int RunWindow(const Options& o) {
 #endif
       if (!f5ToScene && Input::GetKeyDown(KeyCode::F5)) window->ToggleFullscreen();
       window->SwapBuffers();
-      startclock::FrameDone();
+      if (!firstFrameDone) {
+        startclock::FrameDone();
+        SaveProgramCache(true);
+        firstFrameDone = true;
+      }
     }
+    SaveProgramCache(false);
     DisconnectAutomation();
 #if VZ_HAVE_FRONTEND
     FullScreenOption::ResetScreen();
