@@ -27,6 +27,8 @@
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -123,6 +125,20 @@ void SaveProgramCache(bool report) {
         st.misses, " linked", st.refused ? Str(", ", st.refused, " refused by the driver") : std::string());
 }
 
+// Reads the interface's atlas files on a second thread while the window opens; joined before the
+// interface starts.
+class AtlasPrefetch {
+ public:
+  AtlasPrefetch() : thread_([] { ui::atlascache::PrepareShared(); }) {}
+  ~AtlasPrefetch() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 // The window's size: --window, else the remembered setting "window.size", else the default.
 gfx::WindowOptions WindowFor(const Options& o) {
   gfx::WindowOptions w;
@@ -154,7 +170,9 @@ int RunScript(const Options& o) {
   // screenshots show what a player sees.
   std::unique_ptr<gfx::Window> window;
   std::unique_ptr<gfx::Renderer> renderer;
+  std::optional<AtlasPrefetch> atlases;
   if (!o.headless && HasDisplay()) {
+    atlases.emplace();
     std::string why;
     window = gfx::Window::Create(WindowFor(o), &why);
     startclock::Mark("window");
@@ -210,6 +228,7 @@ int RunScript(const Options& o) {
   {
     World world(WorldOptions{o.seed});
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+    if (atlases) atlases->Join();
     InstallEngine(world, renderer.get());
     startclock::Mark("engine");
     if (windowed) {
@@ -307,6 +326,7 @@ int RunWindow(const Options& o) {
   if (o.windowWidth > 0)
     platform::Settings::Remember("window.size", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
   std::string why;
+  AtlasPrefetch atlases;
   auto window = gfx::Window::Create(WindowFor(o), &why);
   startclock::Mark("window");
   UseProgramCache();
@@ -345,6 +365,7 @@ int RunWindow(const Options& o) {
         break;
     }
   });
+  atlases.Join();
   {
     World world(WorldOptions{o.seed});
     InstallEngine(world, renderer.get());

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "engine/core/Resources.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Pictures.h"
 
 namespace vz::ui::atlascache {
 namespace {
@@ -140,6 +142,11 @@ std::string Locate(std::string_view fileName) {
 #else
   return {};
 #endif
+}
+
+void PrepareShared() {
+  Pictures::Shared().pixels();
+  FontSet::Shared().EnableBitmaps();
 }
 
 void Writer::U32(uint32_t v) { Put32(data_, v); }

@@ -31,6 +31,11 @@ uint32_t Checksum(const void* data, size_t size, uint32_t seed = 0);
 // the build's generated content folder, where the build step writes it ("" in a build without one).
 std::string Locate(std::string_view fileName);
 
+// Reads (or makes) the shared glyph and picture atlases a window draws with, so the interface's start
+// only uploads them. Safe on another thread while the window opens, as long as nothing else uses the
+// shared fonts or pictures until it returns.
+void PrepareShared();
+
 // Little-endian packing of the payloads.
 class Writer {
  public:
