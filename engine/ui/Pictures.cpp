@@ -777,8 +777,10 @@ struct PictureBuilder {
     }
     int wx, wy;
     put(kWhiteSize, wx, wy);
-    int needed = y + shelf + kGap, h = 64;
-    while (h < needed) h *= 2;
+    // Rows in use rounded up to 64, not to a power of two: a GL 3 / GLES 3 texture of any size mipmaps,
+    // and the unused half of a 2048-row atlas was read, checked and uploaded by every window start.
+    // (Level k stays exactly half of level k-1 down to 64 x 19, far past any size the interface draws.)
+    const int needed = y + shelf + kGap, h = (needed + 63) / 64 * 64;
     pics.width_ = kAtlasWidth;
     pics.height_ = h;
 
