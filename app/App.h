@@ -22,6 +22,7 @@ struct Options {
   int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the setting "window.size", else 1280x720)
   // --gles: the window asks for an OpenGL ES 3.0 context (what phones have).
   bool gles = false;
+  bool timeStart = false;  // --time-start: print the start's steps and clock stamps after the first frame
   bool help = false;
 };
 

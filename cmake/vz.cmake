@@ -139,7 +139,8 @@ function(_vz_add_host_tools)
     BINARY_DIR ${VZ_HOST_TOOLS_DIR}
     PREFIX ${CMAKE_BINARY_DIR}/host-tools-ep
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_TESTS=OFF -DVZ_BENCH=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${targets}
+    # Configured again first: a tool added since the last build is then a target there too.
+    BUILD_COMMAND ${CMAKE_COMMAND} <BINARY_DIR> COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${targets}
     BUILD_BYPRODUCTS ${files}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
