@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/anim/Animation.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,6 +15,7 @@
 #include "engine/render/StickmanRenderer.h"
 #include "game/hero/BulletStatusC.h"
 #include "game/hero/StatusC.h"
+#include "game/hero/Voice.h"
 #include "game/enemies/EnemySenses.h"
 #include "game/enemies/lookAtEnemy.h"
 
@@ -79,14 +79,7 @@ void AIsetC::ShowRunning() {
   }
 }
 
-void AIsetC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) {
-  if (clip.name.empty()) return;
-  auto* src = GetComponent<vz::AudioSource>();
-  std::shared_ptr<vz::AudioClip> data = clip.shared();
-  if (!src || !data) return;
-  src->SetClip(data);
-  src->Play();
-}
+void AIsetC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) { voice::PlayOn(*this, clip); }
 
 void AIsetC::FaceTarget() {
   if (!followTarget) return;
