@@ -264,8 +264,9 @@ def icon(sprite, inset):
                                                comp("Image", sprite=sprite, color=WHITE, raycastTarget=False)])
 
 
-def label(text, size=30):
-    return obj("Label", layer="UI", components=[rect((0, 0), (1, 0), (0, -24), (0, 40)),
+def label(text, size=30, extra=0):
+    # `extra` widens the caption beyond its button, so a two-word caption stays on one line.
+    return obj("Label", layer="UI", components=[rect((0, 0), (1, 0), (0, -24), (extra, 40)),
                                                 comp("Text", text=text, fontSize=size, color=WHITE, alignment="MiddleCenter",
                                                      shadowOffset=[0, -3])])
 
@@ -275,7 +276,7 @@ def form_button(name, pos, sprite, colour, op, caption, active=True):
     return obj(name, layer="UI", active=active, components=[
         rect((1, 1), (1, 1), pos, (130, 130)), comp("Image", sprite="button_circle", color=colour),
         comp("Button", onClick=[{"target": GM, "component": "Tranformation", "operation": op}])],
-        children=[icon(sprite, 52), label(caption)])
+        children=[icon(sprite, 52), label(caption, extra=60)])
 
 
 def touch(name, pos, size, anchor, sprite, colour, component, caption):

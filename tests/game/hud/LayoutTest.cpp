@@ -37,7 +37,8 @@ class LayoutTest : public HeroFixture {
   }
   // Shows every panel, page, pop-up and note at once: each text is checked on its own.
   void ShowEverything() {
-    for (const char* root : {"PanelsCanvas", "TutorialCanvas", "HomePopUpCanvas", "NotifierCanvas", "HudCanvas"}) {
+    for (const char* root : {"PanelsCanvas", "TutorialCanvas", "HomePopUpCanvas", "NotifierCanvas", "HudCanvas", "VehicleHud",
+                             "CarControls", "FlyingControls"}) {
       vz::GameObject* canvas = world->FindAny(root);
       ASSERT_TRUE(canvas) << root;
       ShowAll(canvas);
