@@ -30,6 +30,7 @@ PURPLE = [0.62, 0.35, 0.95, 1]
 BLUE = [0.22, 0.5, 0.92, 1]
 TILE = [0.16, 0.2, 0.32, 0.95]
 LOCKED = [0.04, 0.05, 0.09, 0.72]
+LOCKED_BAND = [0.075, 0.092, 0.155, 1]  # the overlay over a tile, without its see-through
 
 # The gadget table, in loadout order: name, picture, what unlocks it (display numbers).
 GADGETS = [("Shield", "shield", ""), ("Claws", "claws", "MISSION 1"), ("Hammer", "hammer", "MISSION 3"),
@@ -183,6 +184,9 @@ def item_tile(kind, index, name, sprite, unlock_text, op, x, y, panel):
     """A choice button with its picture and, over it, the lock overlay saying what opens it."""
     lock = ui("Lock", [stretch(), image("panel", LOCKED, raycast=False)], [
         ui("Padlock", [centred((0, 18), (70, 70)), image("lock", WHITE, sliced=False, raycast=False)]),
+        # An opaque band over the tile's own name: through the see-through overlay it read as a second,
+        # garbled caption behind the unlock line.
+        ui("Band", [rect((0, 0), (1, 0), (0, 25), (-12, 42)), image("panel", LOCKED_BAND, raycast=False)]),
         ui("Unlocks", [rect((0, 0), (1, 0), (0, 26), (0, 40)), text(unlock_text, 24, GOLD, bold=True)]),
     ])
     calls = [call("LoadoutScreen", "ChangeGadgets", op, int=index),
