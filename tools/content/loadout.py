@@ -123,8 +123,13 @@ def mesh(shape, size, color, centre=None, **extra):
     return {"type": "MeshRenderer", "fields": f}
 
 
-def canvas(name, order, children, active=True):
-    return ui(name, [{"type": "Canvas", "fields": {"sortingOrder": order}}, stretch()], children, active)
+def canvas(name, order, children, active=True, hud=False):
+    # A HUD canvas lays its buttons out as the other HUD canvases do (the whole 1920x1080 layout at any
+    # shape, clear of a cut-out): scaled on its own, the rope and gadget buttons drifted onto the others.
+    f = {"sortingOrder": order}
+    if hud:
+        f.update({"fitReference": True, "safeArea": True})
+    return ui(name, [{"type": "Canvas", "fields": f}, stretch()], children, active)
 
 
 def dialog(name, title, size, children):
@@ -330,7 +335,8 @@ def unlock_popup():
         ui("Items", [stretch()], pics),
         ui("Hint", [rect((0, 0), (1, 0), (0, 40), (0, 40)), text("Equip it on the loadout screen", 26, SOFT)]),
     ])
-    root = ui("UnlockPopup", [{"type": "Canvas", "fields": {"sortingOrder": 60}}, stretch(),
+    root = ui("UnlockPopup", [{"type": "Canvas", "fields": {"sortingOrder": 60, "fitReference": True, "safeArea": True}},
+                              stretch(),
                               {"type": "ChangeGadgetsUnlock", "fields": {
                                   "MainCanvas": "UnlockPopup",
                                   "UnlockedText": "Box/Caption",
@@ -375,7 +381,7 @@ def powers_part():
                   active=False)
     bite = ui("BiteImage", [centred((0, 120), (260, 260)), image("skull", [1, 0.3, 0.3, 0.9], sliced=False, raycast=False)],
               active=False)
-    canvas_ = canvas(P, 4, [special, rope, aim, tutorial, bite])
+    canvas_ = canvas(P, 4, [special, rope, aim, tutorial, bite], hud=True)
     rope_gen = obj(rg, [
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
         {"type": "ropegenerator", "fields": {

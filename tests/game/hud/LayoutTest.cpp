@@ -121,6 +121,29 @@ TEST_F(LayoutTest, EveryTextFitsItsRectangleAndTheScreenAtEachShape) {
   }
 }
 
+// Every canvas of the gameplay scene scales as the HUD does and keeps clear of a cut-out: one scaled on
+// its own put the gadget and rope buttons among the others' at 4:3.
+TEST_F(LayoutTest, EveryGameplayCanvasScalesAsTheHudAndKeepsTheSafeArea) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  auto* hud = world->FindAny("HudCanvas")->GetComponent<vz::ui::Canvas>();
+  ASSERT_TRUE(hud);
+  int seen = 0;
+  std::vector<vz::ui::Canvas*> canvases;  // inactive ones too: the car and flying controls wait hidden
+  world->ForEachObject([&](vz::GameObject* go) {
+    if (auto* c = go->GetComponent<vz::ui::Canvas>()) canvases.push_back(c);
+  });
+  for (vz::ui::Canvas* c : canvases) {
+    ++seen;
+    const std::string path = c->transform()->Path();
+    for (const Size& size : {Size{1920, 1080, ""}, Size{2400, 1080, ""}, Size{1600, 1200, ""}})
+      EXPECT_FLOAT_EQ(c->ScaleFor(size.w, size.h), hud->ScaleFor(size.w, size.h)) << path << " at " << size.w << "x" << size.h;
+    EXPECT_TRUE(c->safeArea) << path;
+  }
+  EXPECT_GT(seen, 8) << "the HUD, panels, tutorial, powers and vehicle canvases";
+}
+
 // The bottom banner stays out of the thumb's reach on the stick: the knob's full travel from the base's
 // centre, plus a thumb's width (the knob's own size) beyond it, never meets the banner's rectangle.
 TEST_F(LayoutTest, TheBottomBannerIsOutOfTheThumbsReachOfTheJoystickAtEachShape) {
