@@ -10,7 +10,11 @@
 #include "app/Engine.h"
 #include "app/GameSettings.h"
 #include "app/Runner.h"
+#include "app/StartClock.h"
 #include "engine/content/Automation.h"
+#if VZ_HAVE_AUDIO
+#include "engine/audio/AudioDevice.h"
+#endif
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -23,11 +27,15 @@
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/gl/ProgramCache.h"
 #include "engine/render/Window.h"
+#include "engine/ui/AtlasCache.h"
 #include "engine/ui/UI.h"
 #if VZ_HAVE_CLIENTS
 #include "engine/clients/Clients.h"
@@ -80,6 +88,7 @@ void StartUp(const Options& o, bool userSettings) {
   if (userSettings) platform::Settings::LoadUser();
   for (const auto& kv : o.sets) platform::Settings::ApplyOverride(kv);
   if (!o.telemetry.empty()) platform::Settings::Set("telemetry.file", o.telemetry);
+  startclock::Mark("settings");
 }
 
 // The ad pages and banners draw over the interface in their own pass, with the window's context.
@@ -102,6 +111,34 @@ bool ParseWindowSize(const std::string& v, int& w, int& h) {
 }
 
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+// The driver's binaries of the programs, beside the build's atlases: a start links only programs it has
+// not linked before. Set before the renderer builds its programs.
+void UseProgramCache() { gl::programcache::SetFile(ui::atlascache::Locate("programs.vzcache")); }
+
+// Writes what was linked since (after the first frame, and at the end for programs built later).
+void SaveProgramCache(bool report) {
+  std::string why;
+  if (!gl::programcache::Save(&why)) LogOnce("gl.programcache.write", "Renderer: the program binaries file: ", why);
+  const auto& st = gl::programcache::GetStats();
+  if (report)
+    Log("Renderer: program binaries file ", st.file.empty() ? "not read" : st.file, "; ", st.hits, " programs from it, ",
+        st.misses, " linked", st.refused ? Str(", ", st.refused, " refused by the driver") : std::string());
+}
+
+// Reads the interface's atlas files on a second thread while the window opens; joined before the
+// interface starts.
+class AtlasPrefetch {
+ public:
+  AtlasPrefetch() : thread_([] { ui::atlascache::PrepareShared(); }) {}
+  ~AtlasPrefetch() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 // The window's size: --window, else the remembered setting "window.size", else the default.
 gfx::WindowOptions WindowFor(const Options& o) {
   gfx::WindowOptions w;
@@ -133,10 +170,15 @@ int RunScript(const Options& o) {
   // screenshots show what a player sees.
   std::unique_ptr<gfx::Window> window;
   std::unique_ptr<gfx::Renderer> renderer;
+  std::optional<AtlasPrefetch> atlases;
   if (!o.headless && HasDisplay()) {
+    atlases.emplace();
     std::string why;
     window = gfx::Window::Create(WindowFor(o), &why);
+    startclock::Mark("window");
+    UseProgramCache();
     if (window) renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
+    startclock::Mark("renderer");
     if (!renderer) {
       window.reset();
       std::fprintf(stderr, "vadazu: no window (%s); running the script headless\n", why.c_str());
@@ -147,6 +189,11 @@ int RunScript(const Options& o) {
   const bool windowed = false;
 #endif
   platform::SetHeadless(!windowed);
+#if VZ_HAVE_AUDIO
+  // Nobody hears a headless run: the sounds still load and play by the clock, without an output device
+  // (opening one took milliseconds of the start, and a headless run on a desk played out loud).
+  if (!windowed) audio::AudioDevice::ConfigureShared({.silent = true});
+#endif
   // Headless, the interface is laid out for the size the script asked for.
   if (!windowed && o.windowWidth > 0) platform::SetScreenSize(o.windowWidth, o.windowHeight);
   std::ifstream f(o.script, std::ios::binary);
@@ -174,29 +221,39 @@ int RunScript(const Options& o) {
   } else {
     PrefStore::OpenInMemory();
   }
+  startclock::Mark("script and store");
   int code = 0;
   int checks = 0, frames = 0;
   std::string failure;
   {
     World world(WorldOptions{o.seed});
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+    if (atlases) atlases->Join();
     InstallEngine(world, renderer.get());
+    startclock::Mark("engine");
     if (windowed) {
       platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
       if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL())
         LogError("The interface could not start drawing with OpenGL");
+      startclock::Mark("interface GL");
       EnableAdOverlayGL();
     }
     ConnectAutomation(o.dt);
     if (windowed) {
-      automation::Hooks().afterFrame = [&window] {
+      automation::Hooks().afterFrame = [&window, saved = false]() mutable {
         window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
         window->SwapBuffers();
+        if (!saved) {
+          startclock::FrameDone();
+          SaveProgramCache(true);
+          saved = true;
+        }
       };
     }
 #else
     InstallEngine(world, nullptr);
     ConnectAutomation(o.dt);
+    startclock::Mark("engine");
 #endif
     // Scenes the game itself opens fall back as they do for a player, so a script sees what one sees.
     world.SetSceneFallback(true);
@@ -220,6 +277,9 @@ int RunScript(const Options& o) {
     frames = run.framesRun();
     platform::SetAppTimeSource({});
     DisconnectAutomation();
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+    if (windowed) SaveProgramCache(false);
+#endif
   }
   PrefStore::Close();
   if (code != 0) {
@@ -266,13 +326,17 @@ int RunWindow(const Options& o) {
   if (o.windowWidth > 0)
     platform::Settings::Remember("window.size", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
   std::string why;
+  AtlasPrefetch atlases;
   auto window = gfx::Window::Create(WindowFor(o), &why);
+  startclock::Mark("window");
+  UseProgramCache();
   if (!window) {
     std::fprintf(stderr, "vadazu: no window (%s). Without a display, play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
     return 1;
   }
   auto renderer = gfx::Renderer::Create(gfx::Backend::OpenGL, &why);
+  startclock::Mark("renderer");
   if (!renderer) {
     std::fprintf(stderr, "vadazu: no OpenGL 3.3 renderer (%s). Play a script headless: vadazu --headless --script FILE\n",
                  why.c_str());
@@ -281,6 +345,7 @@ int RunWindow(const Options& o) {
   std::string prefs = o.prefs.empty() ? PrefStore::DefaultPath() : o.prefs;
   if (prefs.empty()) PrefStore::OpenInMemory();
   else PrefStore::Open(prefs);
+  startclock::Mark("store");
   platform::SetScreenSize(window->PixelWidth(), window->PixelHeight());
   window->SetLifecycleCallback([&window](gfx::WindowEvent e) {
     switch (e) {
@@ -300,10 +365,13 @@ int RunWindow(const Options& o) {
         break;
     }
   });
+  atlases.Join();
   {
     World world(WorldOptions{o.seed});
     InstallEngine(world, renderer.get());
+    startclock::Mark("engine");
     if (auto* ui = ui::UISystem::Current(); ui && !ui->EnableGL()) LogError("The interface could not start drawing with OpenGL");
+    startclock::Mark("interface GL");
     EnableAdOverlayGL();
     ConnectAutomation(1.0f / 60.0f);
     world.SetSceneFallback(true);
@@ -321,7 +389,9 @@ int RunWindow(const Options& o) {
       LogError("Scene '", o.scene, "' could not be opened; opening ", world.sceneList().front());
       world.LoadSceneNow(world.sceneList().front());
     }
+    startclock::Mark("scene");
     auto last = std::chrono::steady_clock::now();
+    bool firstFrameDone = false;
     while (!platform::QuitRequested()) {
       window->PollEvents([](const SDL_Event& ev) { FeedSdlEvent(ev); });
       if (platform::QuitRequested()) break;
@@ -339,7 +409,13 @@ int RunWindow(const Options& o) {
 #endif
       if (!f5ToScene && Input::GetKeyDown(KeyCode::F5)) window->ToggleFullscreen();
       window->SwapBuffers();
+      if (!firstFrameDone) {
+        startclock::FrameDone();
+        SaveProgramCache(true);
+        firstFrameDone = true;
+      }
     }
+    SaveProgramCache(false);
     DisconnectAutomation();
 #if VZ_HAVE_FRONTEND
     FullScreenOption::ResetScreen();
@@ -360,7 +436,8 @@ int RunWindow(const Options& o) {
 
 const char* Usage() {
   return "usage: vadazu [--scene NAME] [--headless] [--script FILE] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
-         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]";
+         "              [--log FILE] [--set key=value] [--demo [--mission N | --all]] [--telemetry FILE] [--window WxH]\n"
+         "              [--time-start]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -369,6 +446,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
     std::string a = argv[i];
     std::string v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--time-start") o.timeStart = true;
     else if (a == "--demo") o.demo = true;
     else if (a == "--all") o.demo = o.demoAll = true;
     else if (a == "--help" || a == "-h") o.help = true;
@@ -437,6 +515,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& o, std::string
 }
 
 int Main(int argc, const char* const* argv) {
+  startclock::Begin();
   ApplyGameSettings();
   Options o;
   std::string error;
@@ -448,6 +527,7 @@ int Main(int argc, const char* const* argv) {
     std::printf("%s\n", Usage());
     return 0;
   }
+  startclock::SetPrint(o.timeStart);
   // A script runs at its fixed frame time: headless, or in the window when one can open.
   if (!o.script.empty()) return RunScript(o);
   return RunWindow(o);

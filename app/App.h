@@ -20,6 +20,7 @@ struct Options {
   bool demoAll = false;   // --all: the demo plays every mission the bot can, in order
   std::string telemetry;  // where frame-timing telemetry goes (the setting "telemetry.file")
   int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the setting "window.size", else 1280x720)
+  bool timeStart = false;  // --time-start: print the start's steps and clock stamps after the first frame
   bool help = false;
 };
 

@@ -3,6 +3,7 @@
 // Sections: words and numbers / parsing and the static checks / objects and fields / values and
 // comparisons / conditions / commands (the run side) / the command table (verbs, counts, checks).
 #include "app/Runner.h"
+#include "app/StartClock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -956,6 +957,7 @@ struct Session {
     const bool fallback = world().sceneFallback();
     world().SetSceneFallback(false);
     world().LoadSceneNow(target);
+    vz::app::startclock::Mark("scene");
     world().SetSceneFallback(fallback);
     if (!r.lastLoad_.ok) return "scene " + Quote(target) + " did not load:\n" + r.lastLoad_.Message();
     r.Advance(1);
@@ -1231,6 +1233,7 @@ void Runner::Advance(int frames) {
     if (auto& before = automation::Hooks().beforeFrame) before();
     world_.Tick(options_.dt);
     if (auto& after = automation::Hooks().afterFrame) after();
+    vz::app::startclock::FrameDone();
     ++frames_;
     CollectLog();
   }

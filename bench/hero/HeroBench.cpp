@@ -1,12 +1,15 @@
 // Hero and enemies: the gameplay scene's simulation step (physics, components, animation, audio) with
-// the hero fighting 20 thugs in mission 0, and 200 / 800 enemies in free roam across the district; the
-// same with the view (the renderer's CPU side on its counting backend, and the interface) for comparison.
+// the hero fighting 20 thugs in mission 0, and 50 / 200 / 800 enemies in free roam, every one of them
+// after the hero (walking up or fighting); the same with the view (the renderer's CPU side on its
+// counting backend, and the interface) for comparison, and the standing crowd of earlier figures.
 //
 // Each benchmark runs its frames itself and reports the median frame as its time, with the 95th and
-// 99th percentiles and the cost per enemy as counters.
+// 99th percentiles, the cost per enemy, how many enemies moved and were engaged on average, and the
+// controller moves' sweeps and shape tests as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <cmath>
 #include <memory>
@@ -44,6 +47,11 @@ double ThreadMs() {
 
 struct Frames {
   std::vector<double> ms;
+  double moving = 0;   // enemies that moved, on average over the frames
+  double engaged = 0;  // enemies going for a target or fighting it, on average
+  // Controller moves a frame, and per move: sweeps, shapes tested by Bullet's general cast, and those
+  // answered in closed form.
+  double movesPerFrame = 0, sweepsPerMove = 0, castsPerMove = 0, closedPerMove = 0;
   double Percentile(double p) const {
     std::vector<double> s = ms;
     std::sort(s.begin(), s.end());
@@ -72,6 +80,9 @@ class Arena {
       vz::audio::Install(*world);
     }
     if (!world->LoadSceneNow("MainScene")) vz::LogError("bench: MainScene did not load");
+    // For comparisons: every sweep through Bullet's general convex cast, as before the closed forms.
+    if (std::getenv("VZ_GENERAL_CASTS"))
+      if (vz::PhysicsSystem* ps = vz::PhysicsSystem::Current()) ps->scene().SetClosedFormSweeps(false);
     qm = vz::FindObjectOfType<QuestManager>();
     hero = qm ? qm->ActiveHero() : nullptr;
     if (hero) heroStatus = hero->GetComponent<StatusC>();
@@ -116,14 +127,49 @@ class Arena {
     });
   }
   int Enemies() const { return int(vz::GameObject::FindGameObjectsWithTag("Enemy").size()); }
+  // Every enemy goes for the hero now, as one that has seen it does: its own rules take it from there
+  // (walk up, square up, strike, follow again).
+  void Aggro() {
+    if (!hero) return;
+    for (vz::GameObject* e : vz::GameObject::FindGameObjectsWithTag("Enemy"))
+      if (auto* ai = e->GetComponent<AIsetC>()) {
+        ai->followTarget = hero->transform();
+        if (ai->followState == AIState::Idle) ai->followState = AIState::Moving;
+      }
+  }
   Frames Measure(int n) {
     Frames f;
+    vz::PhysicsSystem* ps = vz::PhysicsSystem::Current();
+    vz::phys::DebugStats before = ps ? ps->scene().Stats() : vz::phys::DebugStats{};
     f.ms.reserve(size_t(n));
+    std::vector<vz::GameObject*> enemies = vz::GameObject::FindGameObjectsWithTag("Enemy");
+    std::vector<vz::Vec3> at(enemies.size());
+    for (size_t k = 0; k < enemies.size(); ++k) at[k] = enemies[k]->transform()->position();
     for (int i = 0; i < n; ++i) {
       vz::Input::BeginFrame(kDt);
       double t0 = ThreadMs();
       world->Tick(kDt);
       f.ms.push_back(ThreadMs() - t0);
+      // Outside the timed part: who moved this frame, and who is after a target.
+      for (size_t k = 0; k < enemies.size(); ++k) {
+        vz::Vec3 p = enemies[k]->transform()->position();
+        if (glm::distance(p, at[k]) > 0.001f) f.moving += 1;
+        at[k] = p;
+        auto* ai = enemies[k]->GetComponent<AIsetC>();
+        if (ai && ai->followTarget && ai->followState != AIState::Idle) f.engaged += 1;
+      }
+    }
+    f.moving /= n;
+    f.engaged /= n;
+    if (ps) {
+      vz::phys::DebugStats after = ps->scene().Stats();
+      double moves = double(after.controllerMoves - before.controllerMoves);
+      f.movesPerFrame = moves / n;
+      if (moves > 0) {
+        f.sweepsPerMove = double(after.sweeps - before.sweeps) / moves;
+        f.castsPerMove = double(after.generalCasts - before.generalCasts) / moves;
+        f.closedPerMove = double(after.analyticTests - before.analyticTests) / moves;
+      }
     }
     return f;
   }
@@ -141,6 +187,12 @@ void Report(benchmark::State& state, const Frames& f, int enemies) {
   state.counters["p95_ms"] = f.Percentile(0.95);
   state.counters["p99_ms"] = f.Percentile(0.99);
   state.counters["enemies"] = enemies;
+  state.counters["moving"] = f.moving;
+  state.counters["engaged"] = f.engaged;
+  state.counters["moves"] = f.movesPerFrame;
+  state.counters["sweeps_per_move"] = f.sweepsPerMove;
+  state.counters["casts_per_move"] = f.castsPerMove;
+  state.counters["closed_per_move"] = f.closedPerMove;
   if (enemies > 0) state.counters["us_per_enemy"] = median * 1000.0 / enemies;
 }
 
@@ -170,8 +222,48 @@ BENCHMARK(BM_Mission0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Free roam: enemies spread over every street of the district, a few of them near the hero.
+// Free roam with every enemy after the hero: placed on the streets 8 to 80 m from it and set on it,
+// they walk up (sliding along the blocks in their way) and fight it, the nearer ones at once.
 void BM_FreeRoam(benchmark::State& state) {
+  Arena a(10, state.range(2) != 0);
+  a.Play();
+  if (!a.hero) {
+    state.SkipWithError("no hero in MainScene");
+    return;
+  }
+  int want = int(state.range(0));
+  vz::Random::InitState(11);
+  static const float kStreets[] = {-156, -104, -52, 0, 52, 104, 156};
+  vz::Vec3 centre = a.hero->transform()->position();
+  for (int i = a.Enemies(), tries = 0; i < want && tries < 100000; ++tries) {
+    float along = vz::Random::Range(-80.0f, 80.0f), across = vz::Random::Range(-4.5f, 4.5f);
+    float street = kStreets[vz::Random::Range(0, 7)] + across;
+    vz::Vec3 p = (tries % 2) ? vz::Vec3(street, 0, centre.z + along) : vz::Vec3(centre.x + along, 0, street);
+    float d = glm::distance(vz::Vec3(p.x, 0, p.z), vz::Vec3(centre.x, 0, centre.z));
+    if (d < 8 || d > 80) continue;
+    a.AddThug(p);
+    ++i;
+  }
+  a.Endless();
+  if (state.range(1)) a.WithoutMapMarkers();
+  a.Tick(1);
+  a.Aggro();
+  a.Tick(60);
+  for (auto _ : state) Report(state, a.Measure(600), a.Enemies());
+}
+BENCHMARK(BM_FreeRoam)
+    ->ArgNames({"enemies", "noMapMarkers", "view"})
+    ->Args({50, 0, 0})
+    ->Args({200, 0, 0})
+    ->Args({800, 0, 0})
+    ->Args({200, 0, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Free roam with the crowd standing: enemies spread over every street of the district, a few of them
+// near the hero. Kept to compare with the figures of earlier sessions.
+void BM_FreeRoamIdle(benchmark::State& state) {
   Arena a(10, state.range(2) != 0);
   a.Play();
   if (!a.hero) {
@@ -192,13 +284,10 @@ void BM_FreeRoam(benchmark::State& state) {
   a.Tick(120);
   for (auto _ : state) Report(state, a.Measure(600), a.Enemies());
 }
-BENCHMARK(BM_FreeRoam)
+BENCHMARK(BM_FreeRoamIdle)
     ->ArgNames({"enemies", "noMapMarkers", "view"})
     ->Args({200, 0, 0})
     ->Args({800, 0, 0})
-    ->Args({200, 1, 0})
-    ->Args({800, 1, 0})
-    ->Args({200, 0, 1})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -13,12 +13,12 @@ if [ ! -x "$bin" ]; then
 fi
 "$bin" --benchmark_list_tests | grep -E -- "$pattern" | while read -r name; do
   for ((i = 0; i < runs; i++)); do
-    "$bin" --benchmark_filter="^${name}\$" 2>/dev/null | grep -F -- "$name" | tr ' ' '\n' | grep -E '^(median_ms|p95_ms|p99_ms|us_per_enemy)='
+    "$bin" --benchmark_filter="^${name}\$" 2>/dev/null | grep -F -- "$name" | tr ' ' '\n' | grep -E '^(median_ms|p95_ms|p99_ms|us_per_enemy|moving|engaged)='
   done | awk -F= -v name="$name" '
     { v[$1] = v[$1] " " $2 }
     END {
       line = name
-      n = split("median_ms p95_ms p99_ms us_per_enemy", keys, " ")
+      n = split("median_ms p95_ms p99_ms us_per_enemy moving engaged", keys, " ")
       for (k = 1; k <= n; k++) {
         if (!(keys[k] in v)) continue
         m = split(substr(v[keys[k]], 2), xs, " ")

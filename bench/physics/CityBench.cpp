@@ -2,6 +2,7 @@
 // and a whole frame of all three with a step, through the physics scene's own interface.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "bench/physics/City.h"
@@ -32,6 +33,8 @@ struct World {
 std::unique_ptr<World> MakeWorld(int walkers, int cars) {
   logsink::SetStderr(false);
   auto w = std::make_unique<World>();
+  // For comparisons: every sweep through Bullet's general convex cast, as before the closed forms.
+  if (std::getenv("VZ_GENERAL_CASTS")) w->scene.SetClosedFormSweeps(false);
   w->city = MakeCity(walkers, cars);
   BodyDesc ground;
   ground.shapes = {ShapeDesc::Plane()};

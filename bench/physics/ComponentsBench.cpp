@@ -2,6 +2,7 @@
 // with a Physics::OverlapSphere each, 50 cars on WheelColliders, one world frame with its fixed step.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "bench/physics/City.h"
@@ -31,6 +32,8 @@ std::unique_ptr<ComponentCity> MakeComponentCity(int walkers, int cars) {
   auto c = std::make_unique<ComponentCity>();
   c->world = std::make_unique<World>();
   physics::Install(*c->world);
+  // For comparisons: every sweep through Bullet's general convex cast, as before the closed forms.
+  if (std::getenv("VZ_GENERAL_CASTS")) PhysicsSystem::Current()->scene().SetClosedFormSweeps(false);
   CityLayout city = MakeCity(walkers, cars);
   GameObject* ground = GameObject::Create("Ground");
   ground->transform()->SetPosition(Vec3(450, -0.5f, 300));

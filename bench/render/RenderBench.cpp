@@ -43,9 +43,15 @@ struct Scene {
     }
   }
 
+  // The city kept in the renderer's grid instead of submitted each frame, as the game's scenes keep it.
+  std::vector<ObjectId> kept;
+  void KeepCity(Renderer& r) {
+    for (const DrawItem& d : city.items) kept.push_back(r.CreateObject(d));
+  }
+
   void Submit(Renderer& r) {
     r.SetEnvironment(Environment{});
-    SubmitSampleCity(r, city);
+    if (kept.empty()) SubmitSampleCity(r, city);
     for (size_t i = 0; i < men.size(); ++i) {
       const Vec3(&raw)[stickman::kJointCount] = *reinterpret_cast<const Vec3(*)[stickman::kJointCount]>(men[i].data());
       stickman::Submit(r, raw, {menMaterial[i], menColour[i], 0.065f, 0.16f, 1});
@@ -113,10 +119,18 @@ void BM_CityFrameCpu(benchmark::State& state) {
   auto r = Renderer::Create(Backend::Null);
   Scene scene(*r);
   bool minimap = state.range(0) != 0;
+  if (state.range(1)) scene.KeepCity(*r);
   for (auto _ : state) scene.Frame(*r, 1280, 720, minimap);
   Report(state, *r);
+  state.counters["objectsTested"] = r->Stats().objectsTested;
 }
-BENCHMARK(BM_CityFrameCpu)->Arg(0)->Arg(1)->ArgName("minimap")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityFrameCpu)
+    ->ArgNames({"minimap", "kept"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Whole frames on the GL backend at 1280x720, through to the swap; under Xvfb this is Mesa's llvmpipe.
 void BM_CityFrameLlvmpipe(benchmark::State& state) {
@@ -150,6 +164,8 @@ void BM_CityFrameLlvmpipe(benchmark::State& state) {
   }
   Report(state, *r);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["width"] = window->PixelWidth();
+  state.counters["height"] = window->PixelHeight();
 }
 BENCHMARK(BM_CityFrameLlvmpipe)->Arg(0)->Arg(1)->ArgName("minimap")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

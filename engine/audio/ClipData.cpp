@@ -1,6 +1,11 @@
 // WAV decoding and writing for ClipData.
 #include "engine/audio/ClipData.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -124,14 +129,29 @@ ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
 }
 
 ClipResult LoadWav(const std::string& path) {
-  std::ifstream f(path, std::ios::binary | std::ios::ate);
-  if (!f) return Fail(path, "cannot open file");
-  std::streamoff size = f.tellg();
-  if (size < 0) return Fail(path, "read error");
-  std::vector<char> bytes(static_cast<size_t>(size));
-  f.seekg(0);
-  if (!bytes.empty() && !f.read(bytes.data(), size)) return Fail(path, "read error");
-  ClipResult r = DecodeWav(bytes.data(), bytes.size(), path);
+  // Mapped, not read: the samples are copied once, straight from the page cache into the clip (a
+  // read into a buffer first cost a start milliseconds for the music and ambience alone).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(path, "cannot open file");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+    ::close(fd);
+    return Fail(path, "read error");
+  }
+  const size_t size = size_t(st.st_size);
+  void* map = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+  ::close(fd);
+  if (size && map == MAP_FAILED) return Fail(path, "read error");
+  struct Unmap {
+    void* p;
+    size_t n;
+    ~Unmap() {
+      if (p) ::munmap(p, n);
+    }
+  } unmap{size ? map : nullptr, size};
+  static const char kEmpty = 0;
+  const char* bytes = size ? static_cast<const char*>(map) : &kEmpty;
+  ClipResult r = DecodeWav(bytes, size, path);
   if (r.clip) {
     // The clip is known by its file's stem ("content/audio/Hustle.wav" is "Hustle").
     auto slash = path.find_last_of("/\\");

@@ -226,21 +226,23 @@ class Uploader {
   std::optional<Clock::time_point> dirtySince_;
   std::atomic<int64_t> pending_{0};
   uint64_t offset_ = 0;
+  uint64_t lastSeq_ = 0;  // the newest event sent: the sequence goes on after the store is emptied
   bool failing_ = false;
 
   std::string CursorPath() const { return cfg_.storePath + ".sent"; }
 
   void LoadCursor() {
     std::ifstream in(CursorPath());
-    uint64_t off = 0;
+    uint64_t off = 0, seq = 0;
     if (in && (in >> off)) offset_ = off;
+    if (in && (in >> seq)) lastSeq_ = seq;
   }
 
   void SaveCursor() {
     std::string tmp = CursorPath() + ".tmp";
     {
       std::ofstream out(tmp, std::ios::trunc);
-      out << offset_ << "\n";
+      out << offset_ << " " << lastSeq_ << "\n";
       if (!out) return;
     }
     std::error_code ec;
@@ -304,8 +306,11 @@ class Uploader {
     }
     std::string body = "{\"events\":[";
     size_t good = 0;
+    uint64_t batchSeq = lastSeq_;
     for (const std::string& l : c.lines) {
-      if (!FromJsonLine(l)) continue;  // a torn or foreign line is not sent
+      auto e = FromJsonLine(l);
+      if (!e) continue;  // a torn or foreign line is not sent
+      batchSeq = std::max(batchSeq, e->seq);
       if (good++) body += ",";
       body += l;
     }
@@ -326,11 +331,12 @@ class Uploader {
     }
     std::lock_guard<std::mutex> file(FileMutex());
     offset_ = c.end;
+    lastSeq_ = batchSeq;
     SaveCursor();
     pending_ -= int64_t(c.lines.size());
     if (pending_ < 0) pending_ = 0;
     // Everything sent: what was uploaded need not stay on the phone.
-    if (pending_ == 0 && offset_ >= kCompactAfterBytes) {
+    if (pending_ == 0 && offset_ > 0) {
       std::error_code ec;
       // Cut in place: the main thread's handle appends, so the file must stay the same file.
       if (fs::file_size(cfg_.storePath, ec) == offset_ && !ec) {
@@ -343,7 +349,6 @@ class Uploader {
     }
     return true;
   }
-  static constexpr uint64_t kCompactAfterBytes = 64 * 1024;
 };
 
 // ---- the client's state ----
@@ -406,6 +411,13 @@ uint64_t LastSeq(const std::string& path) {
   return last;
 }
 
+// An emptied store leaves its last number with the upload cursor ("offset seq").
+uint64_t LastSentSeq(const std::string& path) {
+  std::ifstream cursor(path + ".sent");
+  uint64_t offset = 0, sent = 0;
+  return (cursor >> offset >> sent) ? sent : 0;
+}
+
 void OpenStore() {
   State& s = S();
   if (s.opened) return;
@@ -415,7 +427,7 @@ void OpenStore() {
   std::error_code ec;
   fs::path dir = fs::path(s.path).parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
-  s.seq = LastSeq(s.path);
+  s.seq = std::max(LastSeq(s.path), LastSentSeq(s.path));
   // A torn last line must not swallow the next event: start on a fresh line.
   bool needNewline = false;
   {

@@ -1,6 +1,8 @@
 // Compiling and linking GL programs.
 #include "engine/gl/GlProgram.h"
 
+#include "engine/gl/ProgramCache.h"
+
 namespace vz::gl {
 
 GLuint CompileShader(GLenum type, const std::string& source, std::string& log) {
@@ -21,6 +23,7 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string& log) {
 }
 
 GLuint LinkProgram(const char* name, const std::string& vertex, const std::string& fragment, std::string* error) {
+  if (GLuint cached = programcache::Find(vertex, fragment)) return cached;
   std::string log;
   GLuint v = CompileShader(GL_VERTEX_SHADER, vertex, log);
   GLuint f = v ? CompileShader(GL_FRAGMENT_SHADER, fragment, log) : 0;
@@ -44,6 +47,7 @@ GLuint LinkProgram(const char* name, const std::string& vertex, const std::strin
     glDeleteProgram(p);
     return 0;
   }
+  programcache::Keep(p, vertex, fragment);
   return p;
 }
 

@@ -354,6 +354,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
   Body& b = bodies[slot];
   Controller& c = *b.controller;
   WakeController(slot);
+  ++counts.moves;
   const btCollisionObject* self = b.rb.get();
   const uint32_t mask = layerMatrix[b.layer];
   c.hits.clear();
@@ -419,13 +420,28 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     if (!RayClosest(h.point + toAxis + kUp * 0.02f, -kUp, 0.04f, f, &rh)) return false;
     return walkable(ToBt(rh.normal));
   };
+  // Landing from the lifted pass on the rounded edge of a step no higher than the step offset: the
+  // step's top just beyond the contact, away from the capsule, decides (a steep slope is steep there
+  // too). Without it a step is only climbed when one frame carries the capsule far over its edge.
+  auto stepTopWalkable = [&](const SweepHit& h, const btVector3& centre) {
+    btVector3 away = h.point - centre;
+    away.setY(0);
+    if (away.length2() < 1e-8f) return false;
+    away = away.normalized() * 0.01f;
+    QueryFilter f;
+    f.layerMask = mask;
+    f.ignore = IdOf(slot);
+    RaycastHit rh;
+    if (!RayClosest(h.point + away + kUp * 0.02f, -kUp, 0.04f, f, &rh)) return false;
+    return walkable(ToBt(rh.normal));
+  };
 
   // Out of any overlap first (after a teleport, or when the last move was blocked at once).
   if (c.recover) {
     for (int it = 0; it < 4; ++it) {
       c.probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
       RecoverCallback cb(self, c.probe.get(), mask);
-      world->contactTest(c.probe.get(), cb);
+      ContactTest(c.probe.get(), cb);
       if (cb.deepest <= 0.0f) break;
       p += cb.push * (cb.deepest + kBackoff);
     }
@@ -518,7 +534,8 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
         at -= kUp * fall;
       } else {
         float dist = (fall + snap) * h.fraction;
-        bool onWalkable = walkable(h.normal) || surfaceWalkable(h, at);
+        bool onWalkable = walkable(h.normal) || surfaceWalkable(h, at) ||
+                          (pass == Pass::Lifted && h.point.y() - footStart <= stepReach && stepTopWalkable(h, at));
         if (dist <= fall + 1e-5f || onWalkable) {
           at += down * (h.fraction - std::min(kBackoff, dist) / (fall + snap));
           record(h, -kUp, dist);

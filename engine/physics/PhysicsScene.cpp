@@ -1334,6 +1334,8 @@ float PhysicsScene::KillHeight() const { return impl_->killHeight; }
 
 // --- Stats ------------------------------------------------------------------------------------------
 
+void PhysicsScene::SetClosedFormSweeps(bool on) { impl_->closedFormSweeps = on; }
+
 DebugStats PhysicsScene::Stats() const {
   const Impl& I = *impl_;
   DebugStats s;
@@ -1354,6 +1356,10 @@ DebugStats PhysicsScene::Stats() const {
     }
   }
   for (const Wheel& w : I.wheels) s.wheels += w.alive ? 1 : 0;
+  s.controllerMoves = I.counts.moves;
+  s.sweeps = I.counts.sweeps;
+  s.analyticTests = I.counts.analytic;
+  s.generalCasts = I.counts.general;
   s.broadphasePairs = I.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
   s.contactPairs = int(I.pairs.size());
   s.lastStepMs = I.lastStepMs;

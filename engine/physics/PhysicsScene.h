@@ -40,6 +40,9 @@ class PhysicsScene {
   // Same without giving up the buffer: appends to out.
   void TakeEvents(std::vector<PhysicsEvent>& out);
   DebugStats Stats() const;
+  // Capsule sweeps against boxes and planes in closed form where that is exact (on by default); off,
+  // every shape goes through Bullet's general convex cast: for comparisons.
+  void SetClosedFormSweeps(bool on);
 
   // --- Bodies ----------------------------------------------------------------------------------------
   // An invalid id (and a log line naming the reason) when the description is unusable.

@@ -244,6 +244,12 @@ struct DebugStats {
   int broadphasePairs = 0;
   int contactPairs = 0;  // tracked trigger and collision pairs
   double lastStepMs = 0.0;
+  // Since the scene was made: controller moves, their sweeps, and the shapes those sweeps tested,
+  // answered in closed form (boxes, planes) or by Bullet's general convex cast.
+  uint64_t controllerMoves = 0;
+  uint64_t sweeps = 0;
+  uint64_t analyticTests = 0;
+  uint64_t generalCasts = 0;
 };
 
 }  // namespace vz::phys

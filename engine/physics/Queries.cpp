@@ -11,6 +11,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/AnalyticCast.h"
 #include "engine/physics/SceneImpl.h"
 
 namespace vz::phys {
@@ -759,14 +760,51 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
   btVector3 lo, hi;
   shape->getAabb(btTransform(from.getBasis(), btVector3(0, 0, 0)), lo, hi);
   float best = cb.m_closestHitFraction * len;
+  ++counts.sweeps;
+  const btCapsuleShape* capsule =
+      closedFormSweeps && shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && from.getBasis() == to.getBasis()
+          ? static_cast<const btCapsuleShape*>(shape)
+          : nullptr;
   auto leaf = [&](uint32_t slot) {
     btCollisionObject* obj = bodies[slot].rb.get();
     if (!cb.needsCollision(obj->getBroadphaseHandle())) return;
-    btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb, 0.0f);
+    AnalyticHit a;
+    if (capsule && AnalyticCapsuleCast(*capsule, from.getBasis(), o, delta, *obj, a)) {
+      ++counts.analytic;
+      // As Bullet's own cast reports one: only nearer than what the callback holds.
+      if (a.hit && a.fraction < cb.m_closestHitFraction) {
+        // A compound's child goes in the triangle index, as Bullet's own cast tells it.
+        btCollisionWorld::LocalShapeInfo child{-1, a.child};
+        bool compound = obj->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+        btCollisionWorld::LocalConvexResult r(obj, compound ? &child : nullptr, a.normal, a.point, a.fraction);
+        cb.addSingleResult(r, true);
+      }
+    } else if (capsule && a.earliest >= cb.m_closestHitFraction) {
+      ++counts.analytic;  // nothing of it comes before the hit already held
+    } else {
+      ++counts.general;
+      btCollisionWorld::objectQuerySingle(shape, from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb, 0.0f);
+    }
     best = cb.m_closestHitFraction * len;
   };
   WalkRayAll(staticTree, o, inv, lo, hi, best, leaf);
   WalkRayAll(moverTree, o, inv, lo, hi, best, leaf);
+}
+
+void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, btCollisionWorld::ContactResultCallback& cb) const {
+  EnsureTrees();
+  btVector3 lo, hi;
+  probe->getCollisionShape()->getAabb(probe->getWorldTransform(), lo, hi);
+  auto test = [&](const float* mn, const float* mx) {
+    return mn[0] <= hi.x() && mx[0] >= lo.x() && mn[1] <= hi.y() && mx[1] >= lo.y() && mn[2] <= hi.z() && mx[2] >= lo.z();
+  };
+  auto leaf = [&](uint32_t slot) {
+    btCollisionObject* obj = bodies[slot].rb.get();
+    if (obj == probe || !obj->getBroadphaseHandle() || !cb.needsCollision(obj->getBroadphaseHandle())) return;
+    world->contactPairTest(probe, obj, cb);
+  };
+  WalkBoxesAll(staticTree, test, leaf);
+  WalkBoxesAll(moverTree, test, leaf);
 }
 
 bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir, float maxDistance,

@@ -279,8 +279,17 @@ struct PhysicsScene::Impl {
   bool Passes(const btCollisionObject* o, const QueryFilter& f) const;
   // Sweeps shape from one pose to another through both trees, nearest candidates first, feeding
   // Bullet's convex cast for each body the callback accepts.
+  // An upright capsule against a box or plane is answered in closed form when that is exact.
   void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
              btCollisionWorld::ConvexResultCallback& cb) const;
+  // Bullet's contact test for one object, with the candidates taken from the query trees instead of
+  // Bullet's broadphase.
+  void ContactTest(btCollisionObject* probe, btCollisionWorld::ContactResultCallback& cb) const;
+  struct Counts {
+    uint64_t moves = 0, sweeps = 0, analytic = 0, general = 0;
+  };
+  mutable Counts counts;
+  bool closedFormSweeps = true;
   bool RayClosest(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f, RaycastHit* hit) const;
   void RayAll(const btVector3& o, const btVector3& d, float maxT, const QueryFilter& f, std::vector<RaycastHit>& out) const;
   int Overlap(const btVector3& c, float r, const QueryFilter& f, std::vector<OverlapHit>* out) const;

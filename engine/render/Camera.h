@@ -10,6 +10,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public RenderComponent {
  public:
+  Camera() : RenderComponent(RenderKind::Camera) {}
   bool orthographic = false;
   float fieldOfView = 60.0f;      // vertical, degrees
   float orthographicSize = 5.0f;  // half the view height, metres

@@ -6,7 +6,8 @@
 
 namespace vz::gfx {
 
-// Per-instance data of an instanced draw: model matrix columns and tint.
+// Per-instance data of an instanced draw: model matrix columns and tint. The matrix's bottom row (m0.w,
+// m1.w, m2.w) carries the instance's emissive colour instead of its constant 0 0 0.
 struct InstanceData {
   Vec4 m0, m1, m2, m3;
   Vec4 tint;

@@ -6,6 +6,7 @@ namespace vz {
 
 class Environment : public RenderComponent {
  public:
+  Environment() : RenderComponent(RenderKind::Environment) {}
   Color ambient{0.12f, 0.12f, 0.14f, 1};
   Color hemiSky{0.42f, 0.48f, 0.58f, 1};
   Color hemiGround{0.30f, 0.26f, 0.22f, 1};

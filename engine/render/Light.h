@@ -6,6 +6,7 @@ namespace vz {
 
 class Light : public RenderComponent {
  public:
+  Light() : RenderComponent(RenderKind::Light) {}
   Color color{1.0f, 0.95f, 0.86f, 1};
   float intensity = 0.82f;
   bool shadows = true;

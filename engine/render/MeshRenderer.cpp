@@ -18,9 +18,26 @@ uint32_t MeshRenderer::LayerMask() const {
   return l >= 0 && l < 32 ? (1u << l) : 1u;
 }
 
+MeshRenderer::Made MeshRenderer::Current() const {
+  return Made{mesh,
+              size,
+              center,
+              color,
+              emissive,
+              alpha,
+              additive,
+              windows,
+              flatShaded,
+              unlit,
+              castShadows,
+              receiveShadows,
+              gameObject()->layer,
+              customId_,
+              transform()->version()};
+}
+
 void MeshRenderer::Draw(gfx::RenderSystem& system) {
   gfx::Renderer& r = system.renderer();
-  gfx::MeshId id = r.ShapeMesh(mesh);
   if (customDirty_) {
     customDirty_ = false;
     if (customId_) r.DestroyMesh(customId_);
@@ -30,6 +47,9 @@ void MeshRenderer::Draw(gfx::RenderSystem& system) {
       if (!customId_) LogWarning("MeshRenderer on ", transform()->Path(), ": the custom mesh was refused; drawing the shape");
     }
   }
+  Made now = Current();
+  if (object_ && now == made_) return;
+  gfx::MeshId id = r.ShapeMesh(mesh);
   if (custom_ && customId_) id = customId_;
   if (!id) {
     LogOnce(Str("meshrenderer.shape.", int(mesh)), "MeshRenderer: unknown shape ", int(mesh), "; drawn as a box");
@@ -42,14 +62,29 @@ void MeshRenderer::Draw(gfx::RenderSystem& system) {
   look.unlit = unlit;
   look.receiveShadows = receiveShadows;
   look.windows = windows;
-  look.emissive = emissive;
-  r.Submit(id, system.MaterialFor(look), ModelMatrix(), Color(color.r, color.g, color.b, a), LayerMask(),
-           castShadows && look.blend == gfx::BlendMode::Opaque);
+  gfx::DrawItem d;
+  d.mesh = id;
+  d.material = system.MaterialFor(look);
+  d.model = ModelMatrix();
+  d.tint = Color(color.r, color.g, color.b, a);
+  d.emissive = emissive;  // per item, so glowing props share their look's draw
+  d.layerMask = LayerMask();
+  d.castsShadow = castShadows && look.blend == gfx::BlendMode::Opaque;
+  if (!object_ || !r.UpdateObject(object_, d)) object_ = system.CreateObject(d);
+  made_ = now;
+}
+
+void MeshRenderer::Withdraw(gfx::RenderSystem& system) {
+  if (object_) system.DestroyObject(object_);
+  object_ = 0;
 }
 
 void MeshRenderer::OnDestroy() {
+  gfx::RenderSystem* rs = gfx::RenderSystem::Current();
+  if (rs && object_) rs->DestroyObject(object_);
+  object_ = 0;
   if (!customId_) return;
-  if (gfx::RenderSystem* rs = gfx::RenderSystem::Current()) rs->renderer().DestroyMesh(customId_);
+  if (rs) rs->renderer().DestroyMesh(customId_);
   customId_ = 0;
 }
 

@@ -28,14 +28,35 @@ class MeshRenderer : public RenderComponent {
   Mat4 ModelMatrix() const;
   uint32_t LayerMask() const;
 
+  // Keeps the shape in the renderer as an object (in its spatial grid) and updates it only when the
+  // transform or a field changed since the last frame: a still city costs a comparison a frame.
   void Draw(gfx::RenderSystem& system) override;
+  void Withdraw(gfx::RenderSystem& system) override;
   void OnEnable() override { Track(); }
   void OnDestroy() override;
+  // The renderer's object for this component while it is drawn (0 before its first frame or when off).
+  gfx::ObjectId object() const { return object_; }
 
  private:
+  // What the kept object was made from: fields are public, so a change shows only by comparison.
+  struct Made {
+    gfx::Shape mesh;
+    Vec3 size, center;
+    Color color, emissive;
+    float alpha;
+    bool additive, windows, flatShaded, unlit, castShadows, receiveShadows;
+    int layer;
+    gfx::MeshId customId;
+    uint64_t version;
+    bool operator==(const Made&) const = default;
+  };
+  Made Current() const;
+
   std::shared_ptr<const gfx::MeshData> custom_;
   gfx::MeshId customId_ = 0;
   bool customDirty_ = false;
+  gfx::ObjectId object_ = 0;
+  Made made_{};
 };
 
 }  // namespace vz

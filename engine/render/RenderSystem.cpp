@@ -29,7 +29,19 @@ RenderSystem::RenderSystem(Renderer* renderer) : renderer_(renderer) {
   if (!FindPaletteMaterials(*renderer_, palette_)) palette_ = CreatePaletteMaterials(*renderer_);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  for (ObjectId id : objects_) renderer_->DestroyObject(id);
+}
+
+ObjectId RenderSystem::CreateObject(const DrawItem& item) {
+  ObjectId id = renderer_->CreateObject(item);
+  if (id) objects_.insert(id);
+  return id;
+}
+
+void RenderSystem::DestroyObject(ObjectId id) {
+  if (objects_.erase(id)) renderer_->DestroyObject(id);
+}
 
 RenderSystem* RenderSystem::Current() { return World::Current() ? World::Current()->GetSystem<RenderSystem>() : nullptr; }
 
@@ -72,7 +84,7 @@ void RenderSystem::Add(RenderComponent* c) {
 void RenderSystem::Render() {
   Renderer& r = *renderer_;
   r.BeginFrame(width(), height());
-  std::vector<Camera*> cameras;
+  cameras_.clear();
   gfx::Environment env;
   bool haveLight = false, haveEnv = false;
   // Components that were disabled or deactivated leave the list; OnEnable brings them back.
@@ -82,14 +94,22 @@ void RenderSystem::Render() {
     if (!c) continue;
     if (!c->isActiveAndEnabled() || c->isDestroying()) {
       c->tracked_ = false;
+      c->Withdraw(*this);
       continue;
     }
     tracked_[keep++] = tracked_[i];
-    if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
-    else if (auto* e = dynamic_cast<vz::Environment*>(c)) {
-      if (!haveEnv) e->Apply(env), haveEnv = true;
-    } else if (auto* l = dynamic_cast<Light*>(c)) {
-      if (!haveLight) l->Apply(env), haveLight = true;
+    switch (c->renderKind()) {
+      case RenderKind::Drawable:
+        break;
+      case RenderKind::Camera:
+        cameras_.push_back(static_cast<Camera*>(c));
+        break;
+      case RenderKind::Environment:
+        if (!haveEnv) static_cast<vz::Environment*>(c)->Apply(env), haveEnv = true;
+        break;
+      case RenderKind::Light:
+        if (!haveLight) static_cast<Light*>(c)->Apply(env), haveLight = true;
+        break;
     }
   }
   tracked_.resize(keep);
@@ -98,12 +118,17 @@ void RenderSystem::Render() {
     env.shadows = false;
   }
   r.SetEnvironment(env);
-  for (const Ref<RenderComponent>& ref : tracked_) ref->Draw(*this);
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // The cameras are known before anything is drawn, so drawers can leave out what none of them sees.
+  views_.clear();
+  for (Camera* cam : cameras_) views_.push_back(cam->Desc());
+  r.SetViews(views_);
+  for (const Ref<RenderComponent>& ref : tracked_)
+    if (ref->renderKind() == RenderKind::Drawable) ref->Draw(*this);
   lastCameras_.clear();
-  for (Camera* cam : cameras) {
-    r.RenderCamera(cam->Desc());
-    lastCameras_.emplace_back(cam);
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    r.RenderCamera(views_[i]);
+    lastCameras_.emplace_back(cameras_[i]);
   }
   r.EndFrame();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -16,17 +17,27 @@ namespace gfx {
 class RenderSystem;
 }
 
+// What the render system does with a component, told by the component's constructor so the frame's
+// walk over them needs no type tests.
+enum class RenderKind : uint8_t { Drawable, Camera, Environment, Light };
+
 // The base of the scene's render components: the system keeps a list of the enabled ones.
 class RenderComponent : public Component {
  public:
   // Adds this frame's drawing to the renderer (called for enabled components on active objects).
   virtual void Draw(gfx::RenderSystem& system) {}
+  // The component left the frame (disabled, its object deactivated): takes back what it keeps in the
+  // renderer between frames.
+  virtual void Withdraw(gfx::RenderSystem& system) {}
+  RenderKind renderKind() const { return kind_; }
 
  protected:
+  explicit RenderComponent(RenderKind kind = RenderKind::Drawable) : kind_(kind) {}
   void Track();  // from OnEnable
 
  private:
   friend class gfx::RenderSystem;
+  RenderKind kind_;
   bool tracked_ = false;
 };
 
@@ -66,6 +77,12 @@ class RenderSystem : public WorldSystem {
 
   void Add(RenderComponent* c);
 
+  // Objects kept in the renderer between frames (Renderer::CreateObject) on behalf of this world's
+  // components; those still there when the world ends are removed with it, since the window's renderer
+  // outlives worlds.
+  ObjectId CreateObject(const DrawItem& item);
+  void DestroyObject(ObjectId id);
+
  private:
   std::unique_ptr<Renderer> owned_;
   Renderer* renderer_ = nullptr;
@@ -73,6 +90,9 @@ class RenderSystem : public WorldSystem {
   std::vector<std::pair<Look, MaterialId>> looks_;
   std::vector<Ref<RenderComponent>> tracked_;
   std::vector<Ref<Camera>> lastCameras_;
+  std::vector<Camera*> cameras_;
+  std::vector<CameraDesc> views_;
+  std::unordered_set<ObjectId> objects_;
 };
 
 // Adds the render system to a world (see RenderSystem's constructor for the renderer).

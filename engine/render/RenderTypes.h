@@ -11,6 +11,7 @@ namespace vz::gfx {
 using MeshId = uint32_t;      // 0 is "no mesh"
 using MaterialId = uint32_t;  // 0 is the default white material
 using TextureId = uint32_t;   // 0 is "no texture"
+using ObjectId = uint32_t;    // 0 is "no object"; a kept object drawn every frame until destroyed
 
 // One vertex of a mesh. The colour is multiplied into the material colour, so merged meshes can colour
 // their parts without extra materials.
@@ -152,11 +153,14 @@ struct FrameStats {
   int drawCalls = 0;
   int shadowDrawCalls = 0;  // included in drawCalls
   long long triangles = 0;
-  int itemsSubmitted = 0;
-  int itemsDrawn = 0;   // instances drawn over all cameras, shadow pass excluded
-  int itemsCulled = 0;  // outside a camera's view or its culling mask
+  int itemsSubmitted = 0;  // this frame's submissions, and at the frame's end the kept objects too
+  int itemsDrawn = 0;      // instances drawn over all cameras, shadow pass excluded
+  int itemsCulled = 0;     // outside a camera's view or its culling mask
   int effects = 0;
   int lines = 0;
+  int objects = 0;        // kept objects in the renderer
+  int cellsVisited = 0;   // spatial grid cells tested against a camera's or the sun's view
+  int objectsTested = 0;  // kept objects tested one by one (the rest came in whole cells or were passed by)
 };
 
 }  // namespace vz::gfx

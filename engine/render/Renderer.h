@@ -28,6 +28,11 @@ struct DrawItem {
   uint32_t layerMask = 1;       // drawn by cameras whose culling mask shares a bit
   bool castsShadow = true;
   bool visible = true;
+  bool shadowOnly = false;          // casts its shadow but no camera draws it (a figure just out of view)
+  Color emissive = Color::Black();  // added to the material's own glow (rgb)
+  // A fine detail: drawn only by cameras that show it nearer than this ViewDistance (0: by all). This
+  // frame's items only, and only in frames that declared their views (SetViews).
+  float detailDistance = 0;
 };
 
 class Renderer {
@@ -69,12 +74,37 @@ class Renderer {
   // that put one sphere on each shared joint.
   void SubmitLimb(const Vec3& a, const Vec3& b, float radius, MaterialId material, const Color& tint = Color::White(),
                   uint32_t layerMask = 1, bool caps = true);
+  // The model matrix of LimbMesh() from a to b at that radius; false when a and b meet (or no radius).
+  static bool LimbModel(const Vec3& a, const Vec3& b, float radius, Mat4& model);
+  MeshId LimbMesh() const;
+  MeshId BallMesh(float radius) const;  // few faces for joints, more for heads
   // A round head or joint.
   void SubmitSphere(const Vec3& centre, float radius, MaterialId material, const Color& tint = Color::White(),
                     uint32_t layerMask = 1, bool castsShadow = true);
   // A camera-facing ribbon through two or more points (a rope); fewer points are ignored.
   void SubmitLine(std::span<const Vec3> points, float width, const Color& colour, uint32_t layerMask = 1);
   void SubmitEffect(const EffectDesc& effect);
+
+  // Kept objects: drawn every frame until destroyed, without being submitted again. They live in a
+  // spatial grid, so a camera visits only the cells it can see; the city is made of them. Update an
+  // object when it moves or changes (it is found at its new place). Unknown ids are ignored.
+  ObjectId CreateObject(const DrawItem& item);
+  bool UpdateObject(ObjectId id, const DrawItem& item);
+  void DestroyObject(ObjectId id);
+  size_t ObjectCount() const;
+
+  // This frame's cameras, declared before the submissions (after SetEnvironment), so that drawers can
+  // leave out what none of them sees. Without it every query below answers "seen".
+  void SetViews(std::span<const CameraDesc> cameras);
+  enum class Seen : uint8_t { No, ShadowOnly, Yes };
+  // Whether a sphere is inside a declared camera's view (with its layer in the camera's mask), or only
+  // casts a shadow into one (it lies in the sun's shadow map and its shadow may reach a view).
+  Seen InView(const Vec3& centre, float radius, uint32_t layerMask) const;
+  // The distance from the nearest declared camera, scaled to a 60-degree lens on a 720-pixel-high view
+  // (a narrower lens or a taller view brings things nearer; an orthographic camera counts as far as such
+  // a camera showing things at its size). Levels of detail switch on it. 0 (full detail) when nothing
+  // is declared.
+  float ViewDistance(const Vec3& centre) const;
 
   // Draws everything submitted so far as seen by the camera, into its viewport.
   void RenderCamera(const CameraDesc& camera);

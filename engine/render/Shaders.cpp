@@ -63,8 +63,12 @@ flat out vec4 vFace;
 #ifdef SHADOWS
 out vec4 vLight;
 #endif
+flat out vec3 vEmissive;
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  // The instance's emissive colour rides in the model matrix's bottom row, which is 0 0 0 1 for any
+  // rotation, scale and translation: glowing items then share their look's draw.
+  mat4 model = mat4(vec4(aModel0.xyz, 0.0), vec4(aModel1.xyz, 0.0), vec4(aModel2.xyz, 0.0), aModel3);
+  vEmissive = vec3(aModel0.w, aModel1.w, aModel2.w);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 scale = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
 #ifndef FLAT
@@ -117,6 +121,7 @@ uniform vec4 uShadowParams;  // texel size, strength, unused, bias
 #endif
 uniform vec4 uColour;
 uniform vec3 uEmissive;
+flat in vec3 vEmissive;
 uniform vec3 uSunToward;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
@@ -192,7 +197,7 @@ void main() {
   base *= texture(uTexture, vUV);
 #endif
   vec3 albedo = base.rgb;
-  vec3 emissive = uEmissive;
+  vec3 emissive = uEmissive + vEmissive;
 #ifdef WINDOWS
   Windows(albedo, emissive);
 #endif
@@ -233,7 +238,8 @@ layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProjection;
 void main() {
-  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+  mat4 model = mat4(vec4(aModel0.xyz, 0.0), vec4(aModel1.xyz, 0.0), vec4(aModel2.xyz, 0.0), aModel3);
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 

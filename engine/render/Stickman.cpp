@@ -19,14 +19,57 @@ int JointFromName(std::string_view name) {
   return -1;
 }
 
-void Submit(Renderer& r, const Vec3 (&j)[kJointCount], const Style& s) {
-  for (const Limb& l : kLimbs) r.SubmitLimb(j[l.from], j[l.to], s.limbRadius, s.material, s.colour, s.layerMask, false);
-  // Joint balls only round off the bends; the limbs' shadows already cover theirs.
-  for (int i = 0; i < kJointCount; ++i)
-    if (i != Head) r.SubmitSphere(j[i], s.limbRadius, s.material, s.colour, s.layerMask, false);
-  Vec3 up = Normalized(j[Head] - j[Neck]);
-  if (SqrMagnitude(up) < 0.5f) up = Vec3(0, 1, 0);
-  r.SubmitSphere(j[Head] + up * (s.headRadius * 0.75f), s.headRadius, s.material, s.colour, s.layerMask);
+Detail DetailFor(const Renderer& r, const Vec3& hips, float headRadius, uint32_t layerMask, bool* seen) {
+  Renderer::Seen v = r.InView(hips, kReachFromHips + headRadius, layerMask);
+  *seen = v != Renderer::Seen::No;
+  if (v == Renderer::Seen::ShadowOnly) return Detail::ShadowOnly;
+  float d = r.ViewDistance(hips);
+  return d > kFarDistance ? Detail::Far : d > kMiddleDistance ? Detail::Middle : Detail::Near;
+}
+
+void Submit(Renderer& r, const Vec3 (&j)[kJointCount], const Style& s, Detail detail, const bool* found) {
+  auto ok = [&](int i) { return !found || found[i]; };
+  DrawItem d;
+  d.material = s.material;
+  d.tint = s.colour;
+  d.layerMask = s.layerMask;
+  d.mesh = r.LimbMesh();
+  d.shadowOnly = detail == Detail::ShadowOnly;
+  auto limbs = [&](auto& list) {
+    for (const Limb& l : list)
+      if (ok(l.from) && ok(l.to) && Renderer::LimbModel(j[l.from], j[l.to], s.limbRadius, d.model)) r.Submit(d);
+  };
+  if (detail == Detail::Near || detail == Detail::Middle) limbs(kLimbs);
+  else limbs(kFarLimbs);
+  if (detail == Detail::Near) {
+    // Joint balls only round off the bends; the limbs' shadows already cover theirs.
+    d.mesh = r.BallMesh(s.limbRadius);
+    d.castsShadow = false;
+    // A second camera further off (the map) leaves them out; the room above the switch distance is for
+    // balls a limb's length further than the hips the detail was chosen by.
+    d.detailDistance = kMiddleDistance * 1.5f;
+    float lr = s.limbRadius;
+    for (int i = 0; i < kJointCount; ++i)
+      if (i != Head && ok(i)) {
+        d.model = Mat4(Vec4(lr, 0, 0, 0), Vec4(0, lr, 0, 0), Vec4(0, 0, lr, 0), Vec4(j[i], 1));
+        r.Submit(d);
+      }
+  }
+  if (!ok(Head) || !(s.headRadius > 0)) return;
+  Vec3 up = ok(Neck) ? Normalized(j[Head] - j[Neck]) : Vec3(0);
+  if (SqrMagnitude(up) < 0.5f) up = s.headUp;
+  float hr = s.headRadius;
+  d.detailDistance = 0;
+  d.mesh = r.BallMesh(hr);
+  d.castsShadow = true;
+  d.model = Mat4(Vec4(hr, 0, 0, 0), Vec4(0, hr, 0, 0), Vec4(0, 0, hr, 0), Vec4(j[Head] + up * (hr * 0.75f), 1));
+  r.Submit(d);
+}
+
+void SubmitSeen(Renderer& r, const Vec3 (&j)[kJointCount], const Style& s) {
+  bool seen = false;
+  Detail detail = DetailFor(r, j[Hips], s.headRadius, s.layerMask, &seen);
+  if (seen) Submit(r, j, s, detail);
 }
 
 void WalkPose(const Vec3& root, float yawDegrees, float phase, Vec3 (&j)[kJointCount]) {

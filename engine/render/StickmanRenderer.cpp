@@ -44,23 +44,23 @@ void StickmanRenderer::Draw(gfx::RenderSystem& system) {
   gfx::Renderer& r = system.renderer();
   int l = gameObject()->layer;
   uint32_t layer = l >= 0 && l < 32 ? (1u << l) : 1u;
-  gfx::MaterialId mat = system.palette().character;
+  // One test for the whole figure before any joint is read: a figure no view sees (nor its shadow)
+  // costs nothing more, and its joints' world poses are not worked out.
+  Transform* hips = found_[Hips].get();
+  Vec3 centre = hips && hips->gameObject()->activeInHierarchy() ? hips->position() : transform()->position();
+  bool seen = false;
+  Detail detail = DetailFor(r, centre, headRadius + (hips ? 0.0f : 1.0f), layer, &seen);
+  if (!seen) return;
   Vec3 p[kJointCount];
   bool ok[kJointCount];
   for (int i = 0; i < kJointCount; ++i) {
     Transform* t = found_[i].get();
     ok[i] = t && t->gameObject()->activeInHierarchy();
-    if (ok[i]) p[i] = t->position();
+    p[i] = ok[i] ? t->position() : Vec3(0);
   }
-  for (const Limb& limb : kLimbs)
-    if (ok[limb.from] && ok[limb.to]) r.SubmitLimb(p[limb.from], p[limb.to], limbRadius, mat, color, layer, false);
-  for (int i = 0; i < kJointCount; ++i)
-    if (ok[i] && i != Head) r.SubmitSphere(p[i], limbRadius, mat, color, layer, false);  // limbs shadow them
-  if (ok[Head]) {
-    Vec3 up = ok[Neck] ? Normalized(p[Head] - p[Neck]) : Vec3(0);
-    if (SqrMagnitude(up) < 0.5f) up = found_[Head]->up();
-    r.SubmitSphere(p[Head] + up * (headRadius * 0.75f), headRadius, mat, color, layer);
-  }
+  gfx::stickman::Style style{system.palette().character, color, limbRadius, headRadius, layer};
+  if (ok[Head]) style.headUp = found_[Head]->up();  // for a head without a neck to aim it
+  Submit(r, p, style, detail, ok);
 }
 
 VZ_REFLECT_NAMED(StickmanRenderer, "StickmanRenderer") {

@@ -1,4 +1,5 @@
 // GL side of Draw2D: the shader, buffers and textures, and submission of a recorded frame.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -153,7 +154,19 @@ bool Draw2D::InitGL() {
   glBindTexture(GL_TEXTURE_2D, g->atlas);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictures_->width(), pictures_->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pictures_->pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mipmaps come made (a software driver spends tens of milliseconds on glGenerateMipmap).
+  {
+    const uint8_t* mip = pictures_->mipmaps().data();
+    int w = pictures_->width(), h = pictures_->height();
+    for (int level = 1; level < pictures_->mipLevels(); ++level) {
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip);
+      mip += size_t(w) * h * 4;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, pictures_->mipLevels() - 1);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/AtlasCache.h"
+#include "engine/ui/GlyphStamp.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -172,6 +173,19 @@ const Glyph& FontFace::Get(uint32_t cp) {
   return *g;
 }
 
+void FontFace::Adopt(uint32_t cp, const Glyph& g) {
+  if (cp < 128) {
+    ascii_[cp] = g;
+    asciiReady_[cp] = true;
+  } else {
+    other_[cp] = g;
+  }
+}
+
+std::string FontFace::Identity() const {
+  return Str(name_, ":", impl_->data.size(), ":", atlascache::Checksum(impl_->data.data(), impl_->data.size()));
+}
+
 float FontFace::Kern(uint32_t a, uint32_t b) {
   if (!a || !b) return 0;
   uint64_t key = (uint64_t(a) << 32) | b;
@@ -186,10 +200,20 @@ float FontFace::Kern(uint32_t a, uint32_t b) {
 
 namespace {
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream f(path, std::ios::binary);
+  // One read of the whole file: a character-by-character stream took milliseconds of every start.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !out.empty();
+  out.clear();
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize(size_t(size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
 }
 }  // namespace
 
@@ -216,6 +240,7 @@ std::string FontSet::FindFontFile(std::string_view fileName) {
 FontSet& FontSet::Shared() {
   static FontSet* set = [] {
     auto* s = new FontSet();
+    s->sharedCache_ = true;
     s->Load(FindFontFile("DejaVuSans.ttf"), FindFontFile("DejaVuSans-Bold.ttf"));
     return s;
   }();
@@ -244,14 +269,120 @@ void FontSet::Load(const std::string& regularPath, const std::string& boldPath) 
   if (!bold_) LogWarning("Bold interface font not found; bold texts use the regular face");
 }
 
+namespace {
+// The glyphs baked as soon as drawing starts, and so the ones an atlas file holds: printable ASCII,
+// which is every character the game's texts use, and the stand-in for any other.
+std::vector<uint32_t> FirstGlyphs() {
+  std::vector<uint32_t> cps;
+  for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
+  cps.push_back(0xFFFD);
+  return cps;
+}
+}  // namespace
+
+void FontSet::BakeFirstGlyphs() {
+  for (uint32_t c : FirstGlyphs()) {
+    regular_->Get(c);
+    if (bold_) bold_->Get(c);
+  }
+}
+
+std::string FontSet::CacheKey() const {
+  return Str("glyphs ", VZ_GLYPH_STAMP, " atlas=", GlyphAtlas::kSize, " base=", FontFace::kBaseSize, " pad=", FontFace::kPadding,
+             " ", regular_->Identity(), " ", bold_ ? bold_->Identity() : std::string("no-bold"));
+}
+
+// Payload: the atlas's shelf state and rows in use, the glyph table of each face, the rows' pixels.
+bool FontSet::WriteCache(const std::string& path, std::string* error) {
+  if (!regular_) {
+    if (error) *error = "no interface font to bake";
+    return false;
+  }
+  atlas_.EnableBitmaps();
+  BakeFirstGlyphs();
+  atlascache::Writer w;
+  const uint32_t rows = uint32_t(std::min(atlas_.shelfY_ + atlas_.shelfH_ + 1, GlyphAtlas::kSize));
+  w.U32(uint32_t(atlas_.shelfX_));
+  w.U32(uint32_t(atlas_.shelfY_));
+  w.U32(uint32_t(atlas_.shelfH_));
+  w.U32(rows);
+  const std::vector<uint32_t> cps = FirstGlyphs();
+  FontFace* faces[2] = {regular_.get(), bold_.get()};
+  w.U32(uint32_t(cps.size() * (bold_ ? 2 : 1)));
+  for (uint32_t f = 0; f < 2; ++f) {
+    if (!faces[f]) continue;
+    for (uint32_t cp : cps) {
+      const Glyph& g = faces[f]->Get(cp);
+      w.U32(f);
+      w.U32(cp);
+      w.U32(g.index);
+      for (float v : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) w.F32(v);
+      w.U32(g.hasBitmap ? 1 : 0);
+    }
+  }
+  w.Bytes(atlas_.pixels_.data(), size_t(rows) * GlyphAtlas::kSize);
+  return atlascache::Write(path, CacheKey(), w.data(), error);
+}
+
+bool FontSet::ReadCache(const std::string& path) {
+  std::vector<uint8_t> payload;
+  atlascache::Status st = atlascache::Read(path, CacheKey(), payload);
+  auto refuse = [&](const char* why) {
+    Log("Interface: the glyph atlas file ", path, " is ", why, "; baking the glyphs");
+    return false;
+  };
+  if (st != atlascache::Status::Ok) return refuse(atlascache::Describe(st));
+  atlascache::Reader r(payload.data(), payload.size());
+  uint32_t shelfX, shelfY, shelfH, rows, count;
+  if (!r.U32(shelfX) || !r.U32(shelfY) || !r.U32(shelfH) || !r.U32(rows) || !r.U32(count)) return refuse("cut short");
+  const uint32_t kSize = GlyphAtlas::kSize;
+  if (shelfX > kSize || shelfY > kSize || shelfH > kSize || rows != std::min(shelfY + shelfH + 1, kSize) || count > 4096)
+    return refuse("out of bounds");
+  struct Entry {
+    uint32_t face, cp;
+    Glyph g;
+  };
+  std::vector<Entry> entries(count);
+  for (Entry& e : entries) {
+    uint32_t bitmap = 0;
+    bool ok = r.U32(e.face) && r.U32(e.cp) && r.U32(e.g.index);
+    for (float* v : {&e.g.advance, &e.g.x0, &e.g.y0, &e.g.x1, &e.g.y1, &e.g.u0, &e.g.v0, &e.g.u1, &e.g.v1}) ok = ok && r.F32(*v);
+    if (!ok || !r.U32(bitmap)) return refuse("cut short");
+    if (e.face > 1 || (e.face == 1 && !bold_) || e.cp > 0x10FFFF || bitmap > 1) return refuse("out of bounds");
+    e.g.hasBitmap = bitmap == 1;
+    e.g.baked = true;
+    // A glyph's place must lie in the rows the file holds.
+    const float limit = float(rows) / float(kSize);
+    if (e.g.hasBitmap && !(e.g.u0 >= 0 && e.g.u1 <= 1 && e.g.v0 >= 0 && e.g.v1 <= limit && e.g.u0 <= e.g.u1 && e.g.v0 <= e.g.v1))
+      return refuse("out of bounds");
+  }
+  const uint8_t* px = r.Bytes(size_t(rows) * kSize);
+  if (!px || !r.done()) return refuse("of the wrong size");
+  std::copy(px, px + size_t(rows) * kSize, atlas_.pixels_.begin());
+  atlas_.shelfX_ = int(shelfX);
+  atlas_.shelfY_ = int(shelfY);
+  atlas_.shelfH_ = int(shelfH);
+  ++atlas_.version_;
+  for (const Entry& e : entries) (e.face == 0 ? regular_ : bold_)->Adopt(e.cp, e.g);
+  ++cacheLoads_;
+  return true;
+}
+
 void FontSet::EnableBitmaps() {
   if (atlas_.bitmaps()) return;
   atlas_.EnableBitmaps();
   if (!regular_) return;
-  for (uint32_t c = 32; c < 127; ++c) {
-    regular_->Get(c);
-    if (bold_) bold_->Get(c);
+  std::string path = cacheFile_;
+  if (path.empty() && sharedCache_) path = atlascache::Locate(kCacheFileName);
+  if (path.empty()) {
+    BakeFirstGlyphs();
+    return;
   }
+  if (ReadCache(path)) return;
+  // Bake, and leave a good file for the next start.
+  std::string why;
+  if (WriteCache(path, &why)) Log("Interface: wrote the glyph atlas file ", path);
+  else LogOnce("ui.glyphatlas.write", "Interface: cannot write the glyph atlas file ", path, ": ", why);
 }
 
 FontFace* FontSet::Face(bool bold) {

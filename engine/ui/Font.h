@@ -35,11 +35,13 @@ class GlyphAtlas {
   // draws them. Called by the interface's drawing when it starts.
   void EnableBitmaps() { bitmaps_ = true; }
   bool bitmaps() const { return bitmaps_; }
-  // Glyph distance fields this process computed (0 on a headless run).
+  // Glyph distance fields this process computed (0 on a headless run, and in a window whose glyphs
+  // came from the build's atlas file).
   static int BakeCount() { return bakeCount_; }
 
  private:
   friend class FontFace;
+  friend class FontSet;
   bool bitmaps_ = false;
   static inline int bakeCount_ = 0;
   std::vector<uint8_t> pixels_;
@@ -69,8 +71,11 @@ class FontFace {
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }
   float lineGap() const { return lineGap_; }
+  // CRC-32 and size of the font file, which a stored atlas must have been baked from.
+  std::string Identity() const;
 
  private:
+  friend class FontSet;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   GlyphAtlas* atlas_;
@@ -83,6 +88,8 @@ class FontFace {
   std::unordered_map<uint64_t, float> kern_;
   Glyph Measure(uint32_t codepoint);
   void Bake(Glyph& g);
+  // Takes a glyph baked earlier (read from an atlas file) as this face's own.
+  void Adopt(uint32_t codepoint, const Glyph& g);
 };
 
 // The two faces the interface uses. Built once per process; stays usable without any font file
@@ -98,8 +105,18 @@ class FontSet {
   FontFace* Face(bool bold);
   GlyphAtlas& atlas() { return atlas_; }
   // Starts baking glyph bitmaps, printable ASCII at once so the first frames do not re-upload the atlas
-  // glyph by glyph. The interface calls it when it starts drawing.
+  // glyph by glyph. The interface calls it when it starts drawing. With a cache file, those first
+  // glyphs come from it when it was made for these fonts; otherwise they are baked and the file is
+  // written again.
   void EnableBitmaps();
+  // The atlas file EnableBitmaps reads and writes ("" for none, the default of a set made by hand;
+  // the shared set uses ui/glyphs.vzatlas of the content folders).
+  void SetCacheFile(std::string path) { cacheFile_ = std::move(path); }
+  // Bakes the first glyphs and writes them to `path`: the build step that ships them.
+  bool WriteCache(const std::string& path, std::string* error);
+  // Glyph atlases this process read from a file instead of baking.
+  static int CacheLoads() { return cacheLoads_; }
+  static constexpr const char* kCacheFileName = "glyphs.vzatlas";
 
   // Where the interface looks for a font file by name, in order: $VZ_FONT_DIR, fonts/ in the game's
   // content folders, then the system's DejaVu folders. Empty when none has it.
@@ -109,7 +126,13 @@ class FontSet {
   FontSet() = default;
   GlyphAtlas atlas_;
   std::unique_ptr<FontFace> regular_, bold_;
+  std::string cacheFile_;
+  bool sharedCache_ = false;
+  static inline int cacheLoads_ = 0;
   void Load(const std::string& regularPath, const std::string& boldPath);
+  void BakeFirstGlyphs();
+  std::string CacheKey() const;
+  bool ReadCache(const std::string& path);
 };
 
 // Decodes one UTF-8 code point at text[i] and advances i; malformed bytes read as U+FFFD.

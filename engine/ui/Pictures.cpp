@@ -9,7 +9,10 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/ui/AtlasCache.h"
+#include "engine/ui/PictureStamp.h"
 
 namespace vz::ui {
 
@@ -774,8 +777,10 @@ struct PictureBuilder {
     }
     int wx, wy;
     put(kWhiteSize, wx, wy);
-    int needed = y + shelf + kGap, h = 64;
-    while (h < needed) h *= 2;
+    // Rows in use rounded up to 64, not to a power of two: a GL 3 / GLES 3 texture of any size mipmaps,
+    // and the unused half of a 2048-row atlas was read, checked and uploaded by every window start.
+    // (Level k stays exactly half of level k-1 down to 64 x 19, far past any size the interface draws.)
+    const int needed = y + shelf + kGap, h = (needed + 63) / 64 * 64;
     pics.width_ = kAtlasWidth;
     pics.height_ = h;
 
@@ -826,20 +831,122 @@ struct PictureBuilder {
   }
 };
 
-const std::vector<uint8_t>& Pictures::pixels() const {
+// The recipes' sources, the atlas's size and every picture's place: a file matching all of them holds
+// exactly what painting would.
+std::string Pictures::CacheKey() const {
+  uint32_t layout = 0;
+  for (const Sprite& sp : sprites_) {
+    layout = atlascache::Checksum(sp.name.data(), sp.name.size(), layout);
+    const int v[4] = {sp.x, sp.y, sp.w, sp.h};
+    layout = atlascache::Checksum(v, sizeof v, layout);
+  }
+  return Str("pictures ", VZ_PICTURE_STAMP, " ", width_, "x", height_, " sprites=", sprites_.size(), " layout=", layout);
+}
+
+namespace {
+// Level after level of 2x2 averages (premultiplied colours average correctly), down to 1x1.
+std::vector<uint8_t> MakeMipmaps(const std::vector<uint8_t>& base, int w, int h) {
+  std::vector<uint8_t> out;
+  const uint8_t* src = base.data();
+  size_t srcAt = 0;
+  bool fromOut = false;
+  while (w > 1 || h > 1) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    const size_t dstAt = out.size();
+    out.resize(dstAt + size_t(nw) * nh * 4);
+    if (fromOut) src = out.data() + srcAt;
+    uint8_t* dst = out.data() + dstAt;
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int k = 0; k < 4; ++k) {
+          unsigned sum = src[(size_t(y0) * w + x0) * 4 + k] + src[(size_t(y0) * w + x1) * 4 + k] +
+                         src[(size_t(y1) * w + x0) * 4 + k] + src[(size_t(y1) * w + x1) * 4 + k];
+          dst[(size_t(y) * nw + x) * 4 + k] = uint8_t((sum + 2) / 4);
+        }
+      }
+    }
+    srcAt = dstAt;
+    fromOut = true;
+    w = nw;
+    h = nh;
+  }
+  return out;
+}
+}  // namespace
+
+int Pictures::mipLevels() const {
+  int n = 1;
+  for (int w = width_, h = height_; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++n;
+  return n;
+}
+
+void Pictures::Make() const {
   std::call_once(painted_, [this] {
+    const size_t base = size_t(width_) * height_ * 4;
+    std::string path = cacheFile_.empty() && sharedCache_ ? atlascache::Locate(kCacheFileName) : cacheFile_;
+    if (!path.empty()) {
+      // The file holds the atlas and its mipmaps, one after the other.
+      atlascache::Status st = atlascache::Read(path, CacheKey(), pixels_);
+      size_t total = base;
+      for (int w = width_, h = height_; w > 1 || h > 1;) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        total += size_t(w) * h * 4;
+      }
+      if (st == atlascache::Status::Ok && pixels_.size() == total) {
+        mips_.assign(pixels_.begin() + std::ptrdiff_t(base), pixels_.end());
+        pixels_.resize(base);
+        ++cacheLoads_;
+        return;
+      }
+      pixels_.clear();
+      Log("Interface: the picture atlas file ", path, " is ",
+          st == atlascache::Status::Ok ? "of the wrong size" : atlascache::Describe(st), "; painting the pictures");
+    }
     PictureBuilder::Paint(*this, pixels_);
+    mips_ = MakeMipmaps(pixels_, width_, height_);
     ++paintCount_;
+    if (path.empty()) return;
+    std::vector<uint8_t> all = pixels_;
+    all.insert(all.end(), mips_.begin(), mips_.end());
+    std::string why;
+    if (atlascache::Write(path, CacheKey(), all, &why)) Log("Interface: wrote the picture atlas file ", path);
+    else LogOnce("ui.pictures.write", "Interface: cannot write the picture atlas file ", path, ": ", why);
   });
+}
+
+const std::vector<uint8_t>& Pictures::pixels() const {
+  Make();
   return pixels_;
 }
 
-int Pictures::PaintCount() { return paintCount_; }
+const std::vector<uint8_t>& Pictures::mipmaps() const {
+  Make();
+  return mips_;
+}
 
-Pictures::Pictures() { PictureBuilder::Build(*this); }
+bool Pictures::WriteCache(const std::string& path, std::string* error) const {
+  std::vector<uint8_t> px;
+  PictureBuilder::Paint(*this, px);
+  ++paintCount_;
+  std::vector<uint8_t> mips = MakeMipmaps(px, width_, height_);
+  px.insert(px.end(), mips.begin(), mips.end());
+  return atlascache::Write(path, CacheKey(), px, error);
+}
+
+int Pictures::PaintCount() { return paintCount_; }
+int Pictures::CacheLoads() { return cacheLoads_; }
+
+Pictures::Pictures(std::string cacheFile) : cacheFile_(std::move(cacheFile)) { PictureBuilder::Build(*this); }
 
 const Pictures& Pictures::Shared() {
-  static const Pictures* pics = new Pictures();
+  static const Pictures* pics = [] {
+    auto* p = new Pictures();
+    p->sharedCache_ = true;
+    return p;
+  }();
   return *pics;
 }
 

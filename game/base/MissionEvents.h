@@ -8,7 +8,10 @@
 
 class MissionEvents {
  public:
-  virtual ~MissionEvents() = default;
+  MissionEvents();
+  virtual ~MissionEvents();
+  MissionEvents(const MissionEvents&) = delete;
+  MissionEvents& operator=(const MissionEvents&) = delete;
 
   // The scene's mission flow (on the first active object that has one), or nullptr.
   static MissionEvents* Find();

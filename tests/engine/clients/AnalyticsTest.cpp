@@ -282,6 +282,14 @@ TEST_F(UploaderTest, AFullyUploadedStoreIsEmptiedAndTheNextEventsStillGoOut) {
   ASSERT_TRUE(WaitFor([&] { return Seqs(server.bodies()).size() == 401u; }, 60));
   EXPECT_EQ(Seqs(server.bodies()).back(), 401u);
   EXPECT_EQ(Client::DroppedEvents(), 0u);
+
+  // The emptied store keeps its numbering across a restart: a receiver must not see 1 again.
+  ASSERT_TRUE(WaitFor([&] { return fs::file_size(store) == 0; }, 60));
+  Restart();
+  Init();
+  Client::RecordEvent("AfterRestart");
+  ASSERT_TRUE(WaitFor([&] { return Seqs(server.bodies()).size() == 402u; }, 60));
+  EXPECT_EQ(Seqs(server.bodies()).back(), 402u);
 }
 
 TEST_F(UploaderTest, NoEndpointMeansNoUploader) {

@@ -77,6 +77,7 @@ TEST_P(PhysControllerStepTest, ClimbsStepsUpToTheStepOffsetOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, PhysControllerStepTest,
                          ::testing::Values(StepCase{0.15f, 0.1f, true}, StepCase{0.3f, 0.1f, true}, StepCase{0.3f, 0.4f, true},
+                                           StepCase{0.2f, 0.03f, true}, StepCase{0.3f, 0.03f, true}, StepCase{0.3f, 0.067f, true},
                                            StepCase{0.45f, 0.1f, false}, StepCase{0.45f, 0.2f, false},
                                            StepCase{0.45f, 0.4f, false}, StepCase{1.0f, 0.1f, false}),
                          [](const auto& tp) {
@@ -91,6 +92,16 @@ TEST_F(PhysControllerTest, AStepDoesNotCarryItOntoATallerRiserJustBehind) {
   Walk(c, Vec3(0.2f, 0, 0), 25);
   EXPECT_LT(Feet(c).y, 0.45f);
   EXPECT_LT(Feet(c).x, 1.6f);
+}
+
+TEST_F(PhysControllerTest, AtAWalkACurbIsClimbedButNotTheTallerRiserBehindIt) {
+  BodyId c = Walker(Vec3(0));
+  StaticBox(Vec3(1.75f, 0.1f, 0), Vec3(0.25f, 0.1f, 3), 1);  // a 0.2 m curb, 50 cm deep
+  StaticBox(Vec3(4.0f, 0.3f, 0), Vec3(2.0f, 0.3f, 3), 2);    // then 0.6 m: 0.4 m over the curb, too tall
+  Walk(c, Vec3(0.03f, 0, 0), 100);
+  EXPECT_NEAR(Feet(c).y, 0.2f + kSkin, 0.02f);  // up on the curb, against the riser
+  EXPECT_LT(Feet(c).x, 2.0f);
+  EXPECT_GT(Feet(c).x, 1.0f);
 }
 
 TEST_F(PhysControllerTest, WithoutAStepOffsetEvenALowLipStopsIt) {
@@ -184,7 +195,8 @@ TEST_P(PhysControllerSlopeTest, WalksUpSlopesWithinTheLimitOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Slopes, PhysControllerSlopeTest,
                          ::testing::Values(SlopeCase{30, 0.1f, true}, SlopeCase{40, 0.2f, true}, SlopeCase{50, 0.1f, false},
-                                           SlopeCase{50, 0.2f, false}, SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false}),
+                                           SlopeCase{50, 0.2f, false}, SlopeCase{60, 0.1f, false}, SlopeCase{60, 0.4f, false},
+                                           SlopeCase{50, 0.03f, false}, SlopeCase{70, 0.03f, false}),
                          [](const auto& tp) {
                            return std::to_string(int(tp.param.degrees)) + "deg_speed" +
                                   std::to_string(int(tp.param.speed * 100)) + "cm";
@@ -325,6 +337,79 @@ TEST_F(PhysControllerTest, DisabledOrTeleportedControllers) {
 
   scene.Move(c, Vec3(std::nanf(""), 0, 0));
   EXPECT_TRUE(logsink::Contains("Move refused"));
+}
+
+// The closed-form sweeps (boxes, planes, upright capsules) move walkers as Bullet's general cast does: a
+// course of floor tiles with seams (offset boxes), a turned wall, a kerb, a ramp and a crowd bumping
+// into each other, in two scenes, one with the closed forms off. Each frame both start from the same
+// poses, so each move is compared on its own (where walkers meet, paths that differ by a millimetre
+// part ways a few frames later, whichever cast is used).
+TEST(PhysControllerClosedForm, MovesAsTheGeneralCastDoes) {
+  logsink::SetStderr(false);
+  auto build = [](PhysicsScene& s, std::vector<BodyId>& walkers) {
+    for (int i = -3; i <= 3; ++i)
+      for (int k = -3; k <= 3; ++k) {
+        BodyDesc tile;
+        tile.position = Vec3(float(i) * 4, 0, float(k) * 4);
+        tile.shapes = {ShapeDesc::Box(Vec3(2, 0.25f, 2), Vec3(0, -0.25f, 0))};
+        s.CreateBody(tile);
+      }
+    auto box = [&](const Vec3& at, const Vec3& half, const Quat& rot) {
+      BodyDesc d;
+      d.position = at;
+      d.rotation = rot;
+      d.shapes = {ShapeDesc::Box(half)};
+      s.CreateBody(d);
+    };
+    box(Vec3(5, 2, 1), Vec3(0.3f, 2, 4), glm::angleAxis(glm::radians(25.0f), Vec3(0, 1, 0)));
+    box(Vec3(-4, 0.1f, 0), Vec3(1.5f, 0.1f, 3), kIdentity);                                        // a kerb
+    box(Vec3(0, 0.2f, -6), Vec3(2, 0.2f, 3), glm::angleAxis(glm::radians(12.0f), Vec3(1, 0, 0)));  // a ramp
+    for (int n = 0; n < 12; ++n) {
+      ControllerDesc d;
+      float a = float(n) * 0.52f;
+      d.position = Vec3(std::sin(a) * 7, 0.3f, std::cos(a) * 7);
+      d.center = Vec3(0, 1, 0);
+      walkers.push_back(s.CreateController(d));
+    }
+  };
+  PhysicsScene fast, general;
+  general.SetClosedFormSweeps(false);
+  std::vector<BodyId> wf, wg;
+  build(fast, wf);
+  build(general, wg);
+  std::vector<float> fall(wf.size(), 0.0f);
+  float worst = 0.0f;
+  int groundedDiffer = 0, flagsDiffer = 0, moves = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    for (size_t n = 0; n < wf.size() && frame > 0; ++n) {
+      Pose start = fast.GetPose(wf[n]);
+      general.SetPose(wg[n], start.position, start.rotation);
+      fast.SetPose(wf[n], start.position, start.rotation);  // both recover alike
+    }
+    for (size_t n = 0; n < wf.size(); ++n) {
+      Pose start = fast.GetPose(wf[n]);
+      // Towards a point going round the middle, each on its own curve, falling when not grounded.
+      float a = float(frame) * 0.02f + float(n);
+      Vec3 dir = Vec3(std::sin(a) * 3, 0, std::cos(a) * 3) - Vec3(start.position.x, 0, start.position.z);
+      float len = glm::length(dir);
+      Vec3 step = len > 1e-3f ? dir * (0.08f / len) : Vec3(0);
+      fall[n] = fast.IsGrounded(wf[n]) ? -0.02f : fall[n] - 0.004f;
+      uint32_t ff = fast.Move(wf[n], step + Vec3(0, fall[n], 0));
+      uint32_t fg = general.Move(wg[n], step + Vec3(0, fall[n], 0));
+      worst = std::max(worst, glm::distance(fast.GetPose(wf[n]).position, general.GetPose(wg[n]).position));
+      groundedDiffer += fast.IsGrounded(wf[n]) != general.IsGrounded(wg[n]) ? 1 : 0;
+      flagsDiffer += ff != fg ? 1 : 0;
+      ++moves;
+    }
+    fast.Step(0.02f);
+    general.Step(0.02f);
+  }
+  // Bullet's cast stops up to a millimetre short of a curved contact; the closed form does not.
+  EXPECT_EQ(groundedDiffer, 0);
+  EXPECT_LE(flagsDiffer, moves / 200);
+  DebugStats st = fast.Stats();
+  EXPECT_GT(st.analyticTests, 4 * st.generalCasts);  // the closed forms did most of it
+  EXPECT_EQ(general.Stats().analyticTests, 0u);
 }
 
 }  // namespace

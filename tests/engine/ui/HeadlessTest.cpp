@@ -1,5 +1,6 @@
-// A headless run lays the interface out but never bakes glyph bitmaps or paints the picture atlas: that
-// work is for a window, and doing it here once took most of a headless start.
+// A headless run lays the interface out but never bakes glyph bitmaps or paints the picture atlas (nor
+// reads them from the build's files): that work is for a window, and doing it here once took most of a
+// headless start.
 #include <gtest/gtest.h>
 
 #include "app/Engine.h"
@@ -24,18 +25,22 @@ TEST(HeadlessInterface, TheGameplaySceneRunsWithoutBakingOrPainting) {
   for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60);
   EXPECT_EQ(vz::ui::GlyphAtlas::BakeCount(), 0);
   EXPECT_EQ(vz::ui::Pictures::PaintCount(), 0);
+  // Nor does it read the atlas files the build made for a window.
+  EXPECT_EQ(vz::ui::FontSet::CacheLoads(), 0);
+  EXPECT_EQ(vz::ui::Pictures::CacheLoads(), 0);
   // The texts are still measured: a HUD text has its place and size.
   EXPECT_GT(vz::ui::FontSet::Shared().Face(false)->Get('W').advance, 0);
   EXPECT_TRUE(vz::ui::FontSet::Shared().Face(false)->Get('W').hasBitmap);
 
-  // Once something draws, the same glyph gets its bitmap in the atlas.
+  // Once something draws, the same glyph gets its bitmap in the atlas: from the build's atlas file, or
+  // baked here when that is missing or stale. Either way once.
   vz::ui::FontSet::Shared().EnableBitmaps();
   const vz::ui::Glyph& w = vz::ui::FontSet::Shared().Face(false)->Get('W');
   EXPECT_TRUE(w.baked);
   EXPECT_GT(w.u1, w.u0);
-  EXPECT_GT(vz::ui::GlyphAtlas::BakeCount(), 0);
+  EXPECT_GT(vz::ui::GlyphAtlas::BakeCount() + vz::ui::FontSet::CacheLoads(), 0);
   EXPECT_FALSE(vz::ui::Pictures::Shared().pixels().empty());
-  EXPECT_EQ(vz::ui::Pictures::PaintCount(), 1);
+  EXPECT_EQ(vz::ui::Pictures::PaintCount() + vz::ui::Pictures::CacheLoads(), 1);
 }
 
 }  // namespace
