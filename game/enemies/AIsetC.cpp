@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/anim/Animation.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,6 +15,8 @@
 #include "engine/render/StickmanRenderer.h"
 #include "game/hero/BulletStatusC.h"
 #include "game/hero/StatusC.h"
+#include "game/hero/Voice.h"
+#include "game/enemies/EnemySenses.h"
 #include "game/enemies/lookAtEnemy.h"
 
 using vz::Time;
@@ -30,18 +31,11 @@ uint32_t SearchMask() {
 }
 }  // namespace
 
-StatusC* AIsetC::status() const {
-  // Asked several times a frame by every enemy: looked up once.
-  if (!status_) status_ = GetComponent<StatusC>();
-  return status_.get();
-}
+StatusC* AIsetC::status() const { return enemysenses::CachedStatus(*this, status_); }
 
-bool AIsetC::hurt() const {
-  StatusC* st = status();
-  return st && st->health < st->maxHealth;
-}
+bool AIsetC::hurt() const { return enemysenses::Hurt(status()); }
 
-float AIsetC::searchRadius() const { return hurt() ? detectRange + lostSight + 3 : detectRange; }
+float AIsetC::searchRadius() const { return enemysenses::SearchRadius(hurt(), detectRange, lostSight); }
 
 vz::Vec3 AIsetC::Flat(const vz::Vec3& p) const { return vz::Vec3(p.x, transform()->position().y, p.z); }
 
@@ -49,12 +43,7 @@ void AIsetC::Start() {
   gameObject()->tag = "Enemy";
   if (!attackPoint) attackPoint = transform();
   if (!mainModel) mainModel = gameObject();
-  if (StatusC* st = status()) {
-    st->useMecanim = useMecanim;
-    st->mainModel = mainModel;
-    atk = st->atk;
-    matk = st->matk;
-  }
+  enemysenses::ShareWithStatus(status(), useMecanim, mainModel, atk, matk);
   followState = AIState::Idle;
   if (useMecanim) {
     if (!animator) animator = mainModel->GetComponentInChildren<vz::Animator>(true);
@@ -90,14 +79,7 @@ void AIsetC::ShowRunning() {
   }
 }
 
-void AIsetC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) {
-  if (clip.name.empty()) return;
-  auto* src = GetComponent<vz::AudioSource>();
-  std::shared_ptr<vz::AudioClip> data = clip.shared();
-  if (!src || !data) return;
-  src->SetClip(data);
-  src->Play();
-}
+void AIsetC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) { voice::PlayOn(*this, clip); }
 
 void AIsetC::FaceTarget() {
   if (!followTarget) return;
@@ -129,34 +111,10 @@ void AIsetC::MoveBy(vz::Vec3 horizontal) {
 }
 
 namespace {
-constexpr const char* kTargetTags[] = {"Player", "Ally", "Civilian", "Dragable"};
-
-// Who an enemy may go for, from the world's tag index once a frame for all enemies together. The list
-// only says when the sphere query cannot find anything (no such character near): most enemies of a
-// district wait far from the hero, and skip the query then.
+// Who an enemy may go for, from the world's tag index once a frame for all enemies together.
 bool AnyCandidateNear(const vz::Vec3& centre, float radius) {
-  static std::vector<vz::Ref<vz::GameObject>> list;
-  static int64_t frame = -1;
-  static const vz::World* world = nullptr;
-  vz::World* w = vz::World::Current();
-  if (!w) return false;
-  if (int64_t(vz::Time::frameCount) != frame || w != world) {
-    frame = int64_t(vz::Time::frameCount);
-    world = w;
-    list.clear();
-    for (const char* tag : kTargetTags)
-      for (vz::GameObject* go : w->FindAllTagged(tag, false))
-        if (go->activeInHierarchy()) list.emplace_back(go);
-  }
-  // A few metres of slack for colliders that reach out from their object.
-  float r = radius + 4.0f;
-  for (const vz::Ref<vz::GameObject>& ref : list) {
-    vz::GameObject* go = ref.get();
-    if (!go || !go->activeInHierarchy()) continue;
-    vz::Vec3 d = go->transform()->position() - centre;
-    if (glm::dot(d, d) <= r * r) return true;
-  }
-  return false;
+  static enemysenses::TaggedNearby candidates{"Player", "Ally", "Civilian", "Dragable"};
+  return candidates.Any(centre, radius);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/reflect/Reflect.h"
+#include "game/enemies/EnemySenses.h"
 #include "game/hero/StatusC.h"
 
 using vz::Time;
@@ -25,51 +26,21 @@ uint32_t SearchMask() {
 // The heroes and enemies standing anywhere, taken once a frame for every creature: most creatures of
 // the city are far from all of them and skip the sphere query.
 bool AnyScareNear(const vz::Vec3& centre, float radius) {
-  static std::vector<vz::Ref<vz::GameObject>> list;
-  static int64_t frame = -1;
-  static const vz::World* world = nullptr;
-  vz::World* w = vz::World::Current();
-  if (!w) return false;
-  if (int64_t(Time::frameCount) != frame || w != world) {
-    frame = int64_t(Time::frameCount);
-    world = w;
-    list.clear();
-    for (const char* tag : {"Player", "Enemy"})
-      for (vz::GameObject* go : w->FindAllTagged(tag, false))
-        if (go->activeInHierarchy()) list.emplace_back(go);
-  }
-  float r = radius + 4.0f;  // colliders reach out a little from their objects
-  for (const vz::Ref<vz::GameObject>& ref : list) {
-    vz::GameObject* go = ref.get();
-    if (!go || !go->activeInHierarchy()) continue;
-    vz::Vec3 d = go->transform()->position() - centre;
-    if (glm::dot(d, d) <= r * r) return true;
-  }
-  return false;
+  static enemysenses::TaggedNearby scares{"Player", "Enemy"};
+  return scares.Any(centre, radius);
 }
 }  // namespace
 
-StatusC* WeakAI::status() const {
-  if (!status_) status_ = GetComponent<StatusC>();
-  return status_.get();
-}
+StatusC* WeakAI::status() const { return enemysenses::CachedStatus(*this, status_); }
 
-bool WeakAI::hurt() const {
-  StatusC* st = status();
-  return st && st->health < st->maxHealth;
-}
+bool WeakAI::hurt() const { return enemysenses::Hurt(status()); }
 
-float WeakAI::searchRadius() const { return hurt() ? detectRange + lostSight + 3 : detectRange; }
+float WeakAI::searchRadius() const { return enemysenses::SearchRadius(hurt(), detectRange, lostSight); }
 
 void WeakAI::Start() {
   if (!attackPoint) attackPoint = transform();
   if (!mainModel) mainModel = gameObject();
-  if (StatusC* st = status()) {
-    st->useMecanim = useMecanim;
-    st->mainModel = mainModel;
-    atk = st->atk;
-    matk = st->matk;
-  }
+  enemysenses::ShareWithStatus(status(), useMecanim, mainModel, atk, matk);
   followState = AIState::Idle;
   if (useMecanim) {
     if (!animator) animator = mainModel->GetComponentInChildren<vz::Animator>(true);

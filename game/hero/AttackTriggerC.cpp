@@ -6,7 +6,6 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,6 +16,7 @@
 #include "game/hero/BulletStatusC.h"
 #include "game/hero/SpecialAttackC.h"
 #include "game/hero/StatusC.h"
+#include "game/hero/Voice.h"
 #include "game/base/Manager.h"
 #include "game/base/MissionEvents.h"
 #include "game/base/EngineLinks.h"
@@ -147,14 +147,7 @@ void AttackTriggerC::TutorialStep() {
   if (q->TutorialAttack()) tutorial = false;
 }
 
-void AttackTriggerC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) {
-  if (clip.name.empty()) return;
-  auto* src = GetComponent<vz::AudioSource>();
-  std::shared_ptr<vz::AudioClip> data = clip.shared();
-  if (!src || !data) return;
-  src->SetClip(data);
-  src->Play();
-}
+void AttackTriggerC::PlayVoice(const vz::Asset<vz::AudioClip>& clip) { voice::PlayOn(*this, clip); }
 
 void AttackTriggerC::PlayState(const std::string& state) {
   vz::Animator* a = GetComponent<vz::Animator>();

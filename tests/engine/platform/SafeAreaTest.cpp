@@ -6,15 +6,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
+#include "tests/engine/core/LogsMention.h"
 
 namespace vz::platform {
 namespace {
 
-bool LogsMention(std::string_view text) {
-  for (const auto& r : logsink::Captured())
-    if (r.text.find(text) != std::string::npos) return true;
-  return false;
-}
+using vz::test::LogsMention;
 
 class SafeAreaTest : public ::testing::Test {
  protected:

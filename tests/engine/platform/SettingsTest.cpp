@@ -9,16 +9,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "tests/engine/core/LogsMention.h"
 
 namespace vz::platform {
 namespace {
 namespace fs = std::filesystem;
 
-bool LogsMention(std::string_view text) {
-  for (const auto& r : logsink::Captured())
-    if (r.text.find(text) != std::string::npos) return true;
-  return false;
-}
+using vz::test::LogsMention;
 
 class SettingsTest : public ::testing::Test {
  protected:

@@ -59,7 +59,7 @@ const std::vector<Damage>& Damages() {
       {"emptied", [](auto& b) { b.clear(); }, atlascache::Status::Truncated},
       {"cut in the header", [](auto& b) { b.resize(11); }, atlascache::Status::Truncated},
       {"cut in the key", [](auto& b) { b.resize(20); }, atlascache::Status::Truncated},
-      {"cut in the payload", [](auto& b) { b.resize(b.size() - 7); }, atlascache::Status::Truncated},
+      {"cut in the payload", [](auto& b) { b.resize(b.size() > 7 ? b.size() - 7 : 0); }, atlascache::Status::Truncated},
       {"a byte too long", [](auto& b) { b.push_back(0); }, atlascache::Status::Corrupt},
       {"another file type", [](auto& b) { std::memcpy(b.data(), "PNG\r\n\x1a\n\0", 8); }, atlascache::Status::NotAnAtlas},
       {"another format", [](auto& b) { b[8] = uint8_t(atlascache::kFormat + 1); }, atlascache::Status::OtherFormat},

@@ -7,10 +7,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/prefs/PrefStore.h"
 #include "game/audio/AppSoundManager.h"
+#include "tests/game/audio/AudioWorld.h"
 
 using vz::AudioClip;
 using vz::AudioSource;
@@ -18,29 +16,14 @@ using vz::audio::Bus;
 
 namespace {
 
-struct MixWorld : ::testing::Test {
+struct MixWorld : audio_test::AudioWorld {
   static constexpr float kDt = 1.0f / 100;
-  static void SetUpTestSuite() {
-    vz::audio::AudioDevice::ConfigureShared({.silent = true});
-    vz::Resources::SetSearchPaths({VZ_SOURCE_DIR "/content", VZ_BINARY_DIR "/content"});
-  }
-  std::unique_ptr<vz::World> world;
   AppSoundManager* m = nullptr;
   void SetUp() override {
-    vz::logsink::SetStderr(false);
-    vz::logsink::ClearCapture();
-    vz::platform::ResetForTests();
-    vz::PrefStore::OpenInMemory();
-    world = std::make_unique<vz::World>();
-    vz::audio::Install(*world);
+    AudioWorld::SetUp();
     m = AppSoundManager::Get();
   }
-  void TearDown() override {
-    world.reset();
-    vz::PrefStore::Close();
-  }
   void Run(double seconds) { world->Run(int(seconds / kDt + 0.5), kDt); }
-  static std::shared_ptr<AudioClip> Clip(const char* name) { return vz::Resources::Load<AudioClip>(name); }
   float MusicHeard() const { return m->backgroudMusic->EffectiveGain(); }
   static float Db(float g) { return 20 * std::log10(g); }
 };

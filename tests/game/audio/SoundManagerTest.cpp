@@ -4,14 +4,12 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/prefs/PrefStore.h"
 #include "game/audio/AppSoundManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SceneMusic.h"
 #include "game/audio/soundimage.h"
 #include "game/audio/soundonmanager.h"
+#include "tests/game/audio/AudioWorld.h"
 
 using vz::AudioClip;
 using vz::AudioSource;
@@ -19,27 +17,9 @@ using vz::GameObject;
 
 namespace {
 
-struct SoundWorld : ::testing::Test {
-  static void SetUpTestSuite() {
-    vz::audio::AudioDevice::ConfigureShared({.silent = true});
-    vz::Resources::SetSearchPaths({VZ_SOURCE_DIR "/content", VZ_BINARY_DIR "/content"});
-  }
-  std::unique_ptr<vz::World> world;
-  void SetUp() override {
-    vz::logsink::SetStderr(false);
-    vz::logsink::ClearCapture();
-    vz::platform::ResetForTests();
-    vz::PrefStore::OpenInMemory();
-    world = std::make_unique<vz::World>();
-    vz::audio::Install(*world);
-  }
-  void TearDown() override {
-    world.reset();
-    vz::PrefStore::Close();
-  }
+struct SoundWorld : audio_test::AudioWorld {
   // Steps of 1/16 s add up exactly.
   void Run(double seconds) { world->Run(int(seconds * 16 + 0.5), 1.0f / 16); }
-  static std::shared_ptr<AudioClip> Clip(const char* name) { return vz::Resources::Load<AudioClip>(name); }
 
   // The kept audio object as the front-end scenes place it.
   GameObject* KeptManager() {

@@ -10,16 +10,12 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/base/Counters.h"
 #include "game/base/StoreLink.h"
+#include "tests/game/fixtures/FreshStart.h"
 
 namespace {
 
 struct BaseTest : ::testing::Test {
-  void SetUp() override {
-    vz::logsink::SetStderr(false);
-    vz::logsink::ClearCapture();
-    vz::platform::ResetForTests();
-    vz::PrefStore::OpenInMemory();
-  }
+  void SetUp() override { game_test::FreshStore(); }
 };
 
 TEST_F(BaseTest, CoinsAndMissionNumbersSaturateInsteadOfWrapping) {

@@ -18,12 +18,6 @@
 namespace hero_test {
 namespace {
 
-bool Logged(const std::string& part) {
-  for (const auto& line : vz::logsink::Captured())
-    if (line.text.find(part) != std::string::npos) return true;
-  return false;
-}
-
 float Heading(vz::Transform* t) {
   vz::Vec3 f = t->forward();
   return glm::degrees(std::atan2(f.x, f.z));

@@ -14,6 +14,7 @@
 #include "game/frontend/PrivacyPolicy.h"
 #include "game/frontend/RateUsStarManager.h"
 #include "game/frontend/crosspromomanager.h"
+#include "tests/game/fixtures/FreshStart.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ class FrontendTest : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
 
   void SetUp() override {
-    vz::logsink::SetStderr(false);
-    vz::logsink::ClearCapture();
-    vz::platform::ResetForTests();
-    vz::PrefStore::OpenInMemory();
+    game_test::FreshStore();
     world = std::make_unique<vz::World>();
   }
   void TearDown() override {

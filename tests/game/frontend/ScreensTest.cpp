@@ -24,6 +24,7 @@
 #include "game/frontend/loadingscene.h"
 #include "game/frontend/mainmenu.h"
 #include "game/frontend/menuinapp.h"
+#include "tests/game/fixtures/FreshStart.h"
 
 using vz::GameObject;
 using vz::PrefStore;
@@ -37,10 +38,7 @@ class Screens : public ::testing::Test {
   // Steps of 1/64 s add up exactly.
   static constexpr float kDt = 1.0f / 64;
   void SetUp() override {
-    vz::logsink::SetStderr(false);
-    vz::logsink::ClearCapture();
-    vz::platform::ResetForTests();
-    PrefStore::OpenInMemory();
+    game_test::FreshStore();
     world.reset();
     world = std::make_unique<vz::World>();
   }

@@ -15,6 +15,7 @@
 #include "game/hud/MinimapElement.h"
 #include "game/hud/MinimapOnOffC.h"
 #include "game/missions/QuestManager.h"
+#include "tests/game/fixtures/FreshStart.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ class MinimapTest : public ::testing::Test {
   vz::GameObject* hero = nullptr;
 
   void SetUp() override {
-    vz::logsink::SetStderr(false);
-    vz::logsink::ClearCapture();
-    vz::platform::ResetForTests();
-    vz::PrefStore::OpenInMemory();
+    game_test::FreshStore();
     vz::Input::Reset();
     world = std::make_unique<vz::World>();
     vz::platform::SetScreenSize(1920, 1080);

@@ -10,7 +10,7 @@
 #include "game/missions/QuestManager.h"
 #include "game/vehicles/PlayerControllers.h"
 #include "game/vehicles/Tranformation.h"
-#include "tests/game/vehicles/VehicleFixture.h"
+#include "tests/game/fixtures/VehicleFixture.h"
 
 namespace vehicles_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/base/Manager.h"
 #include "game/missions/QuestManager.h"
 #include "game/vehicles/PlayerTriggerEvents.h"
-#include "tests/game/vehicles/VehicleFixture.h"
+#include "tests/game/fixtures/VehicleFixture.h"
 
 namespace vehicles_test {
 namespace {

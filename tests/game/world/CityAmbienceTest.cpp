@@ -2,7 +2,6 @@
 // and a fresh install (stored as muted) hears nothing.
 #include <gtest/gtest.h>
 
-#include "app/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Resources.h"
 #include "game/audio/AppSoundManager.h"
@@ -10,6 +9,7 @@
 #include "game/world/AmbienceEmitter.h"
 #include "game/world/CityAmbience.h"
 #include "game/world/DayNight.h"
+#include "tests/game/fixtures/FreeRoamWorld.h"
 #include "tests/game/fixtures/WorldFixture.h"
 
 namespace hero_world_test {
@@ -20,12 +20,7 @@ class CityAmbienceTest : public WorldFixture {
   void SetUp() override {
     vz::audio::AudioDevice::ConfigureShared({.silent = true});
     WorldFixture::SetUp();
-    world.reset();
-    vz::PrefStore::SetInt("Tutorial", 0);
-    vz::PrefStore::SetInt("Quest", 10);
-    vz::PrefStore::SetInt("FreeMode", 1);
-    world = std::make_unique<vz::World>(vz::WorldOptions{7});
-    vz::app::InstallEngine(*world, nullptr);
+    game_test::StartFreeRoamWorld(world);
   }
   static std::string Bed() {
     AppSoundManager* m = AppSoundManager::instance.get();

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "app/Engine.h"
 #include "engine/core/Time.h"
 #include "game/bot/HeroBotC.h"
 #include "game/enemies/WeakAI.h"
 #include "game/hero/StatusC.h"
 #include "game/missions/QuestManager.h"
+#include "tests/game/fixtures/FreeRoamWorld.h"
 #include "tests/game/fixtures/WorldFixture.h"
 
 namespace hero_world_test {
@@ -19,12 +19,7 @@ class FreeRoamTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    world.reset();
-    vz::PrefStore::SetInt("Tutorial", 0);
-    vz::PrefStore::SetInt("Quest", 10);
-    vz::PrefStore::SetInt("FreeMode", 1);
-    world = std::make_unique<vz::World>(vz::WorldOptions{7});
-    vz::app::InstallEngine(*world, nullptr);
+    game_test::StartFreeRoamWorld(world);
     ASSERT_TRUE(world->LoadSceneNow("MainScene"));
     ASSERT_EQ(world->FindAllNamed("City").size(), 1u);
     Frames(2);

@@ -11,12 +11,6 @@
 namespace hero_test {
 namespace {
 
-bool Logged(const std::string& part) {
-  for (const auto& line : vz::logsink::Captured())
-    if (line.text.find(part) != std::string::npos) return true;
-  return false;
-}
-
 class SpawnTest : public HeroFixture {
  protected:
   vz::GameObject* Spawn(const std::string& name, vz::Vec3 at, float yaw) {

@@ -17,58 +17,23 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/VirtualInput.h"
+#include "tests/engine/kits/vehicles/StreetFixture.h"
 
 namespace vz {
 namespace {
 
-class CarKitTest : public ::testing::Test {
+class CarKitTest : public kits_test::StreetFixture {
  protected:
-  static constexpr float kDt = 1.0f / 60.0f;
-  std::unique_ptr<World> world;
   GameObject* car = nullptr;
   CarControllerC* kit = nullptr;
   Rigidbody* rb = nullptr;
 
-  void SetUp() override {
-    logsink::SetStderr(false);
-    logsink::ClearCapture();
-    Input::Reset();
-    Time::timeScale = 1;
-    world = std::make_unique<World>();
-    world->SetSceneBuilder([](World&, const std::string&) { return true; });
-    physics::Install(*world);
-    GameObject* g = GameObject::Create("Street");
-    g->transform()->SetPosition(Vec3(0, -0.5f, 0));
-    g->layer = Layers::NameToLayer("Ground");
-    g->AddComponent<BoxCollider>()->size = Vec3(2000, 1, 2000);
-  }
+  void SetUp() override { StartStreet(2000); }
   void MakeCar(bool wheels = true) {
     car = GameObject::Create("Car");
-    car->layer = Layers::NameToLayer("Vehicle");
-    rb = car->AddComponent<Rigidbody>();
-    rb->mass = 1200;
-    rb->angularDrag = 0.5f;
-    rb->centerOfMass = Vec3(0, 0.1f, 0);
-    auto* box = car->AddComponent<BoxCollider>();
-    box->size = Vec3(1.9f, 0.9f, 4.2f);
-    box->center = Vec3(0, 0.85f, 0);
-    if (wheels) {
-      const float xs[] = {-0.85f, 0.85f, -0.85f, 0.85f}, zs[] = {1.35f, 1.35f, -1.35f, -1.35f};
-      for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create("Wheel" + std::to_string(i), car->transform());
-        w->transform()->SetLocalPosition(Vec3(xs[i], 0.55f, zs[i]));
-        w->AddComponent<WheelCollider>()->radius = 0.38f;
-      }
-    }
+    rb = kits_test::CarBody(car, wheels);
     kit = car->AddComponent<CarControllerC>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Input::BeginFrame(kDt);
-      world->Tick(kDt);
-    }
-  }
-  void Seconds(double s) { Frames(int(s / kDt + 0.5)); }
   void Hold(const char* axis, float v) { Input::ScriptAxis(axis, v); }
 };
 

@@ -15,29 +15,18 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/kits/vehicles/StreetFixture.h"
 
 namespace vz {
 namespace {
 
-class FlightKitTest : public ::testing::Test {
+class FlightKitTest : public kits_test::StreetFixture {
  protected:
-  static constexpr float kDt = 1.0f / 60.0f;
-  std::unique_ptr<World> world;
   GameObject* craft = nullptr;
   FlightCraftC* flight = nullptr;
 
   void SetUp() override {
-    logsink::SetStderr(false);
-    logsink::ClearCapture();
-    Input::Reset();
-    Time::timeScale = 1;
-    world = std::make_unique<World>();
-    world->SetSceneBuilder([](World&, const std::string&) { return true; });
-    physics::Install(*world);
-    GameObject* g = GameObject::Create("Street");
-    g->transform()->SetPosition(Vec3(0, -0.5f, 0));
-    g->layer = Layers::NameToLayer("Ground");
-    g->AddComponent<BoxCollider>()->size = Vec3(400, 1, 400);
+    StartStreet(400);
     craft = GameObject::Create("Craft");
     craft->transform()->SetPosition(Vec3(0, 30, 0));
     auto* rb = craft->AddComponent<Rigidbody>();
@@ -45,13 +34,6 @@ class FlightKitTest : public ::testing::Test {
     craft->AddComponent<SphereCollider>()->radius = 1;
     flight = craft->AddComponent<FlightCraftC>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Input::BeginFrame(kDt);
-      world->Tick(kDt);
-    }
-  }
-  void Seconds(double s) { Frames(int(s / kDt + 0.5)); }
 };
 
 TEST_F(FlightKitTest, TheCraftFliesAlongItsHeadingAndTurnsWithTheControls) {
