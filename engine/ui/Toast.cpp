@@ -47,7 +47,8 @@ void Toast::Draw(Draw2D& d) {
   const float size = std::max(12.0f, 34.0f * k), padX = 44 * k, padY = 20 * k;
   const float maxText = W * 0.8f - 2 * padX;
   Vec2 t = d.MeasureText(text_, size, false, maxText);
-  float w = std::min(W * 0.8f, t.x + 2 * padX), h = t.y + 2 * padY;
+  // Rounded up: a pill a fraction narrower than its text broke the last word onto a line of its own.
+  float w = std::min(W * 0.8f, std::ceil(t.x + 2 * padX)), h = t.y + 2 * padY;
   Rect pill{std::round((W - w) * 0.5f), std::round(H - 120 * k - h), std::round(w), std::round(h)};
   lastRect_ = pill;
   d.PushAlpha(alpha());

@@ -20,7 +20,9 @@ vz::Vec4 Minimap::Viewport(float W, float H) {
   // The size follows the 16:9 width the HUD is laid out in: on a wider screen (20:9) a share of the
   // whole width grew the map over the buttons beside it. At 16:9 and narrower this is 0.175 W.
   float size = 0.175f * std::min(W, H * 16.0f / 9.0f);
-  return {W - 0.015f * H - size, H - size - 0.13f * H, size, size};
+  // Inside a display cut-out's insets, as the HUD canvases beside it are.
+  vz::platform::SafeInsets in = vz::platform::SafeArea();
+  return {W - float(in.right) - 0.015f * H - size, H - float(in.top) - size - 0.13f * H, size, size};
 }
 
 vz::Vec4 Minimap::PlusRect(const vz::Vec4& f) { return {f.x + 0.825f * f.z, f.y + 0.65f * f.w, 0.15f * f.z, 0.15f * f.z}; }

@@ -70,6 +70,9 @@ void Tutorials::FindDefaults() {
 void Tutorials::tutorialOk() {
   // Once the mission runs, a late page call (the hero's attack, a double tap) must not start it again.
   if (ended_) return;
+  // The attack page turns itself a moment after the first punch; a NEXT pressed before that already
+  // turned it, and the late turn would skip the page after it.
+  CancelInvoke("tutorialOk");
   FindDefaults();
   vz::PrefStore::SetInt("Tutorial", 0);
   SetActive(panel, false);

@@ -7,10 +7,20 @@
 #include "game/hero/StatusC.h"
 #include "game/base/HudCursor.h"
 
+namespace {
+// The hero in the scene: tagged "Player", or retagged for the mission's intro and known by its status.
+vz::GameObject* SceneHero() {
+  if (vz::GameObject* hero = vz::GameObject::FindWithTag("Player")) return hero;
+  for (StatusC* st : vz::FindObjectsOfType<StatusC>())
+    if (st->IsHero()) return st->gameObject();
+  return nullptr;
+}
+}  // namespace
+
 void SpawnPlayerC::Start() {
   std::string pending;
   pending.swap(pendingSpawnPoint);
-  if (vz::GameObject* hero = vz::GameObject::FindWithTag("Player")) {
+  if (vz::GameObject* hero = SceneHero()) {
     auto* st = hero->GetComponent<StatusC>();
     if (st && st->spawnPointName.empty()) st->spawnPointName = pending;
     std::string name = st ? st->spawnPointName : pending;

@@ -277,7 +277,7 @@ def enemy(name, g):
 
 def hero_combat():
     roll_button = obj("RollControls", [
-        comp("Canvas", sortingOrder=3),
+        comp("Canvas", sortingOrder=3, fitReference=True, safeArea=True),  # laid out as the other HUD buttons
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])], [
         obj("RollButton", [
             # Above the attack button and below the minimap, which reaches down to 520 units from the

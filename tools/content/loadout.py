@@ -30,6 +30,7 @@ PURPLE = [0.62, 0.35, 0.95, 1]
 BLUE = [0.22, 0.5, 0.92, 1]
 TILE = [0.16, 0.2, 0.32, 0.95]
 LOCKED = [0.04, 0.05, 0.09, 0.72]
+LOCKED_BAND = [0.075, 0.092, 0.155, 1]  # the overlay over a tile, without its see-through
 
 # The gadget table, in loadout order: name, picture, what unlocks it (display numbers).
 GADGETS = [("Shield", "shield", ""), ("Claws", "claws", "MISSION 1"), ("Hammer", "hammer", "MISSION 3"),
@@ -122,8 +123,13 @@ def mesh(shape, size, color, centre=None, **extra):
     return {"type": "MeshRenderer", "fields": f}
 
 
-def canvas(name, order, children, active=True):
-    return ui(name, [{"type": "Canvas", "fields": {"sortingOrder": order}}, stretch()], children, active)
+def canvas(name, order, children, active=True, hud=False):
+    # A HUD canvas lays its buttons out as the other HUD canvases do (the whole 1920x1080 layout at any
+    # shape, clear of a cut-out): scaled on its own, the rope and gadget buttons drifted onto the others.
+    f = {"sortingOrder": order}
+    if hud:
+        f.update({"fitReference": True, "safeArea": True})
+    return ui(name, [{"type": "Canvas", "fields": f}, stretch()], children, active)
 
 
 def dialog(name, title, size, children):
@@ -183,6 +189,9 @@ def item_tile(kind, index, name, sprite, unlock_text, op, x, y, panel):
     """A choice button with its picture and, over it, the lock overlay saying what opens it."""
     lock = ui("Lock", [stretch(), image("panel", LOCKED, raycast=False)], [
         ui("Padlock", [centred((0, 18), (70, 70)), image("lock", WHITE, sliced=False, raycast=False)]),
+        # An opaque band over the tile's own name: through the see-through overlay it read as a second,
+        # garbled caption behind the unlock line.
+        ui("Band", [rect((0, 0), (1, 0), (0, 25), (-12, 42)), image("panel", LOCKED_BAND, raycast=False)]),
         ui("Unlocks", [rect((0, 0), (1, 0), (0, 26), (0, 40)), text(unlock_text, 24, GOLD, bold=True)]),
     ])
     calls = [call("LoadoutScreen", "ChangeGadgets", op, int=index),
@@ -326,7 +335,8 @@ def unlock_popup():
         ui("Items", [stretch()], pics),
         ui("Hint", [rect((0, 0), (1, 0), (0, 40), (0, 40)), text("Equip it on the loadout screen", 26, SOFT)]),
     ])
-    root = ui("UnlockPopup", [{"type": "Canvas", "fields": {"sortingOrder": 60}}, stretch(),
+    root = ui("UnlockPopup", [{"type": "Canvas", "fields": {"sortingOrder": 60, "fitReference": True, "safeArea": True}},
+                              stretch(),
                               {"type": "ChangeGadgetsUnlock", "fields": {
                                   "MainCanvas": "UnlockPopup",
                                   "UnlockedText": "Box/Caption",
@@ -371,7 +381,7 @@ def powers_part():
                   active=False)
     bite = ui("BiteImage", [centred((0, 120), (260, 260)), image("skull", [1, 0.3, 0.3, 0.9], sliced=False, raycast=False)],
               active=False)
-    canvas_ = canvas(P, 4, [special, rope, aim, tutorial, bite])
+    canvas_ = canvas(P, 4, [special, rope, aim, tutorial, bite], hud=True)
     rope_gen = obj(rg, [
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
         {"type": "ropegenerator", "fields": {

@@ -39,9 +39,9 @@ PAGES = [
      "Tap the blue JUMP button to leap over cars, fences and thugs.",
      "Keyboard: Space"),
     ("SPECIAL POWER", "special", [0.62, 0.35, 0.95, 1],
-     "The purple button starts your furious attack: time slows down and your gadget strikes the thugs "
-     "around you. Hammer, shield, claws, web or sword, each hits in its own way.",
-     "Keyboard: G"),
+     "The purple lightning button starts your furious attack: time slows down, tap a marked thug and the "
+     "hero dashes at him. The purple button beside it uses your gadget's own move.",
+     "Keyboard: G for the gadget; tap or click a marked thug"),
     ("ROLL", "roll", [0.24, 0.72, 0.36, 1],
      "Tap the green ROLL button to roll out of a punch's way: for half a second nothing can hit you. Every "
      "roll costs stamina, so time it well.",

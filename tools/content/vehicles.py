@@ -264,8 +264,9 @@ def icon(sprite, inset):
                                                comp("Image", sprite=sprite, color=WHITE, raycastTarget=False)])
 
 
-def label(text, size=30):
-    return obj("Label", layer="UI", components=[rect((0, 0), (1, 0), (0, -24), (0, 40)),
+def label(text, size=30, extra=0):
+    # `extra` widens the caption beyond its button, so a two-word caption stays on one line.
+    return obj("Label", layer="UI", components=[rect((0, 0), (1, 0), (0, -24), (extra, 40)),
                                                 comp("Text", text=text, fontSize=size, color=WHITE, alignment="MiddleCenter",
                                                      shadowOffset=[0, -3])])
 
@@ -275,7 +276,7 @@ def form_button(name, pos, sprite, colour, op, caption, active=True):
     return obj(name, layer="UI", active=active, components=[
         rect((1, 1), (1, 1), pos, (130, 130)), comp("Image", sprite="button_circle", color=colour),
         comp("Button", onClick=[{"target": GM, "component": "Tranformation", "operation": op}])],
-        children=[icon(sprite, 52), label(caption)])
+        children=[icon(sprite, 52), label(caption, extra=60)])
 
 
 def touch(name, pos, size, anchor, sprite, colour, component, caption):
@@ -285,7 +286,7 @@ def touch(name, pos, size, anchor, sprite, colour, component, caption):
 
 
 def hud():
-    forms = obj("VehicleHud", layer="UI", components=[comp("Canvas", sortingOrder=4), rect((0, 0), (1, 1), (0, 0), (0, 0))],
+    forms = obj("VehicleHud", layer="UI", components=[comp("Canvas", sortingOrder=4, fitReference=True, safeArea=True), rect((0, 0), (1, 1), (0, 0), (0, 0))],
                 children=[
         form_button("Fly", (-530, -250), "robot", [0.36, 0.68, 0.89, 1], "flySetting", "Fly"),
         form_button("Walk", (-530, -250), "play", [0.24, 0.72, 0.36, 1], "walkSetting", "Walk", active=False),
@@ -293,7 +294,7 @@ def hud():
         form_button("WalkFromDrive", (-700, -250), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
                     active=False),
     ])
-    car = obj("CarControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2),
+    car = obj("CarControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2, fitReference=True, safeArea=True),
                                                                    rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
         touch("SteerLeft", (170, 200), (200, 200), (0, 0), "back", HUD_BACK, comp("CarPedalC", axis="Horizontal", value=-1),
               "Left"),
@@ -306,7 +307,7 @@ def hud():
         touch("Handbrake", (-380, 420), (180, 120), (1, 0), "", HUD_BACK, comp("TouchButton", buttonName="Brake"),
               "Handbrake"),
     ])
-    fly = obj("FlyingControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2),
+    fly = obj("FlyingControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2, fitReference=True, safeArea=True),
                                                                       rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
         obj("FlyStick", layer="UI", components=[rect((0, 0), (0, 0), (270, 330), (340, 340)),
                                                 comp("Image", sprite="joystick_base", color=WHITE),

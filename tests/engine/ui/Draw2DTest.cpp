@@ -442,4 +442,19 @@ TEST_F(Draw2DPixels, ToastShowsAtTheBottomCentreThenGoes) {
   EXPECT_EQ(after.CountDiffering(0, 0, W, H, kBlack, 2), 0);
 }
 
+// A short note stays on one line: its pill is never a fraction narrower than the text it measured.
+TEST_F(Draw2DPixels, AShortToastKeepsItsLastWordOnItsLine) {
+  if (!draw_.fonts().ok()) GTEST_SKIP() << "no font";
+  for (const char* note : {"Try again later", "No video", "Saved", "Coins added", "Not enough coins", "Level up!"}) {
+    Toast toast;
+    toast.Show(note);
+    Frame([&](Draw2D& d) { toast.Draw(d); });
+    // The text is laid out in the pill less its side padding, as the toast draws it.
+    const float k = H / 1080.0f, size = std::max(12.0f, 34.0f * k), padX = 44 * k;
+    Vec2 line = draw_.MeasureText(note, size, false, 0);
+    Vec2 inPill = draw_.MeasureText(note, size, false, toast.lastRect().w - 2 * padX);
+    EXPECT_FLOAT_EQ(inPill.y, line.y) << note << ": the last word wraps";
+  }
+}
+
 }  // namespace

@@ -37,7 +37,8 @@ class LayoutTest : public HeroFixture {
   }
   // Shows every panel, page, pop-up and note at once: each text is checked on its own.
   void ShowEverything() {
-    for (const char* root : {"PanelsCanvas", "TutorialCanvas", "HomePopUpCanvas", "NotifierCanvas", "HudCanvas"}) {
+    for (const char* root : {"PanelsCanvas", "TutorialCanvas", "HomePopUpCanvas", "NotifierCanvas", "HudCanvas", "VehicleHud",
+                             "CarControls", "FlyingControls"}) {
       vz::GameObject* canvas = world->FindAny(root);
       ASSERT_TRUE(canvas) << root;
       ShowAll(canvas);
@@ -118,6 +119,29 @@ TEST_F(LayoutTest, EveryTextFitsItsRectangleAndTheScreenAtEachShape) {
     EXPECT_LT(coins->screenRect().x, *safe ? 130.0f : 40.0f) << safe;
     EXPECT_LE(pause->screenRect().xMax(), 2400.0f - (*safe ? 90.0f : 0.0f)) << safe;
   }
+}
+
+// Every canvas of the gameplay scene scales as the HUD does and keeps clear of a cut-out: one scaled on
+// its own put the gadget and rope buttons among the others' at 4:3.
+TEST_F(LayoutTest, EveryGameplayCanvasScalesAsTheHudAndKeepsTheSafeArea) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  auto* hud = world->FindAny("HudCanvas")->GetComponent<vz::ui::Canvas>();
+  ASSERT_TRUE(hud);
+  int seen = 0;
+  std::vector<vz::ui::Canvas*> canvases;  // inactive ones too: the car and flying controls wait hidden
+  world->ForEachObject([&](vz::GameObject* go) {
+    if (auto* c = go->GetComponent<vz::ui::Canvas>()) canvases.push_back(c);
+  });
+  for (vz::ui::Canvas* c : canvases) {
+    ++seen;
+    const std::string path = c->transform()->Path();
+    for (const Size& size : {Size{1920, 1080, ""}, Size{2400, 1080, ""}, Size{1600, 1200, ""}})
+      EXPECT_FLOAT_EQ(c->ScaleFor(size.w, size.h), hud->ScaleFor(size.w, size.h)) << path << " at " << size.w << "x" << size.h;
+    EXPECT_TRUE(c->safeArea) << path;
+  }
+  EXPECT_GT(seen, 8) << "the HUD, panels, tutorial, powers and vehicle canvases";
 }
 
 // The bottom banner stays out of the thumb's reach on the stick: the knob's full travel from the base's

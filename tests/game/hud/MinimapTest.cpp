@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "game/hud/Minimap.h"
@@ -78,6 +79,18 @@ TEST(MinimapViewport, FollowsTheFormulaForEveryScreen) {
     EXPECT_NEAR(v.z, c.want.z, 0.01f);
     EXPECT_NEAR(v.w, c.want.w, 0.01f);
   }
+}
+
+// A 20:9 phone with a cut-out at each side: the map moves in by the right inset, as the HUD does.
+TEST(MinimapViewport, StaysInsideACutOutsSafeArea) {
+  vz::platform::SetScreenSize(2400, 1080);
+  vz::platform::Settings::Set("screen.safeArea", "90,0,90,0");
+  vz::Vec4 v = Minimap::Viewport(2400, 1080);
+  vz::platform::Settings::Set("screen.safeArea", "");
+  EXPECT_NEAR(v.x, 2047.8f - 90, 0.01f);
+  EXPECT_NEAR(v.y, 603.6f, 0.01f);
+  EXPECT_NEAR(v.z, 336, 0.01f);
+  EXPECT_LE(v.x + v.z, 2400 - 90);
 }
 
 TEST_F(MinimapTest, StartsHalfwayBetweenTheLimitsInIntegersAndAppliesTheViewport) {
