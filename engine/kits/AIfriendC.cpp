@@ -222,6 +222,11 @@ void AIfriendC::Update() {
         rank_ = int(i);
         behind = b;
         side = (float(i - first) - float(count - 1) * 0.5f) * kSideSpacing;
+        if (count == 1 && aloneAngle != 0) {
+          float a = glm::radians(aloneAngle);
+          side = b * std::sin(a);
+          behind = b * std::cos(a);
+        }
       }
     }
     prevRowFar = rowFar;
@@ -352,6 +357,7 @@ VZ_REFLECT(AIfriendC) {
   VZ_FIELD(maxSpeed);
   VZ_FIELD(teleportDistance);
   VZ_FIELD(turnSpeed);
+  VZ_FIELD(aloneAngle).Range(-90, 90);
   VZ_FIELD(gravity);
   VZ_FIELD(animator);
   t.Op("FollowMaster", &AIfriendC::FollowMaster);

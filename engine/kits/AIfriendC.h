@@ -7,8 +7,8 @@
 // front rows, and within a row left to right as they stand at that moment (ties by joining order), so
 // nobody crosses another's way. Neighbours stand 1.2 m apart; the first row at each one's rest distance
 // (halfway between stopDistance and followDistance), each further row 1.3 m behind the one before. A
-// lone companion stands straight behind. "Behind" is against the way the master walks; while it stands,
-// it is the side the companions come from until one has come near, then it holds.
+// lone companion stands straight behind, or aloneAngle degrees off it. "Behind" is against the way the master walks; while it
+// stands, it is the side the companions come from until one has come near, then it holds.
 #pragma once
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -31,6 +31,9 @@ class AIfriendC : public Component {
   float maxSpeed = 10.0f;
   float teleportDistance = 60;  // beyond this it appears at its place behind the master (0: never)
   float turnSpeed = 540;        // degrees per second
+  // A lone companion keeps its rest distance this many degrees off straight behind, to the master's
+  // right (0: straight behind, where it stands between a chase camera and the master).
+  float aloneAngle = 0;
   float gravity = 24;
   Ref<Animator> animator;  // "run" and "speed" are set when it has them; found below when unset
 

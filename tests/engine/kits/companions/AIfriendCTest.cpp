@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -158,6 +159,24 @@ TEST_F(KitCompanionTest, CompanionsEndAtPlacesOfTheirOwnBesideAndBehindTheMaster
       EXPECT_NEAR(Pos(byRank[1]).x, MasterPos().x, 0.2f) << c.name << ": the middle one straight behind";
     }
   }
+}
+
+TEST_F(KitCompanionTest, ALoneCompanionWithAnAngleRestsOffTheLineBehindTheMaster) {
+  // Straight behind, a lone pet stood between the chase camera and the hero; at an angle it keeps its
+  // rest distance to the master's right, and a second companion puts both back into a row.
+  auto* pet = Companion({{0, 0, -3}, 1.8f, 3.0f});
+  pet->aloneAngle = 50;
+  Run(4, {0, 0, 3});
+  Run(4);
+  ExpectSettled("alone at an angle");
+  vz::Vec3 off = Pos(pet) - MasterPos();
+  EXPECT_NEAR(Flat(Pos(pet), MasterPos()), 2.4f, 0.2f) << "its rest distance";
+  EXPECT_NEAR(glm::degrees(std::atan2(off.x, -off.z)), 50.0f, 6.0f) << "50 degrees to the right of behind";
+  auto* second = Companion({MasterPos() + vz::Vec3(-1, 0, -3)});
+  Run(6);
+  ExpectSettled("a row of two");
+  EXPECT_LT(Pos(pet).z, MasterPos().z - 1.5f);
+  EXPECT_LT(Pos(second).z, MasterPos().z - 1.5f);
 }
 
 TEST_F(KitCompanionTest, ALatecomerWalksRoundTheMasterToItsPlace) {
