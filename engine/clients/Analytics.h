@@ -4,10 +4,10 @@
 // "analytics.jsonl" beside the preference store), with its sequence number, local time, app time,
 // session and parameters, and flushed before RecordEvent returns. The file only grows by whole lines;
 // a torn last line (a crash mid-write) is skipped when read and never glued to the next event.
-// With the setting "analytics.endpoint" = "http://host:port/path" a worker thread posts the events
-// that follow its saved cursor in batches, retrying with back-off while the endpoint is down; it never
-// blocks a frame and never drops an event (the file is its queue). "https:" needs TLS, which this
-// client has not: the uploader then stays off with a log line.
+// With the setting "analytics.endpoint" = "https://host[:port]/path" (or http:) a worker thread posts
+// the events that follow its saved cursor in batches (libcurl, certificates checked), retrying with
+// back-off while the endpoint is down; it never blocks a frame. The file is its queue, bounded like the
+// events kept in memory ("analytics.maxFileKiB", "analytics.memoryEvents"): the oldest go first, counted.
 // The API is for the main thread; the asynchronous operations complete in Pump(), a frame later.
 #pragma once
 #include <cstdint>
