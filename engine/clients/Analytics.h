@@ -58,7 +58,8 @@ class Client {
 
   // Every event recorded since the app started (or the last Reset), oldest first: the runner's checks.
   static const std::vector<Event>& RecordedThisRun();
-  // Events dropped this run to keep memory and the store file within their caps (oldest first).
+  // Events lost this run to the caps (oldest first): dropped from the store file, or from memory when the
+  // file never took them. An event dropped from memory that the file still holds is not counted.
   static uint64_t DroppedEvents();
   // Reads the store file back, in order; bad lines are skipped with one log line. "" = the store in use.
   static std::vector<Event> ReadStored(const std::string& path = "");

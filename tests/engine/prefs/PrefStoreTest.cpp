@@ -249,7 +249,7 @@ TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
 }
 
 // One writer killed after `killAfter` reported writes; true when every reported write is there after.
-::testing::AssertionResult WritesSurviveAKill(const fs::path& file, int round, int killAfter) {
+::testing::AssertionResult WritesSurviveAKill(const fs::path& file, int round, int killAfter, long& checked) {
   int fds[2];
   if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
   pid_t pid = fork();
@@ -283,6 +283,7 @@ TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
       return ::testing::AssertionFailure() << "round " << round << ": write " << r << " of " << reported.size() << " is lost";
   }
   PrefStore::Close();
+  checked += long(reported.size());
   if (damaged) return ::testing::AssertionFailure() << "round " << round << ": the store was damaged";
   return ::testing::AssertionSuccess();
 }
@@ -293,10 +294,12 @@ TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
   const char* env = std::getenv("VZ_KILL_ROUNDS");
   const int rounds = env ? std::max(1, std::atoi(env)) : 30;
   std::mt19937 rng(7);
+  long checked = 0;
   for (int round = 0; round < rounds; ++round) {
     int killAfter = 1 + int(rng() % 400);
-    ASSERT_TRUE(WritesSurviveAKill(file, round, killAfter)) << "killed after " << killAfter << " writes";
+    ASSERT_TRUE(WritesSurviveAKill(file, round, killAfter, checked)) << "killed after " << killAfter << " writes";
   }
+  std::printf("%d kills: all %ld reported writes (an integer and a text each) survived, the store undamaged\n", rounds, checked);
 }
 
 // How each kind of damage is made from a healthy store file holding many values.
