@@ -44,7 +44,7 @@ step() {
     break
   done
   if [ "$ok" = 1 ]; then
-    echo "== $name: ok in $((SECONDS - t0)) s ($(grep -Eh '^(monkey:|[0-9]+ mutated files)' "$log" | head -1))"
+    echo "== $name: ok in $((SECONDS - t0)) s ($(grep -Eh '^(monkey:|[0-9]+ mutated files|[0-9]+ kills:)' "$log" | head -1))"
   else
     echo "== $name: FAILED after $((SECONDS - t0)) s; the log ($log) ends:"
     grep -E -m 5 -A 30 "$reports" "$log" || tail -n 60 "$log"
@@ -52,7 +52,7 @@ step() {
   fi
 }
 
-step mutations env VZ_MUTATIONS="${VZ_MUTATIONS:-150}" "$dir/tests/engine/fuzz/test_content_mutations"
+step mutations env VZ_MUTATIONS="${VZ_MUTATIONS:-250}" "$dir/tests/engine/fuzz/test_content_mutations"
 step monkey env VZ_MONKEY_FRAMES="${VZ_MONKEY_FRAMES:-12000}" "$dir/tests/app/test_monkey"
 step kills env VZ_KILL_ROUNDS="${VZ_KILL_ROUNDS:-40}" "$dir/tests/engine/prefs/test_prefs" --gtest_filter='*Sigkill*:*Locked*:*Blocked*'
 echo "== sanitizer pass: $((SECONDS - start)) s in all"
