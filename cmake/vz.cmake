@@ -27,6 +27,14 @@ if(VZ_SANITIZE)
   add_link_options(${VZ_SAN_FLAGS})
 endif()
 
+# Each of the many test executables carries the debug information of the whole game: compressed, a build
+# tree takes a third of the disk.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" VZ_LINKER_COMPRESSES_DEBUG)
+if(VZ_LINKER_COMPRESSES_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 set_property(GLOBAL PROPERTY VZ_WHOLE_MODULES "")
 
 function(vz_module name)

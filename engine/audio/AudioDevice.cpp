@@ -25,8 +25,52 @@ bool EnvSet(const char* name, const char* value = nullptr) {
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float SafePitch(float p) { return std::isfinite(p) ? std::max(p, 0.0f) : 1.0f; }
+float SafePan(float p) { return std::isfinite(p) ? std::clamp(p, -1.0f, 1.0f) : 0.0f; }
+float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+float GainToDb(double g) { return g > 1e-6 ? float(20.0 * std::log10(g)) : -120.0f; }
+
+// The key's level is read from a table of RMS per block, made once per clip.
+constexpr double kEnvelopeBlock = 0.01;
+
+std::vector<float> MakeEnvelope(const ClipData& c) {
+  std::vector<float> env;
+  size_t ch = size_t(std::max(c.channels, 1));
+  size_t block = std::max<size_t>(1, size_t(c.sampleRate * kEnvelopeBlock)) * ch;
+  env.reserve(c.samples.size() / block + 1);
+  for (size_t start = 0; start < c.samples.size(); start += block) {
+    size_t end = std::min(c.samples.size(), start + block);
+    double sum = 0;
+    for (size_t i = start; i < end; ++i) sum += double(c.samples[i]) * c.samples[i];
+    env.push_back(float(std::sqrt(sum / double(end - start)) / 32768.0));
+  }
+  return env;
+}
+
+DuckSettings Sane(DuckSettings d) {
+  auto fin = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+  d.thresholdDb = fin(d.thresholdDb, -20);
+  d.depthDb = std::min(0.0f, fin(d.depthDb, 0));
+  d.attack = std::max(0.0f, fin(d.attack, 0));
+  d.hold = std::max(0.0f, fin(d.hold, 0));
+  d.release = std::max(0.0f, fin(d.release, 0));
+  return d;
+}
 
 }  // namespace
+
+const char* BusName(Bus b) {
+  switch (b) {
+    case Bus::Effects:
+      return "Effects";
+    case Bus::Ui:
+      return "Ui";
+    case Bus::Music:
+      return "Music";
+    case Bus::Ambience:
+      return "Ambience";
+  }
+  return "?";
+}
 
 struct AudioDevice::Impl {
   struct Voice {
@@ -50,6 +94,18 @@ struct AudioDevice::Impl {
   float listenerVolume = 1;
   bool warnedFull = false;
 
+  // Mixing.
+  float busGains[kBusCount] = {1, 1, 1, 1};
+  DuckSettings duck;
+  float duckDb = 0;        // current attenuation of the ducked buses
+  float duckHoldLeft = 0;  // seconds the depth stays after the key went quiet
+  float keyDb = -120;
+  struct Envelope {
+    std::weak_ptr<const ClipData> clip;
+    std::vector<float> rms;
+  };
+  std::unordered_map<const ClipData*, Envelope> envelopes;
+
   // Output; all zero when silent.
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -64,6 +120,62 @@ struct AudioDevice::Impl {
   std::vector<ALuint> freeSources;
 
   static inline Clip noClip;
+
+  // ---- mixing ----
+  float DuckFactor(Bus b) const {
+    return duck.enabled && (duck.duckedBuses & BusMask(b)) && duckDb < 0 ? DbToGain(duckDb) : 1.0f;
+  }
+  float OutGain(const Voice& v) const {
+    return v.settings.volume * busGains[size_t(v.settings.bus)] * DuckFactor(v.settings.bus);
+  }
+
+  const std::vector<float>& EnvelopeOf(const Clip& clip) {
+    auto it = envelopes.find(clip.get());
+    if (it != envelopes.end() && it->second.clip.lock() == clip) return it->second.rms;
+    Envelope& e = envelopes[clip.get()];
+    e.clip = clip;
+    e.rms = MakeEnvelope(*clip);
+    return e.rms;
+  }
+
+  // The loudest sound that does not loop on the key buses now, as voice volume × the clip's block RMS.
+  float KeyLevel() {
+    double loudest = 0;
+    for (auto& v : voices) {
+      if (!ShouldSound(v) || v.settings.loop || !(duck.keyBuses & BusMask(v.settings.bus))) continue;
+      const auto& env = EnvelopeOf(v.clip);
+      size_t i = size_t(std::max(0.0, v.position) / kEnvelopeBlock);
+      if (i < env.size()) loudest = std::max(loudest, double(v.settings.volume) * env[i]);
+    }
+    std::erase_if(envelopes, [](const auto& kv) { return kv.second.clip.expired(); });
+    return GainToDb(loudest);
+  }
+
+  void StepDuck(double dt) {
+    if (!duck.enabled) {
+      keyDb = -120;
+      duckDb = 0;
+      return;
+    }
+    float before = duckDb;
+    keyDb = KeyLevel();
+    float depth = duck.depthDb;
+    // A blow shorter than the attack still ducks all the way: the hold goes on down.
+    if (keyDb >= duck.thresholdDb || duckHoldLeft > 0) {
+      if (keyDb >= duck.thresholdDb) duckHoldLeft = duck.hold;
+      else duckHoldLeft = std::max(0.0f, duckHoldLeft - float(dt));
+      duckDb = duck.attack > 0 ? std::max(depth, duckDb + depth * float(dt / duck.attack)) : depth;
+    } else {
+      duckDb = duck.release > 0 ? std::min(0.0f, duckDb - depth * float(dt / duck.release)) : 0.0f;
+    }
+    if (duckDb != before) ApplyGains(duck.duckedBuses);
+  }
+
+  void ApplyGains(uint32_t buses) {
+    if (!device) return;
+    for (auto& v : voices)
+      if (v.alSource && (buses & BusMask(v.settings.bus))) alSourcef(v.alSource, AL_GAIN, OutGain(v));
+  }
 
   // ---- output ----
   void Bind() const {
@@ -189,7 +301,6 @@ struct AudioDevice::Impl {
     }
     v.alSource = s;
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(s, AL_POSITION, 0, 0, 0);
     alSourcei(s, AL_BUFFER, ALint(buf));
     ApplyParams(v);
     alSourcef(s, AL_SEC_OFFSET, float(v.position));
@@ -206,9 +317,13 @@ struct AudioDevice::Impl {
 
   void ApplyParams(const Voice& v) {
     if (!v.alSource) return;
-    alSourcef(v.alSource, AL_GAIN, v.settings.volume);
+    alSourcef(v.alSource, AL_GAIN, OutGain(v));
     alSourcef(v.alSource, AL_PITCH, std::clamp(v.settings.pitch, 0.01f, 8.0f));
     alSourcei(v.alSource, AL_LOOPING, v.settings.loop ? AL_TRUE : AL_FALSE);
+    // A pan is a place on the unit circle in front of the listener; none is the listener's own place.
+    float p = v.settings.pan;
+    if (p == 0) alSource3f(v.alSource, AL_POSITION, 0, 0, 0);
+    else alSource3f(v.alSource, AL_POSITION, p, 0, -std::sqrt(1 - p * p));
   }
 
   // Makes the output follow whether the clock says the voice sounds now.
@@ -356,8 +471,34 @@ void AudioDevice::Update(float unscaledDt) {
       }
     }
   }
+  m.StepDuck(dt);
   if (m.device) m.PruneBuffers();
 }
+
+void AudioDevice::SetBusGain(Bus bus, float gain) {
+  if (size_t(bus) >= size_t(kBusCount)) return;
+  impl_->busGains[size_t(bus)] = Clamp01(gain);
+  impl_->Bind();
+  impl_->ApplyGains(BusMask(bus));
+}
+float AudioDevice::busGain(Bus bus) const { return size_t(bus) < size_t(kBusCount) ? impl_->busGains[size_t(bus)] : 0.0f; }
+
+void AudioDevice::SetDuck(const DuckSettings& duck) {
+  Impl& m = *impl_;
+  uint32_t touched = m.duck.duckedBuses | duck.duckedBuses;
+  m.duck = Sane(duck);
+  if (!m.duck.enabled) {
+    m.duckDb = 0;
+    m.duckHoldLeft = 0;
+  }
+  m.duckDb = std::max(m.duckDb, m.duck.depthDb);
+  m.Bind();
+  m.ApplyGains(touched);
+}
+const DuckSettings& AudioDevice::duck() const { return impl_->duck; }
+float AudioDevice::duckDb() const { return impl_->duckDb; }
+float AudioDevice::DuckGain(Bus bus) const { return impl_->DuckFactor(bus); }
+float AudioDevice::keyLevelDb() const { return impl_->keyDb; }
 
 void AudioDevice::SetListenerPaused(bool paused) {
   Impl& m = *impl_;
@@ -397,6 +538,8 @@ VoiceId AudioDevice::Start(const Clip& clip, const VoiceSettings& settings, bool
   v.settings = settings;
   v.settings.volume = Clamp01(settings.volume);
   v.settings.pitch = SafePitch(settings.pitch);
+  if (size_t(v.settings.bus) >= size_t(kBusCount)) v.settings.bus = Bus::Effects;
+  v.settings.pan = SafePan(settings.pan);
   double len = clip->length();
   double t = std::isfinite(startTime) ? std::clamp(double(startTime), 0.0, len) : 0.0;
   v.position = t;
@@ -483,6 +626,46 @@ void AudioDevice::SetLoop(VoiceId id, bool loop) {
   }
 }
 
+void AudioDevice::SetBus(VoiceId id, Bus bus) {
+  if (size_t(bus) >= size_t(kBusCount)) return;
+  if (auto* v = impl_->Find(id)) {
+    v->settings.bus = bus;
+    impl_->Bind();
+    impl_->ApplyParams(*v);
+  }
+}
+
+void AudioDevice::SetPan(VoiceId id, float pan) {
+  if (auto* v = impl_->Find(id)) {
+    v->settings.pan = SafePan(pan);
+    impl_->Bind();
+    impl_->ApplyParams(*v);
+  }
+}
+
+float AudioDevice::PanOf(VoiceId id) const {
+  const auto* v = impl_->Find(id);
+  return v ? v->settings.pan : 0.0f;
+}
+
+Bus AudioDevice::BusOf(VoiceId id) const {
+  const auto* v = impl_->Find(id);
+  return v ? v->settings.bus : Bus::Effects;
+}
+
+float AudioDevice::EffectiveGain(VoiceId id) const {
+  const auto* v = impl_->Find(id);
+  if (!v || !impl_->ShouldSound(*v)) return 0.0f;
+  return impl_->OutGain(*v) * impl_->listenerVolume;
+}
+
+int AudioDevice::audibleCount() const {
+  int n = 0;
+  for (const auto& v : impl_->voices)
+    if (impl_->ShouldSound(v) && impl_->OutGain(v) * impl_->listenerVolume > 0) ++n;
+  return n;
+}
+
 const Clip& AudioDevice::ClipOf(VoiceId id) const {
   const auto* v = impl_->Find(id);
   return v ? v->clip : Impl::noClip;
@@ -496,6 +679,9 @@ void AudioDevice::Reset() {
   m.warnedFull = false;
   SetListenerPaused(false);
   SetListenerVolume(1);
+  for (int b = 0; b < kBusCount; ++b) m.busGains[b] = 1;
+  SetDuck({});
+  m.keyDb = -120;
 }
 
 int AudioDevice::voiceCount() const {

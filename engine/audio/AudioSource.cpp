@@ -7,6 +7,11 @@
 
 namespace vz {
 
+VZ_ENUM(audio::Bus, {{"Effects", audio::Bus::Effects},
+                     {"Ui", audio::Bus::Ui},
+                     {"Music", audio::Bus::Music},
+                     {"Ambience", audio::Bus::Ambience}});
+
 AudioSource::AudioSource() { AudioClip::RegisterLoader(); }
 AudioSource::~AudioSource() = default;
 
@@ -23,7 +28,7 @@ void AudioSource::Sync() {
   // A crowd's sources mostly sit unchanged: compared with what was pushed last, on this object's own
   // memory, they cost no visit to the voice.
   const AudioClip* want = codeClip_ && clip.name == codeClip_->name() ? codeClip_.get() : clip.get();
-  const Pushed now{volume, pitch, loop, mute, ignoreListenerPause};
+  const Pushed now{volume, pitch, loop, mute, ignoreListenerPause, bus, panStereo};
   if (source_ && want == current_.get() && now == pushed_) return;
   pushed_ = now;
   audio::Source& s = Src();
@@ -37,6 +42,8 @@ void AudioSource::Sync() {
   if (s.loop() != loop) s.SetLoop(loop);
   if (s.mute() != mute) s.SetMute(mute);
   if (s.ignoreListenerPause() != ignoreListenerPause) s.SetIgnoreListenerPause(ignoreListenerPause);
+  if (s.bus() != bus) s.SetBus(bus);
+  if (s.pan() != panStereo) s.SetPan(panStereo);
 }
 
 void AudioSource::Play() {
@@ -80,6 +87,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::isPlaying() const { return source_ && source_->isPlaying(); }
+float AudioSource::EffectiveGain() const { return source_ ? source_->EffectiveGain() : 0.0f; }
 float AudioSource::time() const { return source_ ? source_->time() : 0.0f; }
 void AudioSource::SetTime(float seconds) {
   Sync();
@@ -114,6 +122,8 @@ VZ_REFLECT(AudioSource) {
   VZ_FIELD(pitch);
   VZ_FIELD(mute);
   VZ_FIELD(ignoreListenerPause);
+  VZ_FIELD(bus);
+  VZ_FIELD(panStereo);
   t.Op("Play", &AudioSource::Play);
   t.Op("PlayDelayed", &AudioSource::PlayDelayed);
   t.Op("PlayOneShot", &AudioSource::PlayOneShotNamed);

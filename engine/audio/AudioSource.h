@@ -21,6 +21,8 @@ class AudioSource : public Component {
   float pitch = 1;
   bool mute = false;
   bool ignoreListenerPause = false;
+  audio::Bus bus = audio::Bus::Effects;  // the mix group: Effects, Ui, Music or Ambience
+  float panStereo = 0;                   // -1 left .. 1 right (mono clips)
 
   AudioSource();
   ~AudioSource() override;
@@ -39,6 +41,9 @@ class AudioSource : public Component {
   void Stop();
 
   bool isPlaying() const;
+  // What a player hears of this source now (0..1; 0 when muted, paused or silent; see
+  // audio::AudioDevice::EffectiveGain).
+  float EffectiveGain() const;
   // Seconds into `clip`.
   float time() const;
   void SetTime(float seconds);
@@ -58,6 +63,8 @@ class AudioSource : public Component {
   struct Pushed {
     float volume = -1, pitch = -1;
     bool loop = false, mute = false, ignoreListenerPause = false;
+    audio::Bus bus = audio::Bus::Effects;
+    float pan = 0;
     bool operator==(const Pushed&) const = default;
   } pushed_;
   std::shared_ptr<AudioClip> current_, codeClip_;

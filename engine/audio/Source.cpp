@@ -18,6 +18,8 @@ VoiceSettings Source::MainSettings() const {
   s.pitch = pitch_;
   s.loop = loop_;
   s.ignoreListenerPause = ignoreListenerPause_;
+  s.bus = bus_;
+  s.pan = pan_;
   return s;
 }
 
@@ -60,6 +62,8 @@ void Source::PlayOneShot(const Clip& clip, float volumeScale) {
   s.volume = Gain(scale);
   s.pitch = pitch_;
   s.ignoreListenerPause = ignoreListenerPause_;
+  s.bus = bus_;
+  s.pan = pan_;
   Prune();
   VoiceId id = device_->Start(clip, s, true);
   if (!device_->IsAlive(id)) return;
@@ -140,6 +144,27 @@ void Source::SetLoop(bool loop) {
 void Source::SetIgnoreListenerPause(bool ignore) {
   ignoreListenerPause_ = ignore;
   // Takes effect for voices started from now on; the listener pause is rare enough for that.
+}
+
+void Source::SetBus(Bus bus) {
+  bus_ = bus;
+  device_->SetBus(main_, bus);
+  Prune();
+  for (auto& o : oneShots_) device_->SetBus(o.id, bus);
+}
+
+void Source::SetPan(float pan) {
+  pan_ = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+  device_->SetPan(main_, pan_);
+  Prune();
+  for (auto& o : oneShots_) device_->SetPan(o.id, pan_);
+}
+
+float Source::EffectiveGain() const {
+  Prune();
+  float g = device_->EffectiveGain(main_);
+  for (const auto& o : oneShots_) g = std::max(g, device_->EffectiveGain(o.id));
+  return g;
 }
 
 int Source::voiceCount() const {

@@ -53,6 +53,16 @@ class Source {
   void SetMute(bool mute);
   bool ignoreListenerPause() const { return ignoreListenerPause_; }
   void SetIgnoreListenerPause(bool ignore);
+  // The mix bus of the main clip and the one-shots, those playing included.
+  Bus bus() const { return bus_; }
+  void SetBus(Bus bus);
+  // Left -1 .. right 1 for mono clips, the main clip and the one-shots alike.
+  float pan() const { return pan_; }
+  void SetPan(float pan);
+  // The main clip's voice (empty while it does not play), for asking the device what is heard.
+  VoiceId mainVoice() const { return main_; }
+  // The loudest effective gain among this source's voices now (see AudioDevice::EffectiveGain).
+  float EffectiveGain() const;
 
   // Voices now alive on the device for this source (main + one-shots).
   int voiceCount() const;
@@ -75,6 +85,8 @@ class Source {
   mutable std::vector<OneShot> oneShots_;
   float volume_ = 1, pitch_ = 1;
   bool loop_ = false, mute_ = false, paused_ = false, ignoreListenerPause_ = false;
+  Bus bus_ = Bus::Effects;
+  float pan_ = 0;
   float startTime_ = 0;
 };
 

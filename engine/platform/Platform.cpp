@@ -12,6 +12,7 @@ void ResetForTests() {
   detail::ResetScreen();
   detail::ResetApp();
   detail::ResetAndroid();
+  detail::ResetSafeArea();
 }
 
 }  // namespace vz::platform

@@ -22,7 +22,6 @@ struct State {
   Orientation orientation = Orientation::Landscape;
   std::optional<int> sleepTimeout;
   std::optional<int> quality;
-  std::optional<SafeInsets> safe;
 };
 
 State& S() {
@@ -39,35 +38,6 @@ std::string Lower(std::string s) {
 
 int ScreenWidth() { return S().width; }
 int ScreenHeight() { return S().height; }
-
-namespace {
-bool Sensible(const SafeInsets& s, int w, int h) {
-  return s.left >= 0 && s.top >= 0 && s.right >= 0 && s.bottom >= 0 && s.left + s.right <= w / 2 && s.top + s.bottom <= h / 2;
-}
-}  // namespace
-
-SafeInsets SafeArea() {
-  if (S().safe) return *S().safe;
-  std::string v = Settings::Get("screen.safeArea");
-  if (v.empty()) return {};
-  SafeInsets s;
-  char tail = 0;
-  if (std::sscanf(v.c_str(), "%d,%d,%d,%d%c", &s.left, &s.top, &s.right, &s.bottom, &tail) != 4 ||
-      !Sensible(s, S().width, S().height)) {
-    LogOnce("screen.safeArea", "Settings: screen.safeArea \"", v.substr(0, 30),
-            "\" is not four insets in pixels (left,top,right,bottom) that leave half the screen; none used");
-    return {};
-  }
-  return s;
-}
-
-void SetSafeArea(SafeInsets insets) {
-  if (!Sensible(insets, S().width, S().height)) {
-    LogWarning("Safe area insets ", insets.left, ",", insets.top, ",", insets.right, ",", insets.bottom, " ignored");
-    return;
-  }
-  S().safe = insets;
-}
 
 void SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) {

@@ -1,5 +1,6 @@
 // The screen as the game sees it: size, orientation lock, sleep timeout and graphics quality.
 #pragma once
+#include <optional>
 #include <string_view>
 
 namespace vz::platform {
@@ -10,15 +11,20 @@ int ScreenHeight();
 // Ignored (logged) unless both are positive.
 void SetScreenSize(int width, int height);
 
-// The part of the screen clear of a display cut-out (a camera notch) and rounded corners, as insets in
-// pixels from each edge. What the platform set, else the setting "screen.safeArea" ("left,top,right,
-// bottom"), else none. Insets that would leave less than half the screen are refused (logged).
+// The part of the screen clear of a display cut-out (a camera notch), as insets in pixels from each
+// edge: what code set (SetSafeArea), else what the system says (SystemSafeArea), else none. Insets
+// that would leave less than half the screen are refused (logged). Safe area code: SafeArea.cpp.
 struct SafeInsets {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool operator==(const SafeInsets&) const = default;
 };
 SafeInsets SafeArea();
 void SetSafeArea(SafeInsets insets);
+// The platform's answer. Android: the cut-out's insets the activity last reported for the window
+// (SafeArea.java, through JNI), else the setting. The desktop has no cut-out: the setting
+// "screen.safeArea" ("left,top,right,bottom", or --set screen.safeArea=90,0,90,0) stands in for one.
+// Nothing when neither says anything.
+std::optional<SafeInsets> SystemSafeArea();
 
 enum class Orientation { Landscape, Portrait, Any };
 // The game is locked to landscape unless told otherwise.

@@ -2,7 +2,9 @@
 #include "game/audio/AppSoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
@@ -16,6 +18,9 @@ namespace {
 const char* const kSfxNames[] = {"bonus", "sfx_click", "Idle", "coins_sound"};
 const char* const kMusicNames[] = {"Hustle", "Police Siren 2", "menu_music"};
 
+// A fade of no length: the level jumps.
+constexpr float kInstant = 1e9f;
+
 template <class E, size_t N>
 const char* NameIn(const char* const (&names)[N], E t) {
   const auto i = size_t(t);
@@ -25,6 +30,26 @@ const char* NameIn(const char* const (&names)[N], E t) {
 }  // namespace
 
 const char* Sfx::Name(Type t) { return NameIn(kSfxNames, t); }
+
+vz::audio::DuckSettings SoundMix::Duck() {
+  return {.enabled = true,
+          .keyBuses = vz::audio::BusMask(vz::audio::Bus::Effects),
+          .duckedBuses = vz::audio::BusMask(vz::audio::Bus::Music) | vz::audio::BusMask(vz::audio::Bus::Ambience),
+          .thresholdDb = -13,
+          .depthDb = -7,
+          .attack = 0.04f,
+          .hold = 0.15f,
+          .release = 0.5f};
+}
+
+void SoundMix::Apply() {
+  using vz::audio::Bus;
+  vz::AudioListener::SetBusGain(Bus::Effects, Effects);
+  vz::AudioListener::SetBusGain(Bus::Ui, Ui);
+  vz::AudioListener::SetBusGain(Bus::Music, Music);
+  vz::AudioListener::SetBusGain(Bus::Ambience, Ambience);
+  vz::AudioListener::SetDuck(Duck());
+}
 const char* Music::Name(Type t) { return NameIn(kMusicNames, t); }
 
 AppSoundManager* AppSoundManager::Get() {
@@ -43,19 +68,30 @@ void AppSoundManager::Awake() {
     vz::Destroy(other->gameObject());
   }
   instance = vz::Ref<AppSoundManager>(this);
-  auto make = [this] {
+  SoundMix::Apply();
+  auto make = [this](vz::audio::Bus bus) {
     auto* s = gameObject()->AddComponent<AudioSource>();
     s->playOnAwake = false;
+    s->bus = bus;
     return s;
   };
   sourceChannels.clear();
   slots_.clear();
   for (int i = 0; i < ChannelsCount; ++i) {
-    AudioSource* s = make();
+    AudioSource* s = make(vz::audio::Bus::Effects);
     sourceChannels.emplace_back(s);
     slots_.push_back({vz::Ref<AudioSource>(s), nullptr, 0});
   }
-  backgroudMusic = vz::Ref<AudioSource>(make());
+  backgroudMusic = vz::Ref<AudioSource>(make(vz::audio::Bus::Music));
+  ambienceChannels.clear();
+  for (Bed& b : beds_) {
+    AudioSource* s = make(vz::audio::Bus::Ambience);
+    s->loop = true;
+    s->volume = 0;
+    b = Bed{vz::Ref<AudioSource>(s)};
+    ambienceChannels.push_back(b.source);
+  }
+  bed_ = 0;
   pausedChannels.clear();
   isPaused = false;
   onFadeoutMusic = false;
@@ -68,6 +104,7 @@ void AppSoundManager::OnDestroy() {
 void AppSoundManager::SetMute(bool m) {
   _mute = m;
   if (auto* music = backgroudMusic.get(); music && music->isPlaying()) music->volume = m ? 0.0f : MusicVolume_;
+  StepAmbience(0);
 }
 
 void AppSoundManager::SetMusicVolume(float v) {
@@ -120,6 +157,7 @@ AudioSource* AppSoundManager::PlayEffect(Sfx::Type type, float volume, bool loop
   s->volume = _mute ? 0.0f : volume;
   s->loop = loop;
   s->pitch = pitch;
+  s->bus = type == Sfx::Type::sfx_click ? vz::audio::Bus::Ui : vz::audio::Bus::Effects;
   s->SetClip(clip);
   if (Slot* slot = SlotOf(s)) slot->clip = clip;
   s->Play();
@@ -153,6 +191,7 @@ AudioSource* AppSoundManager::PlaySfxClip(const std::shared_ptr<AudioClip>& clip
   s->volume = _mute ? 0.0f : SfxVolume;
   s->loop = isLoop;
   s->pitch = 1.0f;
+  s->bus = vz::audio::Bus::Effects;
   Slot* slot = SlotOf(s);
   if (isLoop) {
     s->SetClip(clip);
@@ -177,6 +216,7 @@ AudioSource* AppSoundManager::PlaySfxUinque(const std::shared_ptr<AudioClip>& cl
   AudioSource* s = FreeChannel();
   if (!s) return nullptr;
   s->volume = _mute ? 0.0f : SfxVolume;
+  s->bus = vz::audio::Bus::Effects;
   s->SetClip(clip);
   if (Slot* slot = SlotOf(s)) slot->clip = clip;
   s->Play();
@@ -199,6 +239,11 @@ void AppSoundManager::PauseAll() {
     if (music->isPlaying()) music->Pause();
     pausedChannels.push_back(backgroudMusic);
   }
+  for (Bed& b : beds_)
+    if (auto* a = b.source.get(); a && a->isPlaying()) {
+      a->Pause();
+      pausedChannels.push_back(b.source);
+    }
   StopSfx();
   isPaused = true;
 }
@@ -208,6 +253,10 @@ void AppSoundManager::ResumeAll() {
   for (auto& r : pausedChannels) {
     AudioSource* s = r.get();
     if (!s) continue;
+    if (IsAmbienceChannel(s)) {
+      s->UnPause();  // its level is the fade's
+      continue;
+    }
     s->volume = (r.get() == backgroudMusic.get()) ? MusicVolume_ : SfxVolume;
     // A paused channel goes on where it stopped; one that never played starts its clip.
     if (s->time() > 0) s->UnPause();
@@ -264,6 +313,7 @@ bool AppSoundManager::isMusicPlaying() const {
 }
 
 void AppSoundManager::Update() {
+  StepAmbience(vz::Time::unscaledDeltaTime);
   if (!onFadeoutMusic) return;
   fadeoutMusicTimer -= vz::Time::deltaTime;
   AudioSource* music = backgroudMusic.get();
@@ -277,6 +327,11 @@ void AppSoundManager::Update() {
 
 // In the background the music holds its place and goes on when the app comes back.
 void AppSoundManager::OnApplicationPause(bool paused) {
+  for (Bed& b : beds_)
+    if (auto* a = b.source.get(); a && b.clip) {
+      if (paused) a->Pause();
+      else a->UnPause();
+    }
   AudioSource* music = backgroudMusic.get();
   if (!music) return;
   if (paused && music->isPlaying()) {
@@ -286,6 +341,82 @@ void AppSoundManager::OnApplicationPause(bool paused) {
     musicHeldByApp_ = false;
     music->UnPause();
   }
+}
+
+// ---------------------------------------------------------------- ambience
+
+bool AppSoundManager::IsAmbienceChannel(const AudioSource* s) const {
+  for (const Bed& b : beds_)
+    if (b.source.get() == s) return true;
+  return false;
+}
+
+void AppSoundManager::PlayAmbience(const std::string& clipName, float fade) {
+  Bed& cur = beds_[bed_];
+  if (cur.clip && cur.clip->name() == clipName && cur.target > 0) return;
+  std::shared_ptr<AudioClip> clip = clipName.empty() ? nullptr : vz::Resources::Load<AudioClip>(clipName);
+  if (!clip) {
+    vz::LogError("Unable to load: ", clipName, " clip as ambience");
+    return;
+  }
+  if (!std::isfinite(fade) || fade < 0) fade = AmbienceFade;
+  StopAmbience(fade);
+  bed_ = 1 - bed_;
+  Bed& next = beds_[bed_];
+  AudioSource* s = next.source.get();
+  if (!s) return;
+  next.target = 1;
+  next.rate = fade > 0 ? 1 / fade : kInstant;
+  // Back to a bed still fading out: it turns round where it is rather than starting over.
+  if (next.clip != clip || !s->isPlaying()) {
+    next.clip = clip;
+    next.level = 0;
+    s->loop = true;
+    s->SetClip(clip);
+    s->volume = 0;
+    s->Play();
+  }
+  StepAmbience(0);
+}
+
+void AppSoundManager::StopAmbience(float fade) {
+  if (!std::isfinite(fade) || fade < 0) fade = AmbienceFade;
+  for (Bed& b : beds_) {
+    if (!b.clip) continue;
+    b.target = 0;
+    // From wherever the level stands, down in `fade` seconds.
+    b.rate = fade > 0 ? std::max(b.level, 0.01f) / fade : kInstant;
+  }
+  StepAmbience(0);
+}
+
+void AppSoundManager::StepAmbience(float dt) {
+  for (Bed& b : beds_) {
+    AudioSource* s = b.source.get();
+    if (!s || !b.clip) continue;
+    if (b.rate >= kInstant) {
+      b.level = b.target;
+    } else {
+      float step = b.rate * dt;
+      b.level = b.level < b.target ? std::min(b.target, b.level + step) : std::max(b.target, b.level - step);
+    }
+    if (b.level <= 0 && b.target <= 0) {
+      s->Stop();
+      b.clip.reset();
+      continue;
+    }
+    s->volume = _mute ? 0.0f : b.level * AmbienceVolume;
+  }
+}
+
+std::shared_ptr<AudioClip> AppSoundManager::ambienceClip() const {
+  const Bed& b = beds_[bed_];
+  return b.target > 0 ? b.clip : nullptr;
+}
+
+bool AppSoundManager::isAmbiencePlaying() const {
+  const Bed& b = beds_[bed_];
+  return b.target > 0 && b.source && b.source->isPlaying();
 }
 
 void AppSoundManager::PlaySfxIndex(int type) {
@@ -319,6 +450,7 @@ VZ_REFLECT(AppSoundManager) {
   t.Static("MuteMusic", &AppSoundManager::MuteMusic);
   t.Static("startPitch", &AppSoundManager::startPitch);
   t.Static("startVolume", &AppSoundManager::startVolume);
+  t.Static("AmbienceVolume", &AppSoundManager::AmbienceVolume);
   vz::TypeRegistry::AddStaticReset([] {
     AppSoundManager::instance = {};
     AppSoundManager::car = {};
@@ -328,6 +460,7 @@ VZ_REFLECT(AppSoundManager) {
   VZ_FIELD(fadeoutMusicTimer);
   VZ_FIELD(sourceChannels);
   VZ_FIELD(backgroudMusic);
+  VZ_FIELD(ambienceChannels);
   t.Op("PlaySfx", &AppSoundManager::PlaySfxIndex);
   t.Op("PlayMusic", &AppSoundManager::PlayMusicIndex);
   t.Op("StopSfxForDynamic", &AppSoundManager::StopSfxForDynamic);
@@ -337,4 +470,6 @@ VZ_REFLECT(AppSoundManager) {
   t.Op("StartMusic", &AppSoundManager::StartMusic);
   t.Op("StopMusic", &AppSoundManager::StopMusic);
   t.Op("StopMusicWithFade", &AppSoundManager::StopMusicWithFade);
+  t.Op("PlayAmbience", &AppSoundManager::PlayAmbienceNamed);
+  t.Op("StopAmbience", &AppSoundManager::StopAmbience);
 }

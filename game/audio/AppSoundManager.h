@@ -20,10 +20,24 @@ struct Music {
   static const char* Name(Type t);
 };
 
+// The game's mix: a level per bus and the duck of music and ambience under loud effects. The rule and
+// its measurements are in game/audio/README.md; a new world starts from the engine's plain mix, and
+// every sound manager puts this one back when it wakes.
+struct SoundMix {
+  static constexpr float Effects = 1.0f;
+  static constexpr float Ui = 0.8f;
+  static constexpr float Music = 0.4f;
+  static constexpr float Ambience = 0.5f;
+  static vz::audio::DuckSettings Duck();
+  static void Apply();
+};
+
 class AppSoundManager : public vz::Component {
  public:
   static constexpr int ChannelsCount = 8;
   static constexpr float FadeoutMusicDelay = 1.0f;
+  static constexpr float AmbienceFade = 1.5f;  // seconds of a bed's fade in, out or across
+  static inline float AmbienceVolume = 1.0f;   // the class-wide level of the ambience beds
   static inline float SfxVolume = 1.0f;
   static inline float MusicVolume_ = 1.0f;  // the class-wide music volume (the property below writes the channel only)
   static inline bool MuteSfx = false;
@@ -43,6 +57,8 @@ class AppSoundManager : public vz::Component {
   float fadeoutMusicTimer = 0;
   float fadeoutMusicRealDelay = 0;
   vz::Ref<vz::AudioSource> dynChannel;
+  // Two, so a new bed (night after day) fades in as the old one fades out.
+  std::vector<vz::Ref<vz::AudioSource>> ambienceChannels;
 
   // The current manager, made on an object "SoundManager" at (100, 100, 100) when there is none.
   static AppSoundManager* Get();
@@ -75,6 +91,17 @@ class AppSoundManager : public vz::Component {
   void StopMusicWithFade(float delayTime);
   bool isMusicPlaying() const;
 
+  // ---- the ambience bed: a looping clip on the ambience bus, faded in unscaled seconds ----
+  // Fades `clipName` in over `fade` seconds (whatever bed played fades out meanwhile); the same bed
+  // already playing goes on. A missing clip is logged and the old bed stays.
+  void PlayAmbience(const std::string& clipName, float fade = AmbienceFade);
+  void StopAmbience(float fade = AmbienceFade);
+  // The bed playing or fading in (null when none, or while the last one only fades out).
+  std::shared_ptr<vz::AudioClip> ambienceClip() const;
+  bool isAmbiencePlaying() const;
+  // By name with the default fade, for scripts.
+  void PlayAmbienceNamed(std::string clipName) { PlayAmbience(clipName); }
+
   // By index, for buttons and scripts (content binds operations with one int argument).
   void PlaySfxIndex(int type);
   void PlayMusicIndex(int type);
@@ -93,6 +120,17 @@ class AppSoundManager : public vz::Component {
   Slot* SlotOf(const vz::AudioSource* s);
   vz::AudioSource* PlayEffect(Sfx::Type type, float volume, bool loop, float pitch);
   void StartMusicClip(Music::Type t, bool loop);
+  struct Bed {
+    vz::Ref<vz::AudioSource> source;
+    std::shared_ptr<vz::AudioClip> clip;
+    float level = 0;   // 0..1 of AmbienceVolume
+    float target = 0;  // where the fade goes
+    float rate = 1;    // level per second
+  };
+  void StepAmbience(float dt);
+  bool IsAmbienceChannel(const vz::AudioSource* s) const;
+  Bed beds_[2];
+  int bed_ = 0;  // the bed fading in or playing
 
   std::vector<Slot> slots_;
   std::shared_ptr<vz::AudioClip> musicClip_;

@@ -27,10 +27,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/hero/StatusC.h"
+#include "game/enemies/AIsetC.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
 #include "game/hud/HudLinks.h"
 #include "game/hero/AttackTriggerC.h"
+#include "game/hero/PlayerInputControllerC.h"
 #include "game/hud/arrow.h"
 #include "game/powers/ropegenerator.h"
 #include "game/vehicles/CarAI.h"
@@ -47,6 +49,16 @@ void HeroBotC::Begin() {
 void HeroBotC::End() {
   ReleaseControls();
   SetEnabled(false);
+}
+
+void HeroBotC::Novice() {
+  pressInterval = 0.5f;
+  reaction = 0.45f;
+  dodge = false;
+  useBolt = false;
+  callDog = false;
+  useSpecial = false;
+  healBelow = 0;
 }
 
 void HeroBotC::Start() { lastCoins_ = vz::PrefStore::GetInt("TotalScore", 0); }
@@ -99,6 +111,9 @@ void HeroBotC::ReleaseControls() {
   }
   if (shootHeld_) vz::Input::ScriptButton("Shoot", false);
   if (specialHeld_) vz::Input::ScriptButton("Special", false);
+  if (rollHeld_) vz::Input::ScriptButton("Roll", false);
+  rollHeld_ = false;
+  rollStep_ = 0;
   shootHeld_ = false;
   specialHeld_ = false;
   steering_ = false;
@@ -383,6 +398,10 @@ void HeroBotC::Play(vz::GameObject* hero) {
     vz::Input::ScriptButton("Shoot", false);
     shootHeld_ = false;
   }
+  if (rollHeld_) {
+    vz::Input::ScriptButton("Roll", false);
+    rollHeld_ = false;
+  }
   if (specialHeld_ && Time::time >= specialUntil_) {
     vz::Input::ScriptButton("Special", false);
     specialHeld_ = false;
@@ -424,7 +443,7 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
   auto* est = enemy->GetComponent<StatusC>();
   auto* own = hero->GetComponent<StatusC>();
   bool tough = est && est->maxHealth >= 200;
-  if (own && own->mana >= (tough ? 11 : 70) && dist > 2.5f && dist < shootRange && facing &&
+  if (useBolt && own && own->mana >= (tough ? 11 : 70) && dist > 2.5f && dist < shootRange && facing &&
       glm::dot(vz::Normalized(to), vz::Normalized(vz::Vec3(fwd.x, 0, fwd.z))) > 0.97f && Time::time >= nextPress_ &&
       !vz::kits::LineBlocked(me + kChest, enemy->transform()->position() + kChest, Obstacles())) {
     vz::Input::ScriptButton("Shoot", true);
@@ -432,6 +451,12 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
     nextPress_ = Time::time + pressInterval;
   }
   Special(hero, enemy, dist, facing);
+  // Not striking: once at the first enemy it stands still and lets the gang come.
+  if (!strike && (stood_ || dist <= attackRange)) {
+    stood_ = true;
+    Steer(hero, vz::Vec3(0), 0);
+    return;
+  }
   if (dist > attackRange) {
     if (dist > ropeFrom && Rope(hero, enemy->transform()->position())) return;
     WalkTo(hero, enemy->transform()->position(), attackRange);
@@ -439,10 +464,16 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
   }
   stuckClock_ = 0;
   lastPos_ = me;
+  if (Dodge(hero, enemy, dist)) return;
+  // A new enemy in reach: a moment to see it before the first press.
+  if (struck_.get() != enemy) {
+    struck_ = enemy;
+    strikeFrom_ = Time::time + reaction;
+  }
   // Close enough: stand (turning to the enemy with a nudge when it is off to a side) and punch.
   if (!facing && dist > 0.9f) Steer(hero, to, 0.2f);
   else Steer(hero, vz::Vec3(0), 0);
-  if (Time::time < nextPress_) return;
+  if (!strike || Time::time < nextPress_ || Time::time < strikeFrom_) return;
   nextPress_ = Time::time + pressInterval;
   screenTurn_ = !screenTurn_;
   vz::GameObject* attackButton = nullptr;
@@ -454,6 +485,81 @@ void HeroBotC::Fight(vz::GameObject* hero, vz::GameObject* enemy) {
     vz::Input::ScriptButton("Fire1", true);
     fireHeld_ = true;
   }
+}
+
+vz::GameObject* HeroBotC::BlowComing(vz::GameObject* hero, vz::GameObject* target, float dist) {
+  vz::Vec3 me = hero->transform()->position();
+  for (const vz::Ref<StatusC>& ref : enemies_) {
+    StatusC* st = ref.get();
+    if (!st || st->dead || !st->gameObject()->activeInHierarchy()) continue;
+    auto* ai = st->GetComponent<AIsetC>();
+    vz::GameObject* marker = ai ? ai->windUpMarker.get() : nullptr;
+    if (!ai || !ai->attacking || !marker || !marker->activeSelf()) continue;
+    vz::Vec3 d = st->transform()->position() - me;
+    float reach = ai->approachDistance + 0.6f;
+    if (std::abs(d.y) > 1.5f || d.x * d.x + d.z * d.z > reach * reach) continue;
+    // Its own next press lands on the one it fights and stops that blow (a stable one shrugs it off).
+    if (st->gameObject() == target && dist <= attackRange && !ai->stability && nextPress_ - Time::time <= 0.1f) continue;
+    return st->gameObject();
+  }
+  return nullptr;
+}
+
+bool HeroBotC::Dodge(vz::GameObject* hero, vz::GameObject* target, float dist) {
+  auto* input = hero->GetComponent<PlayerInputControllerC>();
+  if (!dodge || !input) return false;
+  if (input->dodging) {
+    rollStep_ = 0;
+    return true;
+  }
+  if (rollStep_ == 1) {
+    // The stick already points away: the roll goes that way.
+    Steer(hero, rollAway_, 1.0f);
+    vz::Input::ScriptButton("Roll", true);
+    rollHeld_ = true;
+    rollStep_ = 0;
+    ++rolls;
+    return true;
+  }
+  if (input->stamina < float(input->dodgeRollSetting.staminaUse)) return false;
+  vz::GameObject* from = BlowComing(hero, target, dist);
+  if (!from) return false;
+  rollAway_ = hero->transform()->position() - from->transform()->position();
+  rollAway_.y = 0;
+  if (glm::dot(rollAway_, rollAway_) < 1e-6f) rollAway_ = -hero->transform()->forward();
+  Steer(hero, rollAway_, 1.0f);
+  rollStep_ = 1;
+  return true;
+}
+
+void HeroBotC::Watch(vz::GameObject* hero) {
+  auto* own = hero->GetComponent<StatusC>();
+  if (own != watched_.get()) lastHealth_ = -1;
+  watched_ = own;
+  if (own) {
+    if (lastHealth_ >= 0 && own->health < lastHealth_) healthLost += lastHealth_ - own->health;
+    lastHealth_ = own->health;
+  }
+  if (enemies_.empty()) return;
+  vz::Vec3 me = hero->transform()->position();
+  int inReach = 0;
+  unsigned sides = 0;
+  for (const vz::Ref<StatusC>& ref : enemies_) {
+    StatusC* st = ref.get();
+    if (!st || st->dead || !st->gameObject()->activeInHierarchy()) continue;
+    auto* ai = st->GetComponent<AIsetC>();
+    if (!ai) continue;
+    vz::Vec3 d = st->transform()->position() - me;
+    // Striking distance: where its blow still lands (the blow reaches a little past where it stops).
+    float reach = ai->approachDistance + 0.4f;
+    if (std::abs(d.y) > 1.5f || d.x * d.x + d.z * d.z > reach * reach) continue;
+    ++inReach;
+    float a = std::atan2(d.z, d.x) + float(M_PI);
+    sides |= 1u << (int(a / float(M_PI / 4)) & 7);
+  }
+  mostInReach = std::max(mostInReach, inReach);
+  mostSides = std::max(mostSides, int(__builtin_popcount(sides)));
+  if (inReach >= 3) crowdedTime += Time::deltaTime;
 }
 
 vz::Vec3 HeroBotC::NodePos(int i, int k) const {
@@ -575,6 +681,9 @@ void HeroBotC::Outcome(QuestManager* q, const char* what) {
   char line[96];
   std::snprintf(line, sizeof line, "Result: mission %d %s in %.1f s of play", q->questId, what, double(Time::time - playStart_));
   Say(line);
+  std::snprintf(line, sizeof line, "Fight: up to %d in reach at once, from %d side%s; %.1f s with 3 or more; %d health lost",
+                mostInReach, mostSides, mostSides == 1 ? "" : "s", double(crowdedTime), healthLost);
+  Say(line);
 }
 
 void HeroBotC::ReportCoins() {
@@ -664,6 +773,7 @@ void HeroBotC::Update() {
       return;
     }
   if (q->state == MissionState::Playing && hero && hero->activeInHierarchy()) {
+    Watch(hero);
     Play(hero);
     return;
   }
@@ -920,6 +1030,16 @@ VZ_REFLECT(HeroBotC) {
   VZ_FIELD(useSpecial);
   VZ_FIELD(specialRange);
   VZ_FIELD(specialEvery);
+  VZ_FIELD(mostInReach);
+  VZ_FIELD(mostSides);
+  VZ_FIELD(crowdedTime);
+  VZ_FIELD(healthLost);
+  VZ_FIELD(reaction);
+  VZ_FIELD(dodge);
+  VZ_FIELD(useBolt);
+  VZ_FIELD(rolls);
+  VZ_FIELD(strike);
   t.Op("Begin", &HeroBotC::Begin);
+  t.Op("Novice", &HeroBotC::Novice);
   t.Op("End", &HeroBotC::End);
 }

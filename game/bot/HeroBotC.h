@@ -27,8 +27,8 @@ class HeroBotC : public vz::Component {
   // around the origin; 0 steers straight at the enemy.
   float navStep = 6.0f;
   float navExtent = 170.0f;
-  float healBelow = 0.6f;  // share of health under which it goes to eat or to a potion first
-  float healUntil = 1.0f;  // and comes back to the fight above this
+  float healBelow = 0.35f;  // share of health under which it goes to eat or to a potion first
+  float healUntil = 1.0f;   // and comes back to the fight above this
   float shootRange = 12.0f;
   // Takes the rope towards a far goal when the cross covers a building on the way (off by default: over
   // long play it still costs more fights than it saves; the demo shows it).
@@ -43,12 +43,30 @@ class HeroBotC : public vz::Component {
   // What it did, for scripts: rope pulls that arrived, special moves held.
   int ropePulls = 0;
   int specialMoves = 0;
+  // How the fights went, for scripts: the most enemies within striking distance of the hero at once,
+  // from how many of eight 45-degree sides at once, the seconds with three or more in reach, and the
+  // health the hero lost (each blow taken, levels and heals aside).
+  int mostInReach = 0;
+  int mostSides = 0;
+  float crowdedTime = 0;
+  int healthLost = 0;
+  // How well it plays. The full player strikes at once, rolls away from a blow it sees coming and will
+  // not stop with its own punch, fires the bolt and uses the gadget; `Novice()` plays like someone new
+  // to the game: slower presses, a moment before striking each new enemy, no rolls, no skills, no
+  // detours for a potion.
+  float reaction = 0;   // seconds in reach of a new enemy before the first press
+  bool dodge = true;    // rolls away from a lit wind-up it will not interrupt
+  bool useBolt = true;  // the energy bolt at a tough enemy on the way in
+  int rolls = 0;        // rolls made, for scripts
+  bool strike = true;   // off, it walks up to the first enemy and stands still (to see a gang close in)
   bool callDog = true;  // calls the dog (skill 2) whenever it has none and the power for it  // fires the energy bolt ("Shoot")
                         // at a tough enemy this near, facing it
 
   // Starts (activating its object) and stops playing.
   void Begin();
   void End();
+  // A new player's skill (see above).
+  void Novice();
 
   int kills() const { return kills_; }
   const std::vector<std::string>& story() const { return story_; }
@@ -85,6 +103,8 @@ class HeroBotC : public vz::Component {
   // One line per mission for the demo: its number (as stored), the outcome and the seconds of play.
   void Outcome(QuestManager* q, const char* what);
   void Fight(vz::GameObject* hero, vz::GameObject* enemy);
+  // Counts the enemies in reach of the hero and the health it lost this frame (mostInReach...).
+  void Watch(vz::GameObject* hero);
   Tranformation* Forms();
   // A car mission on foot: to the parked car and into it. False when this is no car mission.
   bool ToCar(vz::GameObject* hero);
@@ -162,4 +182,16 @@ class HeroBotC : public vz::Component {
   bool specialHeld_ = false;
   float specialUntil_ = 0;
   float nextSpecial_ = 0;
+  int lastHealth_ = -1;
+  vz::Ref<vz::GameObject> struck_;  // the enemy it fights now
+  float strikeFrom_ = 0;            // no press before this (its reaction to a new enemy)
+  int rollStep_ = 0;                // 1: turned away from the blow, the roll comes next frame
+  bool rollHeld_ = false;
+  bool stood_ = false;
+  vz::Vec3 rollAway_{0, 0, 0};
+  // A blow coming from an enemy in reach that its own next press will not stop; the enemy or null.
+  vz::GameObject* BlowComing(vz::GameObject* hero, vz::GameObject* target, float dist);
+  // The roll away from a coming blow, over two frames; true while it runs.
+  bool Dodge(vz::GameObject* hero, vz::GameObject* target, float dist);
+  vz::Ref<StatusC> watched_;
 };

@@ -73,6 +73,7 @@ void AIsetC::PlayAnim(const std::string& name) {
 }
 
 void AIsetC::ShowIdle() {
+  runSent_ = false;
   if (useMecanim) {
     if (animator) animator->SetBool("run", false);
   } else if (auto* legacy = mainModel ? mainModel->GetComponentInChildren<vz::Animation>(true) : nullptr) {
@@ -81,6 +82,7 @@ void AIsetC::ShowIdle() {
 }
 
 void AIsetC::ShowRunning() {
+  runSent_ = true;
   if (useMecanim) {
     if (animator) animator->SetBool("run", true);
   } else if (auto* legacy = mainModel ? mainModel->GetComponentInChildren<vz::Animation>(true) : nullptr) {
@@ -182,6 +184,159 @@ void AIsetC::Search() {
       readySent_ = true;
     }
   }
+}
+
+namespace {
+constexpr float kPi = 3.14159265f;
+// The places round one target, and who holds each (weak: a beaten enemy's place is free at once).
+struct Ring {
+  vz::Ref<vz::Transform> target;
+  int close = 0;                        // places at striking distance
+  std::vector<vz::Ref<AIsetC>> holder;  // the close places first, then twice as many further out
+};
+std::vector<Ring>& Rings() {
+  static std::vector<Ring> rings;
+  static const vz::World* world = nullptr;
+  if (vz::World::Current() != world) {
+    world = vz::World::Current();
+    rings.clear();
+  }
+  return rings;
+}
+Ring* RingOf(const vz::Transform* target, int close) {
+  if (!target) return nullptr;
+  std::vector<Ring>& rings = Rings();
+  Ring* unused = nullptr;
+  for (Ring& r : rings) {
+    if (r.target.get() == target) return &r;
+    if (!r.target && !unused) unused = &r;
+  }
+  if (close <= 0) return nullptr;  // only looking
+  if (!unused) unused = &rings.emplace_back();
+  unused->target = const_cast<vz::Transform*>(target);
+  unused->close = close;
+  unused->holder.assign(size_t(3 * close), {});
+  return unused;
+}
+float Wrap(float a) {
+  a = std::fmod(a + kPi, 2 * kPi);
+  return (a < 0 ? a + 2 * kPi : a) - kPi;
+}
+vz::Vec3 Around(float angle) { return vz::Vec3(std::cos(angle), 0, std::sin(angle)); }
+}  // namespace
+
+float AIsetC::PlaceAngle(int p) const {
+  const Ring* r = RingOf(placeTarget_.get(), 0);
+  int n = r ? r->close : std::max(1, ringPlaces);
+  if (p < n) return float(p) * 2 * kPi / float(n);
+  // Further out twice as many, between the close ones.
+  return (float(p - n) + 0.5f) * kPi / float(n);
+}
+
+float AIsetC::PlaceDistance(int p) const {
+  const Ring* r = RingOf(placeTarget_.get(), 0);
+  int n = r ? r->close : std::max(1, ringPlaces);
+  // Close ones a little inside striking distance, so they stop there and strike.
+  return p < n ? 0.8f * approachDistance : std::max(holdDistance, approachDistance + 1.5f);
+}
+
+vz::Vec3 AIsetC::PlacePoint() const {
+  if (place < 0 || !placeTarget_) return transform()->position();
+  return Flat(placeTarget_->position()) + Around(PlaceAngle(place)) * PlaceDistance(place);
+}
+
+void AIsetC::LeavePlace() {
+  if (Ring* r = RingOf(placeTarget_.get(), 0);
+      r && place >= 0 && place < int(r->holder.size()) && r->holder[size_t(place)] == this)
+    r->holder[size_t(place)].Reset();
+  place = -1;
+  placeTarget_.Reset();
+}
+
+void AIsetC::TakePlace() {
+  vz::Transform* target = followTarget.get();
+  if (!surround || fleeModeOn || !target) {
+    LeavePlace();
+    return;
+  }
+  if (placeTarget_.get() != target) LeavePlace();
+  Ring* r = RingOf(target, std::max(1, ringPlaces));
+  int n = r->close, all = int(r->holder.size());
+  bool held = place >= 0 && place < all && r->holder[size_t(place)] == this;
+  if (held && place < n) return;
+  vz::Vec3 centre = Flat(target->position());
+  vz::Vec3 off = transform()->position() - centre;
+  float mine = std::sqrt(off.x * off.x + off.z * off.z);
+  float side = mine > 1e-3f ? std::atan2(off.z, off.x) : 0.0f;
+  // The free place nearest its own side, so no one crosses the others' way to reach it.
+  auto nearest = [&](int from, int to) {
+    int pick = -1;
+    float best = INFINITY;
+    for (int p = from; p < to; ++p) {
+      if (r->holder[size_t(p)] && !(r->holder[size_t(p)] == this)) continue;
+      float d = std::abs(Wrap(PlaceAngle(p) - side));
+      if (d < best - 1e-4f) {
+        best = d;
+        pick = p;
+      }
+    }
+    return pick;
+  };
+  int p = nearest(0, n);
+  if (p < 0) {
+    // All close places taken: one held by an enemy still far off goes to this nearer one (that one
+    // finds itself a place further out on its next step).
+    float farthest = mine + 3.0f;
+    for (int q = 0; q < n; ++q) {
+      AIsetC* other = r->holder[size_t(q)].get();
+      if (!other) continue;
+      vz::Vec3 o = other->transform()->position() - centre;
+      float d = std::sqrt(o.x * o.x + o.z * o.z);
+      if (d > farthest) {
+        farthest = d;
+        p = q;
+      }
+    }
+  }
+  if (p >= 0 && r->holder[size_t(p)] && !(r->holder[size_t(p)] == this)) {
+    AIsetC* other = r->holder[size_t(p)].get();
+    other->place = -1;
+    other->placeTarget_.Reset();
+  }
+  if (p < 0) {
+    if (held) return;  // keeps its place further out
+    p = nearest(n, all);
+  }
+  if (held) r->holder[size_t(place)].Reset();
+  place = p;
+  if (p >= 0) {
+    r->holder[size_t(p)] = this;
+    placeTarget_ = target;
+  } else {
+    placeTarget_.Reset();
+  }
+}
+
+bool AIsetC::WalkToPlace() {
+  vz::Vec3 centre = Flat(followTarget->position());
+  vz::Vec3 me = transform()->position();
+  vz::Vec3 off = me - centre;
+  off.y = 0;
+  float dist = glm::length(off);
+  float angle = PlaceAngle(place), at = PlaceDistance(place);
+  float side = dist > 1e-3f ? std::atan2(off.z, off.x) : angle;
+  float turn = Wrap(angle - side);
+  vz::Vec3 goal = centre + Around(angle) * at;
+  // Near the target and on the wrong side of it: round it, not through the others.
+  float outer = std::max(at, holdDistance);
+  if (std::abs(turn) > 0.35f && dist < outer + 4.0f)
+    goal = centre + Around(side + std::copysign(std::min(std::abs(turn), 0.6f), turn)) * std::clamp(dist, at, outer);
+  vz::Vec3 step = goal - me;
+  step.y = 0;
+  float len = glm::length(step);
+  if (len < 0.1f) return false;
+  MoveBy(step * (std::min(speed * Time::deltaTime, len) / len));
+  return true;
 }
 
 void AIsetC::SwitchToMoving() {
@@ -301,10 +456,17 @@ void AIsetC::Think() {
         if (!fleeModeOn) StartCoroutine(Attack(), "Attack");
         MoveBy(vz::Vec3(0));
       } else if (d >= lostSight) {
+        LeavePlace();
         if (st) st->health = st->maxHealth;
         followState = AIState::Idle;
         ShowIdle();
         MoveBy(vz::Vec3(0));
+      } else if (TakePlace(), place >= 0) {
+        // Walking or circling to its place round the target, facing the target; standing once there.
+        bool walking = WalkToPlace();
+        if (!walking) MoveBy(vz::Vec3(0));
+        FaceTarget();
+        if (walking != runSent_) walking ? ShowRunning() : ShowIdle();
       } else {
         vz::Vec3 dir = fleeModeOn ? -transform()->forward() : transform()->forward();
         if (fleeModeOn) EnemyRunAway();
@@ -312,6 +474,7 @@ void AIsetC::Think() {
         MoveBy(dir * speed * Time::deltaTime);
         FaceTarget();
         if (useMecanim && animator) animator->SetBool("run", true);
+        runSent_ = true;
       }
       break;
     }
@@ -324,6 +487,7 @@ void AIsetC::OnEnable() { lookAtEnemy::EnemyAppeared(); }
 void AIsetC::OnDisable() {
   // Sequences stop with the object: a group hidden mid-swing must not come back stuck in it.
   freeze = attacking = castSkill = flinch = false;
+  LeavePlace();
   ShowWindUp(false);
   EndFlash();
   ThinAnimation(false);
@@ -359,6 +523,7 @@ vz::Coroutine AIsetC::Attack() {
 
 void AIsetC::CheckDistance() {
   if (!followTarget) {
+    LeavePlace();
     ShowIdle();
     followState = AIState::Idle;
     return;
@@ -492,6 +657,10 @@ VZ_REFLECT(AIsetC) {
   VZ_FIELD(windUpMarker);
   VZ_FIELD(hurtColor);
   VZ_FIELD(hurtFlashTime);
+  VZ_FIELD(surround);
+  VZ_FIELD(ringPlaces);
+  VZ_FIELD(holdDistance);
+  VZ_FIELD(place);
   t.Op("Flinch", &AIsetC::Flinch);
   t.Op("FindClosest", &AIsetC::FindClosest);
   t.Op("CheckDistance", &AIsetC::CheckDistance);

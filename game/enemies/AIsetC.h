@@ -51,6 +51,24 @@ class AIsetC : public vz::Component {
   // Each blow taken turns the model's body this colour for hurtFlashTime seconds.
   vz::Color hurtColor{1, 1, 1, 1};
   float hurtFlashTime = 0.12f;
+  // A gang surrounds its target instead of queueing behind one another: each enemy going for a
+  // target takes one of `ringPlaces` places round it at striking distance (evenly spread, the free one
+  // nearest its own side), circles to it, and strikes from there. One with no place free holds a
+  // place further out, at `holdDistance`, facing the target, and steps in when a place frees. Off, it
+  // walks straight at the target.
+  bool surround = false;
+  int ringPlaces = 6;
+  float holdDistance = 4.5f;
+  int place = -1;  // held: 0 .. ringPlaces-1 at striking distance, from ringPlaces on further out; -1 none
+
+  // The angle round the target (radians, 0 along +x, towards +z) and the distance of a place.
+  float PlaceAngle(int p) const;
+  float PlaceDistance(int p) const;
+  // Where it stands once at its place; its own position when it holds none.
+  vz::Vec3 PlacePoint() const;
+  // Takes (or keeps) a place round the current target; gives it up when it has none to go for.
+  void TakePlace();
+  void LeavePlace();
 
   void Start() override;
   void Update() override;
@@ -104,4 +122,8 @@ class AIsetC : public vz::Component {
   void PlayVoice(const vz::Asset<vz::AudioClip>& clip);
   void MoveBy(vz::Vec3 horizontal);
   void Search();
+  // The walk of a surrounding enemy to its place this frame; false when it stands there already.
+  bool WalkToPlace();
+  vz::Ref<vz::Transform> placeTarget_;  // whose ring the place is in
+  bool runSent_ = false;                // "run" as last told while surrounding
 };

@@ -24,6 +24,7 @@
 #include "game/vehicles/VehicleLinks.h"
 #include "game/missions/CLProgress.h"
 #include "game/hud/CanvasScript.h"
+#include "game/hud/MissionCelebration.h"
 #include "game/missions/CollectionQuest.h"
 #include "game/missions/QuestProgress.h"
 #include "game/hud/TargetIcons.h"
@@ -316,6 +317,15 @@ vz::Coroutine QuestManager::SuccessSequence() {
     vehiclelinks::Tranformation_RotCamSwitch.CallOn(gameObject());
     d = 1.0f;
   }
+  // The result is judged as the mission ends: the celebration and the panel after it show the same.
+  starsEarned = JudgeStars();
+  if (MissionCelebration* party = celebrationPanel.get()) {
+    Quests* list = MissionList();
+    std::string name =
+        list && questId >= 0 && size_t(questId) < list->allQuests.size() ? list->allQuests[size_t(questId)].name : std::string();
+    if (party->mission) party->mission->text = MissionCelebration::MissionLine(questId, name, questId == mt::kFreeRoam);
+    party->Play(starsEarned, kMissionReward, 2.0f + d + 1.0f, ActivePlayerList());
+  }
   co_await vz::Wait{2.0f};
   if (auto* orbit = dynamic_cast<QuestProgress*>(questProgress.get())) orbit->EnableRotateCamera();
   PlayOneShot(successSound, 0.8f);
@@ -329,6 +339,8 @@ vz::Coroutine QuestManager::SuccessSequence() {
 }
 
 void QuestManager::showSuccessBox() {
+  // Nothing of the celebration stays under the panel.
+  if (MissionCelebration* party = celebrationPanel.get()) party->Hide();
   Play_ButtonClickSound();
   MissionAnalytics::Story("Success", questId);
   if (mt::In(mt::kRateUsMissions, questId)) {
@@ -344,7 +356,7 @@ void QuestManager::showSuccessBox() {
     Doublereward->interactable = true;
     Doublereward->gameObject()->SetActive(true);
   }
-  if (rewardAmount) rewardAmount->text = "+500 COINS";
+  if (rewardAmount) rewardAmount->text = "+" + std::to_string(kMissionReward) + " COINS";
   ShowStars();
   SetActive(OkPanell, false);
   resultShown_ = true;
@@ -352,14 +364,23 @@ void QuestManager::showSuccessBox() {
   MissionAnalytics::LevelSuccess();
 }
 
-void QuestManager::ShowStars() {
+int QuestManager::StarsFor(bool revived, int health, int maxHealth) {
+  bool healthy = maxHealth <= 0 || health * 2 >= maxHealth;
+  return 3 - (revived ? 1 : 0) - (healthy ? 0 : 1);
+}
+
+int QuestManager::JudgeStars() {
   GameObject* hero = ActivePlayerList();
   vz::Component* status = herolinks::StatusC.OnOrBelow(hero);
   if (!status) status = statusC.get();
   const int* health = herolinks::StatusC_health.Of(status);
   const int* most = herolinks::StatusC_maxHealth.Of(status);
-  bool healthy = !health || !most || *most <= 0 || *health * 2 >= *most;
-  starsEarned = 3 - (revived_ ? 1 : 0) - (healthy ? 0 : 1);
+  return StarsFor(revived_, health ? *health : 0, health && most ? *most : 0);
+}
+
+void QuestManager::ShowStars() {
+  // A panel shown without the celebration before it (a script, a test) judges the result itself.
+  if (!succeeded_) starsEarned = JudgeStars();
   for (size_t i = 0; i < resultStars.size(); ++i)
     if (vz::ui::Image* star = resultStars[i].get()) {
       bool earned = int(i) < starsEarned;
@@ -408,14 +429,14 @@ void QuestManager::DualScore() {
   // The reward is paid once per panel, however often the video's completion arrives.
   if (doublePaid_) return;
   doublePaid_ = true;
-  counters::AddToStored("TotalScore", 500);
+  counters::AddToStored("TotalScore", kMissionReward);
   SetActive(OkPanell, true);
   // Paid: the button goes (its place shows the note) and the amount says what was earned.
   if (Doublereward) {
     Doublereward->interactable = false;
     Doublereward->gameObject()->SetActive(false);
   }
-  if (rewardAmount) rewardAmount->text = "+1000 COINS";
+  if (rewardAmount) rewardAmount->text = "+" + std::to_string(2 * kMissionReward) + " COINS";
 }
 
 // ======================================================================================
@@ -434,7 +455,7 @@ void QuestManager::questProgression(int val) {
   if (CLProgress* p = Progress()) p->updateLevel("Quest", n);
   questId = counters::SaturatingAdd(n, 1);
   PrefStore::SetInt("Quest", questId);
-  counters::AddToStored("TotalScore", 500);
+  counters::AddToStored("TotalScore", kMissionReward);
   UnlockObjects(val);
   LoadScene("InAppPurchase");
 }
@@ -1012,6 +1033,7 @@ VZ_REFLECT(QuestManager) {
   VZ_FIELD(completedPanel);
   VZ_FIELD(resultStars);
   VZ_FIELD(starsEarned);
+  VZ_FIELD(celebrationPanel);
   VZ_FIELD(gameOverPanel);
   VZ_FIELD(infoBoxText);
   VZ_FIELD(questInfoText);

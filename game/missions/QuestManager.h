@@ -25,6 +25,7 @@
 
 class Quests;
 class TargetIcons;
+class MissionCelebration;
 class CLProgress;
 
 class QuestManager : public vz::Component, public MissionEvents {
@@ -69,6 +70,13 @@ class QuestManager : public vz::Component, public MissionEvents {
   // without a revive and with at least half the health left, one less for each that is missed.
   std::vector<vz::Ref<vz::ui::Image>> resultStars;
   int starsEarned = 3;
+  // The celebration over the success shot: the result's line, stars and coins, with confetti.
+  vz::Ref<MissionCelebration> celebrationPanel;
+  // The coins a won mission pays (the double reward pays them once more).
+  static constexpr int kMissionReward = 500;
+  // The stars rule: 3, one less for a revive, one less for ending under half the health (a hero
+  // without a health record counts as healthy).
+  static int StarsFor(bool revived, int health, int maxHealth);
   vz::Ref<vz::GameObject> gameOverPanel;             // banner: a text child and the clips "GameOver_Open", "GameOver_Close"
   vz::Ref<vz::ui::Text> infoBoxText, questInfoText;  // where the mission statement is written
   vz::Ref<vz::ui::Text> infoBoxTitle;                // "MISSION n" above the briefing
@@ -136,7 +144,7 @@ class QuestManager : public vz::Component, public MissionEvents {
   void Home();
   // From the game-completed panel: the city again in free roam (mission 10).
   void FreeRoam();
-  // Fills the result panel's stars by the rule of starsEarned.
+  // Fills the result panel's stars with starsEarned.
   void ShowStars();
   void skipVideoWatched();
   void skipVideoNotWatched();
@@ -240,6 +248,8 @@ class QuestManager : public vz::Component, public MissionEvents {
   bool revived_ = false;     // a revive was used in this mission
   bool succeeded_ = false;   // the success sequence started in this visit
   bool resultShown_ = false;
+  // starsEarned by the rule for the active hero now.
+  int JudgeStars();
   MissionState beforePause_ = MissionState::Idle;
   float panelBaseHeight_ = -1;                     // the icon panel's height as laid out in content
   vz::Ref<vz::GameObject> arrowGoal_;              // the point the hero's arrow is told to follow

@@ -159,8 +159,9 @@ def hero():
     model_comps = [
         {"type": "Skeleton"},
         {"type": "Animator", "fields": {"controller": "hero"}},
-        # The walk and run clips call drawFootprint on the model.
+        # The walk and run clips call drawFootprint on the model: prints and steps.
         {"type": "FootprintSystem", "fields": {"footprint": {"template": FOOTPRINT}, "players": [HERO]}},
+        {"type": "Footsteps"},
     ]
     bars = HEALTH_BARS + "/Panel/"
     own = [
@@ -343,7 +344,9 @@ def companion(c, name=None, ai=True):
             "teleportDistance": 35}})
         comps.append({"type": "MinimapItem", "fields": {"color": c["map"], "size": 0.04}})
     # The walk and run clips call drawFootprint on the model: the companion leaves its own prints.
-    prints = [{"type": "FootprintSystem", "fields": {"footprint": {"template": FOOTPRINT}, "players": [name]}}]
+    prints = [{"type": "FootprintSystem", "fields": {"footprint": {"template": FOOTPRINT}, "players": [name]}},
+              # Softer than the hero's, and only near the camera.
+              {"type": "Footsteps", "fields": {"walkVolume": 0.15, "runVolume": 0.2, "hearingDistance": 20}}]
     return obj(name, c["pos"], comps, [stickman("Model", c["color"], c["limb"], c["head"], c["pieces"], s,
                                                 prints if ai else ())],
                rot=(0, c["yaw"], 0), layer="Ally", active=not c["hidden"])

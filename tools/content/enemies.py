@@ -7,6 +7,8 @@ and the gameplay scene's enemy placement (MainScene.enemies.json).
 The output is committed; run this again after changing the recipe below (tools/content/generate.py runs
 every generator). The same recipe always gives the same files.
 """
+import math
+
 from vzcontent import SKIN, comp
 import vzcontent
 
@@ -33,37 +35,66 @@ GANGS = {
     "Mafia": dict(colour="#3B3B4F", outfit="fedora", scale=1.05, health=80, atk=8, defence=2,
                   speed=3.8, cast=0.35, delay=2.4, approach=2.0, stable=False, punch=(5, 9), exp=15),
     # The tougher boss: bigger, slower to wind up, shrugs off flinches, hits hard.
-    "MafiaBoss": dict(colour="#7D3C98", outfit="tophat", scale=1.3, health=320, atk=14, defence=6,
+    "MafiaBoss": dict(colour="#7D3C98", outfit="tophat", scale=1.3, health=250, atk=14, defence=6,
                       speed=3.3, cast=0.55, delay=2.0, approach=2.4, stable=True, punch=(8, 14), exp=60),
 }
 
+# How hard each mission's gangs fight, 0 (the first mission) to 1 (the boss): later missions send
+# stronger men of the same kinds. At rank r an enemy has (1 + 0.6 r) times its kind's health, 6 r more
+# attack, 3 r more defence, a recovery after each blow shorter by 35 r per cent, a wind-up shorter by
+# 0.08 r s (still readable) and 0.6 r m/s more speed; and 3 + 3 r of a gang may strike the hero at once
+# from their places round it (the others hold further out).
+RANK = {0: 0.0, 2: 0.2, 3: 0.3, 4: 0.45, 5: 0.55, 7: 0.75, 9: 1.0, 10: 1.0}
+
+
+def ranked(g, r):
+    """A kind's figures at rank r: what the mission's enemies of that kind get."""
+    return dict(health=int(round(g["health"] * (1 + 0.6 * r))), atk=int(round(g["atk"] + 6 * r)),
+                defence=int(round(g["defence"] + 3 * r)), delay=round(g["delay"] * (1 - 0.35 * r), 3),
+                cast=round(g["cast"] - 0.08 * r, 3), speed=round(g["speed"] + 0.6 * r, 3),
+                places=int(round(3 + 3 * r)))
+
+
+def mission_of(group):
+    """Zone k's enemies belong to mission k - 1; the free-roam group to mission 10."""
+    return 10 if group == "FreeQuestEnemies" else int(group[len("Zone"):-len("Enemies")]) - 1
+
+
 # Where each mission's enemies stand, relative to its enemy group (the group sits on the mission's goal).
 # Every spot is on a street or in an open yard of the district (content/scenes/CITY.md).
-def ring(kind, n, radius, along):
-    """n enemies of a kind spread along a street through the group's origin ("x" or "z"), two rows."""
+def gang(kinds, radius, turn=0.0):
+    """A gang standing in a loose circle round its spot, facing in, the kinds taking turns round it, so
+    the hero walking in meets them from every side. kinds: (kind, count) pairs; turn: degrees."""
+    order = []
+    left = [[k, n] for k, n in kinds]
+    while any(n for _, n in left):
+        for pair in left:
+            if pair[1]:
+                order.append(pair[0])
+                pair[1] -= 1
     out = []
-    for i in range(n):
-        offset = (i - (n - 1) / 2.0) * radius
-        side = 2.2 if i % 2 else -2.2
-        pos = [offset, 0, side] if along == "x" else [side, 0, offset]
-        out.append((kind, pos, 180 if (i % 2) else 0))
+    for i, kind in enumerate(order):
+        a = math.radians(turn + 360.0 * i / len(order))
+        # A little in and out, so the circle does not look drawn.
+        rr = radius + (0.4 if i % 2 else -0.3)
+        x, z = round(rr * math.cos(a), 2), round(rr * math.sin(a), 2)
+        out.append((kind, [x, 0, z], round(math.degrees(math.atan2(-x, -z)), 1)))
     return out
 
+
 PLACEMENT = {
-    "Zone1Enemies": ring("Thug", 5, 2.6, "z"),                                     # by the market square
+    "Zone1Enemies": gang([("Thug", 5)], 3.2, 90),                                  # by the market square
     "Zone2Enemies": [],                                                            # the Mafia car's chase
-    "Zone3Enemies": ring("DrugDealer", 7, 2.6, "z"),                               # the river park's street
-    "Zone4Enemies": ring("Thug", 6, 2.6, "x") + ring("DrugDealer", 2, 3.0, "x"),   # at the harbour warehouse
-    "Zone5Enemies": ring("CorruptCop", 5, 3.0, "x"),
-    "Zone6Enemies": ring("Mafia", 5, 2.8, "x") + ring("Thug", 3, 3.2, "x"),        # downtown
+    "Zone3Enemies": gang([("DrugDealer", 7)], 3.6, 90),                            # the river park's street
+    "Zone4Enemies": gang([("Thug", 6), ("DrugDealer", 2)], 3.6),                   # at the harbour warehouse
+    "Zone5Enemies": gang([("CorruptCop", 5)], 3.4),
+    "Zone6Enemies": gang([("Mafia", 5), ("Thug", 3)], 3.8),                        # downtown
     "Zone7Enemies": [],                                                            # the robbers' car
-    "Zone8Enemies": ring("DrugDealer", 5, 3.0, "x") + ring("Mafia", 4, 3.0, "z"),
+    "Zone8Enemies": gang([("DrugDealer", 5), ("Mafia", 4)], 4.0, 45),
     "Zone9Enemies": [],                                                            # the meat hunt
-    # The hideout: two bodyguards at the yard's east gate meet the hero first, the boss waits inside
-    # with the other two.
-    # (The group stands at (-120, -120); the yard's east gate is at (-111.5, -130).)
-    "Zone10Enemies": [("Mafia", [12, 0, -11.5], 90), ("Mafia", [12, 0, -8.5], 90),
-                      ("MafiaBoss", [-2, 0, -2], 135), ("Mafia", [-5, 0, 2], 135), ("Mafia", [2, 0, -5], 135)],
+    # The hideout: the boss in the middle of the yard with his four bodyguards round him.
+    # (The group stands at (-120, -120); the yard is open from -146 to -114 on both axes.)
+    "Zone10Enemies": [("MafiaBoss", [0, 0, 0], 90)] + gang([("Mafia", 4)], 3.0, 45),
 }
 # Free roam: gangs on the street corners around the start, who come back at the city's spawn points a
 # few seconds after each beating (the roaming templates below), so the city never empties and never
@@ -205,7 +236,8 @@ def enemy(name, g):
         comp("AIsetC", mainModel="Model", attackPoint="AttackPoint", bulletPrefab={"template": name + "Punch"},
              speed=g["speed"], attackCast=g["cast"], attackDelay=g["delay"], approachDistance=g["approach"],
              stability=g["stable"], attackAnimation="thug_attack", useMecanim=True,
-             attackVoice="enemy_grunt", hurtVoice="enemy_hurt", windUpMarker="WindUp"),
+             attackVoice="enemy_grunt", hurtVoice="enemy_hurt", windUpMarker="WindUp", surround=True,
+             ringPlaces=ranked(g, 0)["places"]),
         audio],
         [model, obj("AttackPoint", position=[0, 1.1 * g["scale"], attack_reach(g)]),
          # The furious attack's marker over the head, shown while the player picks a prey.
@@ -229,8 +261,10 @@ def enemy(name, g):
     if name in ROAMING:
         r = ROAMING[name]
         # Named like the gang, so a mission counts it; its body brings the next one.
+        # One entry per component type: a second StatusC entry would add a second status.
         write(TEMPLATES, "Roaming" + name, {"template": name, "name": name, "components": [
-            comp("StatusC", deathBody={"template": name + "RespawnBody"})]},
+            dict(c, fields=dict(c["fields"], deathBody={"template": name + "RespawnBody"})) if c["type"] == "StatusC" else c
+            for c in strength(g, RANK[10])]},
             "A free-roam " + name + ": beaten, another one comes at a spawn point.")
         write(TEMPLATES, name + "RespawnBody", {"template": name + "Body", "name": name + "RespawnBody", "components": [
             comp("DestroyObjectC", duration=r["delay"] + 90.0),
@@ -294,12 +328,22 @@ def hero_combat():
 # The gameplay scene's enemies
 # ---------------------------------------------------------------------------------------------------
 
+def strength(g, r):
+    """The components' values of an enemy of kind g in a mission of rank r."""
+    f = ranked(g, r)
+    return [comp("StatusC", maxHealth=f["health"], health=f["health"], atk=f["atk"], **{"def": f["defence"]}),
+            comp("AIsetC", speed=f["speed"], attackCast=f["cast"], attackDelay=f["delay"], ringPlaces=f["places"])]
+
+
 def scene():
     objects = []
     for group, people in list(PLACEMENT.items()) + [("FreeQuestEnemies", FREE_ROAM)]:
         if not people:
             continue
-        children = [{"template": kind, "name": kind.replace("Roaming", ""), "transform": {"position": pos, "rotation": [0, rot, 0]}}
+        r = RANK[mission_of(group)]
+        children = [dict({"template": kind, "name": kind.replace("Roaming", ""),
+                          "transform": {"position": pos, "rotation": [0, rot, 0]}},
+                         **({} if kind.startswith("Roaming") else {"components": strength(GANGS[kind], r)}))
                     for kind, pos, rot in people]
         objects.append(obj(group.replace("Enemies", "Gang"), [comp("EnemyGroupC", group=group)], children))
     # The player stand-in scripts and the demo switch on; it sleeps otherwise.

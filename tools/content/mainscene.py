@@ -8,6 +8,7 @@ every generator). The same recipe always gives the same files.
 """
 from vzcontent import GM, GOLD, GREEN, GREY, SOFT, WHITE, button, call, canvas, centred, image, rect, stretch, text
 from vzcontent import ui_obj as obj
+import ambience
 import characters
 import city
 import creatures
@@ -140,6 +141,7 @@ def panels():
         button("Home", "HOME", GREY, [call("successHome")], (-215, -285), (380, 100), "home", 38),
         button("Next", "NEXT", GREEN, [call("hideSuccessStartNext")], (215, -285), (380, 100), "play", 38),
     ], x=BESIDE_AD)
+    celebration = celebration_overlay(P)
     rate_box = P + "/RateBox/Box"
     star_slots = []
     for i in range(5):
@@ -217,7 +219,50 @@ def panels():
             {"name": "GameOver_Close", "keys": close_keys, "animateAlpha": True, "wrap": "ClampForever"}]}},
     ], [obj("Text", [stretch((30, 0)), text("", 66, WHITE, bold=True, outline=3)])],
         transform={"scale": [0, 0, 1]})
-    return canvas(P, 10, [info, quest_info, pause, success, rate, game_over, skip, no_video, completed, banner])
+    return canvas(P, 10, [info, quest_info, pause, celebration, success, rate, game_over, skip, no_video, completed,
+                          banner])
+
+
+# The confetti's colours and shapes (width, height in canvas units), taken in turn by the pieces.
+CONFETTI_COLOURS = [GOLD, [0.95, 0.3, 0.35, 1], [0.3, 0.62, 1, 1], [0.36, 0.85, 0.45, 1], [1, 0.5, 0.8, 1],
+                    WHITE, ORANGE]
+CONFETTI_SHAPES = [(16, 30), (22, 22), (12, 36), (26, 14)]
+CONFETTI_PIECES = 80
+
+
+def celebration_overlay(P):
+    """The won mission's celebration over the success shot: the big line, the stars one by one, the coins
+    counting up and confetti. The orbit looks at the hero's chest in the middle of the screen, with the head
+    a little above it: everything hangs from the top edge, clear of the head at any shape, or sits on the
+    bottom one. A tap anywhere brings the counts to their end."""
+    pieces = []
+    for i in range(CONFETTI_PIECES):
+        w, h = CONFETTI_SHAPES[i % len(CONFETTI_SHAPES)]
+        colour = CONFETTI_COLOURS[(i * 3) % len(CONFETTI_COLOURS)]
+        pieces.append(obj("Piece%d" % i, [centred((0, 0), (w, h)), image("white", colour, sliced=False, raycast=False)],
+                          active=False))
+    stars = [obj("Star%d" % (i + 1), [centred((x, y), (s, s)), image("star", GOLD, sliced=False, raycast=False)])
+             for i, (x, y, s) in enumerate([(-150, -6, 104), (0, 6, 124), (150, -6, 104)])]
+    root = P + "/CelebrationOverlay"
+    return obj("CelebrationOverlay", [
+        stretch(), image("", [0, 0, 0, 0], sliced=False),
+        {"type": "EventTrigger", "fields": {"onPointerDown": [call("Skip", root, "MissionCelebration")]}},
+        {"type": "MissionCelebration", "fields": {
+            "title": root + "/Title", "mission": root + "/Mission", "coins": root + "/Reward/Amount",
+            "stars": [root + "/Stars/Star%d" % i for i in (1, 2, 3)], "glow": root + "/Glow",
+            "confetti": root + "/Confetti"}},
+    ], [
+        obj("Glow", [rect((0.5, 1), (0.5, 1), (0, -140), (1400, 380)), image("glow", [1, 0.82, 0.4, 0.5], sliced=False, raycast=False)]),
+        obj("Confetti", [stretch()], pieces),
+        obj("Mission", [rect((0.5, 1), (0.5, 1), (0, -46), (1300, 56)), text("", 38, SOFT, bold=True, wrap=False, outline=2)]),
+        obj("Title", [rect((0.5, 1), (0.5, 1), (0, -135), (1500, 124)),
+                      text("MISSION COMPLETE!", 96, GOLD, bold=True, wrap=False, outline=4)]),
+        obj("Stars", [rect((0.5, 1), (0.5, 1), (0, -258), (460, 140))], stars),
+        obj("Reward", [rect((0.5, 0), (0.5, 0), (0, 140), (560, 120)), image("panel", [0, 0, 0, 0.5], raycast=False)], [
+            obj("Coin", [rect((0, 0.5), (0, 0.5), (72, 0), (88, 88)), image("coin", WHITE, sliced=False, raycast=False)]),
+            obj("Amount", [rect((0, 0), (1, 1), (40, 0), (-120, 0)), text("+500 COINS", 54, GOLD, bold=True, wrap=False)]),
+        ]),
+    ], active=False)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -339,6 +384,7 @@ def manager(extra_components):
         "OkPanell": P + "SuccessBox/Box/OkPanell", "Doublereward": P + "SuccessBox/Box/Doublereward",
         "rewardAmount": P + "SuccessBox/Box/Reward/Amount", "completedPanel": P + "CompletedPanel",
         "resultStars": [P + "SuccessBox/Box/Stars/Star%d" % i for i in (1, 2, 3)],
+        "celebrationPanel": P + "CelebrationOverlay",
         "gameOverPanel": P + "GameOverPanel",
         "Eat": "HudCanvas/Eat", "EatBAR": "HudCanvas/EatBarBack/EatBar", "eatBarFrame": "HudCanvas/EatBarBack",
         "hudCanvas": "HudCanvas", "otherBtnCanvas": "OtherButtonsCanvas", "canvas": "ControlsCanvas",
@@ -440,9 +486,11 @@ def main():
     write("MainScene.hud.json", {"objects": hud()}, "The gameplay scene's HUD canvases.")
     top = {"include": ["MainScene.manager.json", "MainScene.panels.json", "MainScene.hud.json",
                        tutorial.SCENE_PART, city.SCENE_PART, characters.SCENE_PART, enemies.SCENE_PART,
-                       loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART],
+                       loadout.SCENE_PART, creatures.SCENE_PART, vehicles.SCENE_PART, ambience.SCENE_PART],
            # The ad manager goes in every scene, so whichever scene the game starts in has one.
            "objects": [{"template": "MaxSDKManager"},
+                       # The kept sound manager (a copy steps aside when one came along from the menus).
+                       {"template": "SoundManager"},
                        # The companions walk through the hero instead of stopping it dead.
                        {"name": "LayerRules", "components": [{"type": "LayerCollisionRules", "fields": {
                            "ignore": [{"a": "Player", "b": "Ally"}]}}]}]}

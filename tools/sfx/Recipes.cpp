@@ -1,7 +1,7 @@
 // The recipe of every game sound: effects, voices, loops; the music lives in Music.cpp.
 //
 // Sections: helpers, interface, combat, powers, hero and enemy voices, movement, vehicles, world,
-// jingles, the table, rendering.
+// city ambience, jingles, the table, rendering.
 #include "tools/sfx/Recipes.h"
 
 #include <algorithm>
@@ -423,6 +423,47 @@ Stereo Footstep() {
   return Mono(std::move(s));
 }
 
+// A shoe on pavement: the heel's dull thump, the sole's scuff, the toe's tick. Each variant has its
+// own noise, pitch and heel-to-toe gap, so a walk never repeats one sample.
+Stereo Step(int variant) {
+  Rng rng(1000 + uint64_t(variant));
+  float heel = rng.Range(78, 105), gap = rng.Range(0.028f, 0.05f), grit = rng.Range(1800, 2900);
+  Signal s = Thump(0.2f, heel * 1.5f, heel * 0.7f, 0.012f, rng.Range(0.022f, 0.032f), 1.2f);
+  MixInto(s,
+          Noise(
+              0.07f, 1100 + uint64_t(variant), Svf::Low, [](float) { return 1100.0f; }, 0.7f,
+              [](float t) { return Strike(t, 0.001f, 0.015f); }),
+          0, 0.6f);
+  MixInto(s,
+          Noise(
+              0.09f, 1200 + uint64_t(variant), Svf::Band, [=](float t) { return grit - 3000 * t; }, 1.2f,
+              [](float t) { return Strike(t, 0.004f, 0.025f); }),
+          0.004f, rng.Range(0.25f, 0.4f));
+  MixInto(s, Thump(0.08f, heel * 2.2f, heel * 1.2f, 0.006f, 0.012f), gap, rng.Range(0.3f, 0.45f));
+  MixInto(s,
+          Noise(
+              0.02f, 1300 + uint64_t(variant), Svf::High, [](float) { return 4000.0f; }, 0.7f,
+              [](float t) { return Strike(t, 0.0005f, 0.004f); }),
+          gap, 0.2f);
+  return Mono(std::move(s));
+}
+
+// Both feet back on the ground after a jump: a heavier thump with grit and a little cloth.
+Stereo Land() {
+  Signal s = Thump(0.35f, 150, 50, 0.02f, 0.06f, 1.6f);
+  MixInto(s,
+          Noise(
+              0.2f, 1401, Svf::Low, [](float t) { return 600 + 2400 * std::exp(-t / 0.03f); }, 0.8f,
+              [](float t) { return Strike(t, 0.001f, 0.04f); }),
+          0, 0.8f);
+  MixInto(s, Step(7).l, 0.018f, 0.5f);
+  MixInto(s,
+          Noise(
+              0.15f, 1402, Svf::Band, [](float) { return 1400.0f; }, 1.0f, [](float t) { return Strike(t, 0.01f, 0.05f); }),
+          0.01f, 0.25f);
+  return Mono(std::move(s));
+}
+
 Stereo Jump() {
   Env amp{{0, 0}, {0.05f, 1}, {0.32f, 0}};
   Signal s = Noise(
@@ -559,6 +600,262 @@ Stereo Potion() {
   return Mono(std::move(s));
 }
 
+// ---------------------------------------------------------------- city ambience
+//
+// Beds of 30 s that loop: a bed of the city heard from its streets, with a few events in it, each
+// placed well inside the loop so the seam's cross-fade only ever blends the steady parts.
+
+constexpr float kBedSeconds = 30, kBedTail = 1.0f;
+
+void Grow(Stereo& s, size_t n) {
+  if (s.l.size() < n) s.l.resize(n, 0.0f);
+  if (s.r.size() < n) s.r.resize(n, 0.0f);
+}
+
+// Adds a mono signal at `at` seconds, panned (-1 left .. 1 right) at constant power.
+void Place(Stereo& out, const Signal& src, float at, float gain, float pan) {
+  float a = (std::clamp(pan, -1.0f, 1.0f) + 1) * kPi / 4;
+  MixInto(out.l, src, at, gain * std::cos(a));
+  MixInto(out.r, src, at, gain * std::sin(a));
+  Grow(out, std::max(out.l.size(), out.r.size()));
+}
+
+// The city's steady roar: low traffic noise, each side its own, swelling slowly.
+void Hum(Stereo& out, float seconds, float cutoff, float level, uint64_t seed) {
+  Rng rng(seed);
+  Svf lpL(Svf::Low), lpR(Svf::Low), bodyL(Svf::Band), bodyR(Svf::Band);
+  OnePole swellL, swellR;
+  size_t n = Samples(seconds);
+  Grow(out, n);
+  for (size_t i = 0; i < n; ++i) {
+    float gl = std::clamp(0.8f + swellL.Low(rng.Bipolar(), 0.25f) * 40, 0.4f, 1.3f);
+    float gr = std::clamp(0.8f + swellR.Low(rng.Bipolar(), 0.25f) * 40, 0.4f, 1.3f);
+    float nl = rng.Bipolar(), nr = rng.Bipolar();
+    // The body band carries the roar on small speakers, which lose what lies under it.
+    out.l[i] += (lpL.Process(nl, cutoff, 0.7f) * 1.2f + bodyL.Process(nl, cutoff * 3.5f, 0.9f) * 1.0f) * gl * level;
+    out.r[i] += (lpR.Process(nr, cutoff, 0.7f) * 1.2f + bodyR.Process(nr, cutoff * 3.5f, 0.9f) * 1.0f) * gr * level;
+  }
+}
+
+// Wind between the buildings: a band of noise whose pitch and strength wander.
+void Wind(Stereo& out, float seconds, float level, uint64_t seed) {
+  Rng rng(seed);
+  Svf bpL(Svf::Band), bpR(Svf::Band);
+  OnePole gust, pitch;
+  size_t n = Samples(seconds);
+  Grow(out, n);
+  for (size_t i = 0; i < n; ++i) {
+    float g = std::clamp(0.5f + gust.Low(rng.Bipolar(), 0.15f) * 60, 0.05f, 1.2f);
+    float f = 450 + std::clamp(pitch.Low(rng.Bipolar(), 0.1f) * 20000, -200.0f, 400.0f);
+    out.l[i] += bpL.Process(rng.Bipolar(), f, 1.5f) * g * level;
+    out.r[i] += bpR.Process(rng.Bipolar(), f * 1.07f, 1.5f) * g * level;
+  }
+}
+
+// A car going by at a distance, from one side to the other: tyre roar and engine, loudest and
+// brightest as it comes closest, the engine's pitch falling as it passes.
+void CarPass(Stereo& out, float at, float seconds, float dir, float level, uint64_t seed) {
+  Rng rng(seed);
+  Svf roar(Svf::Low), body(Svf::Low);
+  Osc engine(Wave::Saw);
+  float f0 = rng.Range(60, 110);
+  size_t n = Samples(seconds), start = Samples(at);
+  Grow(out, start + n);
+  for (size_t i = 0; i < n; ++i) {
+    float t = float(i) / kRate, u = t / seconds * 2 - 1;
+    float near = 1 / (1 + 10 * u * u);
+    float edge = std::min({1.0f, t / 0.3f, (seconds - t) / 0.3f});
+    float x = roar.Process(rng.Bipolar(), 400 + 2000 * near, 0.7f) * 1.5f +
+              body.Process(engine.Next(f0 * (1 - 0.05f * u)), 500, 0.9f) * 0.35f;
+    float a = (std::clamp(dir * u, -1.0f, 1.0f) + 1) * kPi / 4;
+    float v = x * near * edge * level;
+    out.l[start + i] += v * std::cos(a);
+    out.r[start + i] += v * std::sin(a);
+  }
+}
+
+// A horn a few streets away: short, dulled by distance, with the echo of the buildings.
+Signal DistantHorn(float hzA, float hzB, float seconds) {
+  Osc a(Wave::Square), b(Wave::Square);
+  Svf lp(Svf::Low);
+  Signal s = Render(seconds + 0.6f, [&](float t) {
+    float env = t < seconds ? std::min(t / 0.015f, 1.0f) * std::clamp((seconds - t) / 0.04f, 0.0f, 1.0f) : 0.0f;
+    return lp.Process(a.Next(hzA) + b.Next(hzB), 1300, 0.8f) * env;
+  });
+  Echo(s, 0.11f, 0.35f, 0.5f);
+  return Tail(std::move(s));
+}
+
+// People talking further down the street: short voiced phrases, dulled, overlapping.
+Signal Chatter(float seconds, uint64_t seed) {
+  Rng rng(seed);
+  Signal s;
+  const Formants vowels[] = {kA, kE, kU, kUh};
+  for (float at = 0; at < seconds - 0.6f;) {
+    float len = rng.Range(0.12f, 0.35f), p = rng.Range(140, 250);
+    Formants from = vowels[rng.Next() % 4], to = vowels[rng.Next() % 4];
+    MixInto(s,
+            Vocal(len, rng.Next(), Env{{0, p}, {len, p * rng.Range(0.8f, 1.15f)}}, from, to,
+                  Env{{0, 0}, {0.03f, 1}, {len * 0.7f, 0.7f}, {len, 0}}, 0.3f, 0.2f),
+            at, rng.Range(0.4f, 1.0f));
+    at += len * rng.Range(0.6f, 1.4f) + (rng.Uniform() < 0.2f ? rng.Range(0.2f, 0.6f) : 0.0f);
+  }
+  Svf lp(Svf::Low);
+  for (float& v : s) v = lp.Process(v, 1800, 0.7f);
+  return Tail(std::move(s));
+}
+
+// A bird's phrase: a few quick rising or falling whistles.
+Signal Birdsong(uint64_t seed) {
+  Rng rng(seed);
+  Signal s;
+  int notes = 3 + int(rng.Next() % 5);
+  float base = rng.Range(2600, 4200), at = 0;
+  for (int k = 0; k < notes; ++k) {
+    float len = rng.Range(0.04f, 0.11f), from = base * rng.Range(0.85f, 1.2f), to = base * rng.Range(0.8f, 1.4f);
+    Osc o;
+    MixInto(s,
+            Render(len,
+                   [&](float t) {
+                     float u = t / len;
+                     return o.Next(from + (to - from) * u) * std::sin(kPi * u);
+                   }),
+            at, rng.Range(0.6f, 1.0f));
+    at += len + rng.Range(0.02f, 0.08f);
+  }
+  return Tail(std::move(s));
+}
+
+// A field cricket: chirps of three or four pulses of a high tone, all through the bed.
+void Cricket(Stereo& out, float seconds, float hz, float period, float pan, float level, uint64_t seed) {
+  Rng rng(seed);
+  Osc o;
+  Signal s(Samples(seconds), 0.0f);
+  int pulses = 3 + int(rng.Next() % 2);
+  for (float at = rng.Range(0, period); at < seconds - 0.2f; at += period * rng.Range(0.9f, 1.1f)) {
+    for (int k = 0; k < pulses; ++k) {
+      size_t start = Samples(at + 0.03f * float(k)), len = Samples(0.016f);
+      for (size_t i = 0; i < len && start + i < s.size(); ++i) s[start + i] += std::sin(kPi * float(i) / float(len));
+    }
+  }
+  for (size_t i = 0; i < s.size(); ++i) s[i] *= o.Next(hz);
+  Place(out, s, 0, level, pan);
+}
+
+Stereo Finish(Stereo s) {
+  MakeLoop(s.l, kBedSeconds, kBedTail);
+  MakeLoop(s.r, kBedSeconds, kBedTail);
+  return s;
+}
+
+Stereo CityDay() {
+  Stereo s;
+  const float len = kBedSeconds + kBedTail;
+  Hum(s, len, 180, 0.45f, 2001);
+  Wind(s, len, 0.12f, 2002);
+  Rng rng(2003);
+  for (int i = 0; i < 9; ++i)
+    CarPass(s, 1.2f + 3.0f * float(i) + rng.Range(0, 1.0f), rng.Range(3.0f, 4.5f), i % 2 ? 1.0f : -1.0f, rng.Range(0.12f, 0.25f),
+            2100 + uint64_t(i));
+  Place(s, DistantHorn(415, 523, 0.35f), 6.2f, 0.09f, -0.6f);
+  Place(s, DistantHorn(370, 466, 0.2f), 17.4f, 0.07f, 0.5f);
+  Place(s, DistantHorn(370, 466, 0.25f), 17.75f, 0.07f, 0.5f);
+  Place(s, DistantHorn(440, 554, 0.5f), 25.1f, 0.06f, 0.1f);
+  Place(s, Chatter(6, 2201), 2.0f, 0.06f, 0.4f);
+  Place(s, Chatter(5, 2202), 13.0f, 0.05f, -0.5f);
+  Place(s, Chatter(4, 2203), 21.5f, 0.06f, 0.2f);
+  for (int i = 0; i < 7; ++i)
+    Place(s, Birdsong(2300 + uint64_t(i)), 1.5f + 4.0f * float(i) + rng.Range(0, 1.5f), 0.035f, rng.Range(-0.9f, 0.9f));
+  return Finish(std::move(s));
+}
+
+Stereo CityNight() {
+  Stereo s;
+  const float len = kBedSeconds + kBedTail;
+  Hum(s, len, 130, 0.3f, 3001);
+  Wind(s, len, 0.09f, 3002);
+  Cricket(s, len, 4300, 0.55f, -0.6f, 0.05f, 3101);
+  Cricket(s, len, 4750, 0.7f, 0.5f, 0.04f, 3102);
+  Cricket(s, len, 3950, 0.9f, 0.1f, 0.03f, 3103);
+  CarPass(s, 4.0f, 5.0f, 1.0f, 0.15f, 3201);
+  CarPass(s, 19.0f, 6.0f, -1.0f, 0.12f, 3202);
+  Place(s, DistantHorn(392, 494, 0.3f), 12.5f, 0.04f, 0.7f);
+  return Finish(std::move(s));
+}
+
+// Places of the city heard up close: mono loops of 12 s that emitters there play, panned and faded by
+// the distance to the camera.
+constexpr float kSpotSeconds = 12, kSpotTail = 0.5f;
+
+Signal Spot(Signal s) {
+  s.resize(Samples(kSpotSeconds + kSpotTail), 0.0f);
+  MakeLoop(s, kSpotSeconds, kSpotTail);
+  return s;
+}
+
+// A noise bed that swells slowly: water, leaves, a fountain.
+Signal Wash(float seconds, uint64_t seed, Svf::Mode mode, float cutoff, float q, float swellHz, float depth) {
+  Rng rng(seed);
+  Svf f(mode);
+  OnePole swell;
+  return Render(seconds, [&](float t) {
+    float g = std::clamp(1 + swell.Low(rng.Bipolar(), 2) * 30 * depth + depth * std::sin(2 * kPi * swellHz * t), 0.1f, 2.0f);
+    return f.Process(rng.Bipolar(), cutoff, q) * g;
+  });
+}
+
+// The market square: people talking and calling among the stalls, the fountain's splash.
+Stereo MarketCrowd() {
+  const float len = kSpotSeconds + kSpotTail;
+  Signal s = Wash(len, 4001, Svf::Band, 2400, 0.6f, 0.3f, 0.15f);
+  for (float& v : s) v *= 0.12f;
+  for (int i = 0; i < 5; ++i) MixInto(s, Chatter(len - 0.3f, 4100 + uint64_t(i)), 0.1f * float(i), 0.35f);
+  // Two stall keepers calling out, a little louder.
+  MixInto(s, Vocal(0.6f, 4201, Env{{0, 220}, {0.3f, 260}, {0.6f, 200}}, kA, kE, Env{{0, 0}, {0.05f, 1}, {0.5f, 0.8f}, {0.6f, 0}}),
+          3.0f, 0.25f);
+  MixInto(s, Vocal(0.5f, 4202, Env{{0, 180}, {0.5f, 150}}, kE, kA, Env{{0, 0}, {0.04f, 1}, {0.4f, 0.7f}, {0.5f, 0}}), 8.2f,
+          0.22f);
+  return Mono(Spot(std::move(s)));
+}
+
+// The harbour: water lapping at the quay, a creaking mooring, gulls.
+Stereo Harbour() {
+  const float len = kSpotSeconds + kSpotTail;
+  Signal s = Wash(len, 5001, Svf::Low, 500, 0.8f, 0.35f, 0.6f);
+  MixInto(s, Wash(len, 5002, Svf::Band, 1600, 1.0f, 0.5f, 0.5f), 0, 0.25f);
+  auto gull = [](uint64_t seed) {
+    Rng rng(seed);
+    Osc o, h;
+    float top = rng.Range(1500, 1900);
+    return Tail(Render(0.45f, [&, top](float t) {
+      float f = top * (1 - 0.35f * t / 0.45f) * (1 + 0.03f * std::sin(2 * kPi * 28 * t));
+      float env = std::sin(kPi * std::min(t / 0.45f, 1.0f));
+      return (o.Next(f) + 0.4f * h.Next(f * 2)) * env * env;
+    }));
+  };
+  MixInto(s, gull(5101), 2.0f, 0.35f);
+  MixInto(s, gull(5102), 2.5f, 0.3f);
+  MixInto(s, gull(5103), 7.8f, 0.3f);
+  Osc creak(Wave::Saw);
+  Svf bp(Svf::Band);
+  MixInto(s,
+          Tail(Render(0.7f,
+                      [&](float t) { return bp.Process(creak.Next(90 + 40 * t), 700, 4.0f) * std::sin(kPi * t / 0.7f) * 0.6f; })),
+          5.0f, 0.5f);
+  return Mono(Spot(std::move(s)));
+}
+
+// The park: birds in the trees and leaves stirring.
+Stereo ParkBirds() {
+  const float len = kSpotSeconds + kSpotTail;
+  Signal s = Wash(len, 6001, Svf::High, 3500, 0.7f, 0.2f, 0.5f);
+  for (float& v : s) v *= 0.1f;
+  Rng rng(6002);
+  for (int i = 0; i < 14; ++i)
+    MixInto(s, Birdsong(6100 + uint64_t(i)), 0.4f + 0.8f * float(i) + rng.Range(0, 0.4f), rng.Range(0.3f, 0.7f));
+  return Mono(Spot(std::move(s)));
+}
+
 // ---------------------------------------------------------------- jingles
 
 // A brass-like note: two detuned saws through a filter that opens on the attack.
@@ -687,6 +984,11 @@ const std::vector<Recipe>& Recipes() {
       {"death", 1.4f, false, false, 0.85f, Death},
       // Movement.
       {"footstep", 0.18f, false, false, 0.7f, Footstep},
+      {"footstep_1", 0.2f, false, false, 0.7f, [] { return Step(1); }},
+      {"footstep_2", 0.2f, false, false, 0.7f, [] { return Step(2); }},
+      {"footstep_3", 0.2f, false, false, 0.7f, [] { return Step(3); }},
+      {"footstep_4", 0.2f, false, false, 0.7f, [] { return Step(4); }},
+      {"land", 0.35f, false, false, 0.8f, Land},
       {"jump", 0.35f, false, false, 0.75f, Jump},
       {"roll", 0.6f, false, false, 0.75f, Roll},
       {"rope_throw", 0.5f, false, false, 0.8f, RopeThrow},
@@ -696,6 +998,12 @@ const std::vector<Recipe>& Recipes() {
       {"car_horn", 0.7f, false, false, 0.8f, CarHorn},
       {"eat", 0.55f, false, false, 0.8f, Eat},
       {"potion", 1.0f, false, false, 0.75f, Potion},
+      // City ambience beds, day and night.
+      {"city_day", kBedSeconds, true, true, 0.7f, CityDay},
+      {"city_night", kBedSeconds, true, true, 0.5f, CityNight},  // the quieter city
+      {"market_crowd", kSpotSeconds, true, false, 0.7f, MarketCrowd},
+      {"harbour", kSpotSeconds, true, false, 0.7f, Harbour},
+      {"park_birds", kSpotSeconds, true, false, 0.6f, ParkBirds},
   };
   return table;
 }

@@ -3,6 +3,9 @@
 //   vz_sfx OUTDIR            all sounds, then OUTDIR/.generated
 //   vz_sfx OUTDIR NAME...    only these
 //   vz_sfx --list            names, lengths and whether each loops
+//   vz_sfx --levels          each sound's peak, RMS and loudest 10 ms block, in dBFS
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,28 @@ int main(int argc, char** argv) {
   if (out == "--list") {
     for (const auto& r : Recipes())
       std::printf("%-16s %6.2f s%s%s\n", r.name.c_str(), r.seconds, r.loop ? " loop" : "", r.stereo ? " stereo" : "");
+    return 0;
+  }
+  if (out == "--levels") {
+    auto db = [](double v) { return v > 1e-9 ? 20 * std::log10(v) : -180.0; };
+    std::printf("%-16s %8s %8s %10s\n", "sound", "peak", "RMS", "loudest10");
+    for (const auto& r : Recipes()) {
+      vz::audio::ClipData c = RenderClip(r);
+      double peak = 0, sum = 0, loudest = 0;
+      for (int16_t v : c.samples) {
+        peak = std::max(peak, std::abs(double(v)) / 32768.0);
+        sum += double(v) * v;
+      }
+      size_t block = size_t(c.sampleRate / 100) * size_t(c.channels);
+      for (size_t start = 0; start < c.samples.size(); start += block) {
+        size_t end = std::min(c.samples.size(), start + block);
+        double b = 0;
+        for (size_t i = start; i < end; ++i) b += double(c.samples[i]) * c.samples[i];
+        loudest = std::max(loudest, std::sqrt(b / double(end - start)) / 32768.0);
+      }
+      double rms = std::sqrt(sum / double(std::max<size_t>(1, c.samples.size()))) / 32768.0;
+      std::printf("%-16s %8.1f %8.1f %10.1f\n", r.name.c_str(), db(peak), db(rms), db(loudest));
+    }
     return 0;
   }
   std::error_code ec;

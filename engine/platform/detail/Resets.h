@@ -7,4 +7,5 @@ void ResetDateTime();
 void ResetScreen();
 void ResetApp();
 void ResetAndroid();
+void ResetSafeArea();
 }  // namespace vz::platform::detail

@@ -79,3 +79,25 @@ TEST(Sounds, TheRecipesAreDeterministicAndTheNamesTheGameAsksForExist) {
   EXPECT_GE(hustle->seconds, 20.0f);
   EXPECT_LE(hustle->seconds, 30.0f);
 }
+
+TEST(Sounds, TheStreetBedsAreHeardOnASmallSpeaker) {
+  // A phone's speaker gives little under 300 Hz: a bed that is mostly rumble would seem silent there.
+  for (const char* name : {"city_day", "city_night"}) {
+    SCOPED_TRACE(name);
+    const sfx::Recipe* r = sfx::FindRecipe(name);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->loop);
+    audio::ClipData c = sfx::RenderClip(*r);
+    auto pole = [&](double hz) { return 1 - std::exp(-2 * 3.14159265358979 * hz / c.sampleRate); };
+    const double a300 = pole(300), a2k = pole(2000);
+    double z300 = 0, z2k = 0, low = 0, mid = 0;
+    for (size_t i = 0; i < c.samples.size(); i += size_t(c.channels)) {
+      double x = c.samples[i] / 32768.0;
+      z300 += a300 * (x - z300);
+      z2k += a2k * (x - z2k);
+      low += z300 * z300;
+      mid += (z2k - z300) * (z2k - z300);
+    }
+    EXPECT_GT(10 * std::log10(mid / low), -2.0) << "the 300 Hz to 2 kHz band against what lies under it, in dB";
+  }
+}
