@@ -2,7 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/clients/Clients.h"
 #include "engine/core/Log.h"
@@ -82,5 +85,52 @@ void BM_TelemetryRecordFrame(benchmark::State& state) {
   telemetry::Reset();
 }
 BENCHMARK(BM_TelemetryRecordFrame);
+
+// Resident and peak resident memory of this process, in MB.
+double StatusMB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size()) / 1024.0;
+  return 0;
+}
+
+// A million events with the endpoint refusing every upload: memory and the store file must stay at their
+// caps (10,000 events in memory, 4 MiB on disk), the oldest dropped and counted. Reported at 10k, 100k, 1M.
+void BM_MillionEventsWithoutUpload(benchmark::State& state) {
+  Fresh();
+  fs::path dir = fs::temp_directory_path() / ("vz-bench-analytics-cap-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::path store = dir / "analytics.jsonl";
+  // Nothing listens on port 1 of this host: every batch is refused, so the uploader backs off and retries.
+  platform::Settings::Set("analytics.endpoint", "http://127.0.0.1:1/collect");
+  platform::Settings::Set("analytics.retrySeconds", "0.05");
+  platform::Settings::Set("analytics.retryMaxSeconds", "0.5");
+  analytics::Client::SetStorePath(store.string());
+  analytics::Client::Initialize();
+  analytics::Client::Pump();
+  const double baseRss = StatusMB("VmRSS");
+  for (auto _ : state) {
+    int64_t n = 0;
+    for (int64_t mark : {10000, 100000, 1000000}) {
+      for (; n < mark; ++n)
+        analytics::Client::RecordEvent("Story_Mode_Level", {{"Start", n % 11}, {"Mode", std::string("Story")}, {"Coins", 250.5}});
+      std::error_code ec;
+      std::string tag = mark == 10000 ? "10k" : mark == 100000 ? "100k" : "1M";
+      state.counters["rss_MB_" + tag] = StatusMB("VmRSS");
+      state.counters["rss_growth_MB_" + tag] = StatusMB("VmRSS") - baseRss;
+      state.counters["file_KiB_" + tag] = double(fs::file_size(store, ec)) / 1024.0;
+      state.counters["in_memory_" + tag] = double(analytics::Client::RecordedThisRun().size());
+      state.counters["dropped_" + tag] = double(analytics::Client::DroppedEvents());
+    }
+    state.counters["peak_rss_MB"] = StatusMB("VmHWM");
+    state.counters["pending_uploads"] = double(analytics::Client::PendingUploads());
+    state.counters["stored_events"] = double(analytics::Client::ReadStored().size());
+  }
+  analytics::Client::Reset();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_MillionEventsWithoutUpload)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

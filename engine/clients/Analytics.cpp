@@ -367,6 +367,9 @@ struct State {
   uint64_t seq = 0;
   std::string session = NewSession();
   std::vector<Event> thisRun;
+  // One flag per event of thisRun: true when the store file did not take it, so dropping it loses it.
+  std::vector<bool> onlyInMemory;
+  bool trimLogged = false;
   uint64_t droppedFromMemory = 0, droppedFromFile = 0;
   uint64_t fileBytes = 0;
   std::vector<PendingTask> tasks;
@@ -543,6 +546,7 @@ void Client::RecordEvent(std::string_view name, const Params& params) {
   e.appTime = platform::AppTime();
   e.name = std::string(name);
   e.params = params;
+  bool stored = false;
   if (s.file) {
     std::string line = ToJsonLine(e);
     line += '\n';
@@ -551,19 +555,25 @@ void Client::RecordEvent(std::string_view name, const Params& params) {
       LogOnce("analytics-write", "Analytics: writing ", s.path, " failed; events may be missing from it");
     } else {
       s.fileBytes += line.size();
+      stored = true;
       if (s.uploader) s.uploader->Recorded();
       if (s.fileBytes > FileCap()) KeepFileUnderCap();
     }
   }
   s.thisRun.push_back(std::move(e));
-  // Dropped a quarter at a time, so recording stays cheap at the cap.
+  s.onlyInMemory.push_back(!stored);
+  // Dropped a quarter at a time, so recording stays cheap at the cap. An event the file holds is not lost.
   size_t cap = MemoryCap();
   if (s.thisRun.size() > cap) {
-    size_t drop = s.thisRun.size() - cap + cap / 4;
-    s.thisRun.erase(s.thisRun.begin(), s.thisRun.begin() + std::ptrdiff_t(drop));
-    if (s.droppedFromMemory == 0)
-      Log("Analytics: more than ", cap, " events this run; the oldest are dropped from memory (kept in the store)");
-    s.droppedFromMemory += drop;
+    auto drop = std::ptrdiff_t(s.thisRun.size() - cap + cap / 4);
+    s.thisRun.erase(s.thisRun.begin(), s.thisRun.begin() + drop);
+    auto lost = std::count(s.onlyInMemory.begin(), s.onlyInMemory.begin() + drop, true);
+    s.onlyInMemory.erase(s.onlyInMemory.begin(), s.onlyInMemory.begin() + drop);
+    if (!s.trimLogged)
+      Log("Analytics: more than ", cap, " events this run; the oldest are dropped from memory",
+          lost ? " (not in the store: lost)" : " (kept in the store)");
+    s.trimLogged = true;
+    s.droppedFromMemory += uint64_t(lost);
   }
 }
 
@@ -652,6 +662,8 @@ void Client::Reset() {
   s.path.clear();
   s.seq = 0;
   s.thisRun.clear();
+  s.onlyInMemory.clear();
+  s.trimLogged = false;
   s.droppedFromMemory = s.droppedFromFile = 0;
   s.session = NewSession();
 }

@@ -4,10 +4,10 @@
 // "analytics.jsonl" beside the preference store), with its sequence number, local time, app time,
 // session and parameters, and flushed before RecordEvent returns. The file only grows by whole lines;
 // a torn last line (a crash mid-write) is skipped when read and never glued to the next event.
-// With the setting "analytics.endpoint" = "http://host:port/path" a worker thread posts the events
-// that follow its saved cursor in batches, retrying with back-off while the endpoint is down; it never
-// blocks a frame and never drops an event (the file is its queue). "https:" needs TLS, which this
-// client has not: the uploader then stays off with a log line.
+// With the setting "analytics.endpoint" = "https://host[:port]/path" (or http:) a worker thread posts
+// the events that follow its saved cursor in batches (libcurl, certificates checked), retrying with
+// back-off while the endpoint is down; it never blocks a frame. The file is its queue, bounded like the
+// events kept in memory ("analytics.maxFileKiB", "analytics.memoryEvents"): the oldest go first, counted.
 // The API is for the main thread; the asynchronous operations complete in Pump(), a frame later.
 #pragma once
 #include <cstdint>
@@ -58,7 +58,8 @@ class Client {
 
   // Every event recorded since the app started (or the last Reset), oldest first: the runner's checks.
   static const std::vector<Event>& RecordedThisRun();
-  // Events dropped this run to keep memory and the store file within their caps (oldest first).
+  // Events lost this run to the caps (oldest first): dropped from the store file, or from memory when the
+  // file never took them. An event dropped from memory that the file still holds is not counted.
   static uint64_t DroppedEvents();
   // Reads the store file back, in order; bad lines are skipped with one log line. "" = the store in use.
   static std::vector<Event> ReadStored(const std::string& path = "");

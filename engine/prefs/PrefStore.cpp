@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 constexpr int kSchemaVersion = 1;
 constexpr const char* kMemoryOnly = "progress this session is kept in memory only";
 // Opening may wait for another program's lock; a write during play may not hold a frame up, so a
-// locked file makes it wait in memory instead. At exit the last changes get a longer, bounded wait.
+// locked file makes it wait in memory instead, without sleeping: even a 3 ms busy wait held frames up
+// 9 ms on a loaded machine, the sleeps waking late. At exit the last changes get a longer, bounded wait.
 constexpr int kOpenBusyMs = 2000;
-constexpr int kPlayBusyMs = 3;
+constexpr int kPlayBusyMs = 0;
 constexpr int kExitBusyMs = 1500;
 // The write-ahead journal is folded back into the file every 64 pages and cut back to 256 KiB, so it
 // cannot fill a nearly full disk.

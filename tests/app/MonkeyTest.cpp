@@ -6,15 +6,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The child's resident memory in MB (0 once it is gone).
+long ResidentMB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+  return 0;
+}
 
 std::string MonkeyScript(unsigned seed, int frames) {
   std::mt19937 rng(seed);
@@ -75,8 +86,23 @@ TEST(Monkey, RandomPlayRunsToTheEndAndMemoryStaysBounded) {
               "--log", log.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    // Memory sampled once a second while it plays; a long run prints a sample a minute.
     int status = 0;
-    waitpid(pid, &status, 0);
+    std::vector<long> samples;
+    for (int tick = 0; waitpid(pid, &status, WNOHANG) == 0; ++tick) {
+      long mb = tick % 10 == 9 ? ResidentMB(pid) : 0;
+      if (mb > 0) {
+        samples.push_back(mb);
+        if (samples.size() % 60 == 0) std::printf("monkey seed %u: %zu min, resident %ld MB\n", seed, samples.size() / 60, mb);
+      }
+      usleep(100000);
+    }
+    if (!samples.empty()) {
+      std::vector<long> sorted = samples;
+      std::sort(sorted.begin(), sorted.end());
+      std::printf("monkey seed %u: %zu memory samples, resident MB first %ld, median %ld, max %ld, last %ld\n", seed,
+                  samples.size(), samples.front(), sorted[sorted.size() / 2], sorted.back(), samples.back());
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "seed " << seed << ": status " << status << " (script and log kept in " << dir.string() << ")";
     if (HasFailure()) return;

@@ -114,6 +114,11 @@ TEST_F(AnalyticsTest, AStoreThatCannotBeWrittenKeepsEventsInMemory) {
   Client::RecordEvent("Kept");
   EXPECT_EQ(Client::RecordedThisRun().size(), 1u);
   EXPECT_TRUE(logsink::Contains("kept in memory"));
+  // With no file behind them, events dropped from memory at its cap are lost, and counted.
+  platform::Settings::Set("analytics.memoryEvents", "100");
+  for (int i = 0; i < 500; ++i) Client::RecordEvent("E");
+  EXPECT_LE(Client::RecordedThisRun().size(), 100u);
+  EXPECT_EQ(Client::DroppedEvents(), 501u - Client::RecordedThisRun().size());
 }
 
 TEST(AnalyticsLineTest, RejectsLinesThatAreNotEvents) {
@@ -176,7 +181,8 @@ TEST_F(AnalyticsTest, MemoryAndTheStoreFileStayWithinTheirCapsDroppingTheOldest)
   ASSERT_FALSE(stored.empty());
   EXPECT_EQ(stored.back().seq, 2000u);
   EXPECT_GT(stored.front().seq, 1u) << "the oldest went first";
-  EXPECT_GT(Client::DroppedEvents(), 0u);
+  // Lost means gone from both: one dropped from memory that the file still holds does not count.
+  EXPECT_EQ(Client::DroppedEvents(), 2000u - stored.size());
   EXPECT_TRUE(logsink::Contains("reached its size limit"));
 
   // The sequence goes on across a restart from the compacted store.

@@ -249,7 +249,7 @@ TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
 }
 
 // One writer killed after `killAfter` reported writes; true when every reported write is there after.
-::testing::AssertionResult WritesSurviveAKill(const fs::path& file, int round, int killAfter) {
+::testing::AssertionResult WritesSurviveAKill(const fs::path& file, int round, int killAfter, long& checked) {
   int fds[2];
   if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
   pid_t pid = fork();
@@ -278,10 +278,12 @@ TEST_F(PrefStoreTest, KeysAndTextsAreStoredVerbatim) {
   if (!PrefStore::Open(file.string())) return ::testing::AssertionFailure() << "the store did not open after the kill";
   bool damaged = logsink::Contains("damaged");
   for (int r : reported) {
-    if (PrefStore::GetInt(Str("k", r), -1) != round * 1000000 + r || PrefStore::GetString(Str("t", r)) != Str("text ", round, " ", r))
+    if (PrefStore::GetInt(Str("k", r), -1) != round * 1000000 + r ||
+        PrefStore::GetString(Str("t", r)) != Str("text ", round, " ", r))
       return ::testing::AssertionFailure() << "round " << round << ": write " << r << " of " << reported.size() << " is lost";
   }
   PrefStore::Close();
+  checked += long(reported.size());
   if (damaged) return ::testing::AssertionFailure() << "round " << round << ": the store was damaged";
   return ::testing::AssertionSuccess();
 }
@@ -292,10 +294,12 @@ TEST_F(PrefStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
   const char* env = std::getenv("VZ_KILL_ROUNDS");
   const int rounds = env ? std::max(1, std::atoi(env)) : 30;
   std::mt19937 rng(7);
+  long checked = 0;
   for (int round = 0; round < rounds; ++round) {
     int killAfter = 1 + int(rng() % 400);
-    ASSERT_TRUE(WritesSurviveAKill(file, round, killAfter)) << "killed after " << killAfter << " writes";
+    ASSERT_TRUE(WritesSurviveAKill(file, round, killAfter, checked)) << "killed after " << killAfter << " writes";
   }
+  std::printf("%d kills: all %ld reported writes (an integer and a text each) survived, the store undamaged\n", rounds, checked);
 }
 
 // How each kind of damage is made from a healthy store file holding many values.
@@ -403,6 +407,96 @@ TEST_F(PrefStoreTest, ALockedFileKeepsWritesInMemoryUntilItIsFree) {
   EXPECT_TRUE(logsink::Contains("is written again"));
   Reopen();
   EXPECT_EQ(PrefStore::GetInt("Quest"), 5);
+}
+
+// Another process that takes the file's write lock when told and lets go when told. Forked before the
+// store is opened: SQLite connections must not cross a fork.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const fs::path& file) {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(down[1]);
+      close(up[0]);
+      sqlite3* db = nullptr;
+      for (char c = 0; read(down[0], &c, 1) == 1;) {
+        if (c == 'l') {
+          c = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+                  ? 'y'
+                  : 'n';
+        } else {
+          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+          sqlite3_close(db);
+          db = nullptr;
+          c = 'y';
+        }
+        if (write(up[1], &c, 1) != 1) _exit(1);
+      }
+      _exit(0);
+    }
+    close(down[0]);
+    close(up[1]);
+    to_ = down[1];
+    from_ = up[0];
+  }
+  ~OtherProgram() {
+    close(to_);
+    close(from_);
+    int status = 0;
+    if (pid_ > 0) waitpid(pid_, &status, 0);
+  }
+  bool Lock() { return Tell('l'); }
+  // Answers once the lock is gone.
+  bool LetGo() { return Tell('u'); }
+
+ private:
+  bool Tell(char c) { return pid_ > 0 && write(to_, &c, 1) == 1 && read(from_, &c, 1) == 1 && c == 'y'; }
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+TEST_F(PrefStoreTest, WritesBlockedByAnotherProgramAreKeptAndLandWhenItLetsGo) {
+  fs::create_directories(file.parent_path());
+  OtherProgram other(file);
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  PrefStore::SetInt("Quest", 1);
+  PrefStore::SetString("Firstdate", "12/24/2026 07:05:01");
+
+  // Locked during play: every change answers from memory at once and waits for the retry.
+  ASSERT_TRUE(other.Lock());
+  for (int i = 0; i < 50; ++i) {
+    PrefStore::SetInt("TotalScore", i);
+    PrefStore::SetString(Str("car", i % 3), Str("unlocked ", i));
+    PrefStore::RetryPending();
+  }
+  PrefStore::DeleteKey("Firstdate");
+  EXPECT_TRUE(PrefStore::HasPendingWrites());
+  EXPECT_EQ(PrefStore::GetInt("TotalScore"), 49);
+  EXPECT_FALSE(PrefStore::HasKey("Firstdate"));
+  EXPECT_EQ(CountLogLines("is locked by another program"), 1);
+  ASSERT_TRUE(other.LetGo());
+  for (int tries = 0; tries < 400 && !PrefStore::RetryPending(); ++tries) usleep(5000);
+  EXPECT_FALSE(PrefStore::HasPendingWrites());
+
+  // Locked at exit: the changes still pending are written by Close once the lock goes.
+  ASSERT_TRUE(other.Lock());
+  PrefStore::SetInt("Quest", 2);
+  PrefStore::SetString("car0", "sold");
+  EXPECT_TRUE(PrefStore::HasPendingWrites());
+  ASSERT_TRUE(other.LetGo());
+  PrefStore::Close();
+  EXPECT_FALSE(logsink::Contains("are lost"));
+
+  ASSERT_TRUE(PrefStore::Open(file.string()));
+  EXPECT_EQ(PrefStore::GetInt("Quest"), 2);
+  EXPECT_EQ(PrefStore::GetInt("TotalScore"), 49);
+  EXPECT_EQ(PrefStore::GetString("car0"), "sold");
+  EXPECT_EQ(PrefStore::GetString("car1"), "unlocked 49");
+  EXPECT_EQ(PrefStore::GetString("car2"), "unlocked 47");
+  EXPECT_FALSE(PrefStore::HasKey("Firstdate"));
 }
 
 TEST_F(PrefStoreTest, TheJournalStaysSmallAfterManyWrites) {
