@@ -279,10 +279,17 @@ def form_button(name, pos, sprite, colour, op, caption, active=True):
         children=[icon(sprite, 52), label(caption, extra=60)])
 
 
-def touch(name, pos, size, anchor, sprite, colour, component, caption):
+def letter(text):
+    # A road sign's letter where no picture fits (the handbrake's "P").
+    return obj("Icon", layer="UI", components=[rect((0, 0), (1, 1), (0, 8), (0, 0)),
+                                               comp("Text", text=text, fontSize=64, color=WHITE, alignment="MiddleCenter")])
+
+
+def touch(name, pos, size, anchor, sprite, colour, component, caption, sign=None):
     return obj(name, layer="UI", components=[rect(anchor, anchor, pos, size), comp("Image", sprite="button", color=colour,
                                                                                    type="Sliced"), component],
-               children=[icon(sprite, 40) if sprite else obj("Pad", layer="UI"), label(caption, 26)])
+               children=[icon(sprite, 40) if sprite else letter(sign) if sign else obj("Pad", layer="UI"),
+                         label(caption, 26)])
 
 
 def hud():
@@ -305,7 +312,7 @@ def hud():
         touch("BrakePedal", (-380, 200), (180, 200), (1, 0), "minus", [0.86, 0.24, 0.24, 0.8],
               comp("CarPedalC", axis="Vertical", value=-1), "Brake"),
         touch("Handbrake", (-380, 420), (180, 120), (1, 0), "", HUD_BACK, comp("TouchButton", buttonName="Brake"),
-              "Handbrake"),
+              "Handbrake", sign="P"),
     ])
     fly = obj("FlyingControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2, fitReference=True, safeArea=True),
                                                                       rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
