@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "XvfbDisplay.h"
+#include "GlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -38,38 +38,11 @@ constexpr int kW = 320, kH = 180;
 
 // One window and renderer for the process; each test builds its own frame.
 struct Gl {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::string skip;
-  static Gl& Get() {
-    static Gl gl = [] {
-      Gl g;
-      logsink::SetStderr(false);
-      std::string why;
-      if (!vz::testing::EnsureDisplay(&why)) {
-        g.skip = why;
-        return g;
-      }
-      WindowOptions o;
-      o.width = kW;
-      o.height = kH;
-      o.vsync = false;
-      o.resizable = false;
-      g.window = Window::Create(o, &why);
-      if (!g.window) {
-        g.skip = "no GL window: " + why;
-        return g;
-      }
-      g.renderer = Renderer::Create(Backend::OpenGL, &why);
-      if (!g.renderer) g.skip = why;
-      return g;
-    }();
-    return gl;
-  }
+  static vz::testing::GlWindow& Get() { return vz::testing::GlWindow::Get(kW, kH); }
 };
 
 #define NEED_GL()                            \
-  Gl& gl = Gl::Get();                        \
+  auto& gl = Gl::Get();                      \
   if (!gl.renderer) GTEST_SKIP() << gl.skip; \
   Renderer& r = *gl.renderer;                \
   (void)r

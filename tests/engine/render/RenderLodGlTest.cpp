@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "XvfbDisplay.h"
+#include "GlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SampleCity.h"
@@ -22,34 +22,7 @@ namespace {
 constexpr int kW = 1280, kH = 720;
 
 struct Gl {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::string skip;
-  static Gl& Get() {
-    static Gl gl = [] {
-      Gl g;
-      logsink::SetStderr(false);
-      std::string why;
-      if (!vz::testing::EnsureDisplay(&why)) {
-        g.skip = why;
-        return g;
-      }
-      WindowOptions o;
-      o.width = kW;
-      o.height = kH;
-      o.vsync = false;
-      o.resizable = false;
-      g.window = Window::Create(o, &why);
-      if (!g.window) {
-        g.skip = "no GL window: " + why;
-        return g;
-      }
-      g.renderer = Renderer::Create(Backend::OpenGL, &why);
-      if (!g.renderer) g.skip = why;
-      return g;
-    }();
-    return gl;
-  }
+  static vz::testing::GlWindow& Get() { return vz::testing::GlWindow::Get(kW, kH); }
 };
 
 struct Crowd {
@@ -95,7 +68,7 @@ void Keep(Renderer& r, const char* name) {
 }
 
 TEST(RenderLodGl, ACrowdWithLevelsOfDetailLooksLikeTheCrowdInFullDetail) {
-  Gl& gl = Gl::Get();
+  auto& gl = Gl::Get();
   if (!gl.renderer) GTEST_SKIP() << gl.skip;
   Renderer& r = *gl.renderer;
   PaletteMaterials palette = CreatePaletteMaterials(r);
@@ -138,7 +111,7 @@ TEST(RenderLodGl, ACrowdWithLevelsOfDetailLooksLikeTheCrowdInFullDetail) {
 }
 
 TEST(RenderLodGl, TheCityKeptInTheGridLooksLikeTheCitySubmittedEachFrame) {
-  Gl& gl = Gl::Get();
+  auto& gl = Gl::Get();
   if (!gl.renderer) GTEST_SKIP() << gl.skip;
   Renderer& r = *gl.renderer;
   PaletteMaterials palette = CreatePaletteMaterials(r);
