@@ -35,7 +35,12 @@ struct Outcome {
 };
 
 Outcome Vadazu(const std::string& args) {
-  std::string cmd = "cd '" VZ_SOURCE_DIR "' && '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
+  // In a sanitizer build the windowed game's leak check would report the system GL and D-Bus libraries'
+  // allocations kept until exit (the driver is unloaded by then, so they cannot be told apart by name);
+  // the game's own leaks are checked headless by the monkey test.
+  std::string cmd = "cd '" VZ_SOURCE_DIR "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" VZ_BINARY_DIR
+                    "/app/vadazu' " +
+                    args + " 2>&1";
   Outcome r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
