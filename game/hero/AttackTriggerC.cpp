@@ -14,7 +14,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "game/hero/BulletStatusC.h"
-#include "game/hero/SpecialAttackC.h"
+#include "game/hero/SuperAttackHook.h"
 #include "game/hero/StatusC.h"
 #include "game/hero/Voice.h"
 #include "game/base/Manager.h"

@@ -1,5 +1,5 @@
 // The special-attack hook's registration.
-#include "game/hero/SpecialAttackC.h"
+#include "game/hero/SuperAttackHook.h"
 
 #include "engine/reflect/Reflect.h"
 

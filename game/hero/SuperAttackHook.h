@@ -1,4 +1,5 @@
-// The hero's special-attack hook: it takes the special attack buttons' calls and launches nothing.
+// The hero's special-attack hook (component SpecialAttackC, the name content binds): it takes the special attack
+// buttons' calls and launches nothing.
 #pragma once
 #include <vector>
 
