@@ -425,6 +425,8 @@ class GlBackendImpl final : public GlBackend {
     Set3(sky_["uSkyGround"], env.skyGround);
     Set3(sky_["uSunToward"], -Normalized(env.sunDirection));
     Set3(sky_["uSunColour"], env.sunColour, env.sunIntensity);
+    const Color& f = env.fogColour;
+    glUniform4f(sky_["uSkyFog"], f.r, f.g, f.b, pass.fog && env.fog ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);

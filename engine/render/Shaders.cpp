@@ -270,6 +270,7 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform vec3 uSunToward;
 uniform vec3 uSunColour;
+uniform vec4 uSkyFog;  // fog colour, 1 with fog
 layout(location = 0) out vec4 oColour;
 void main() {
   vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
@@ -279,6 +280,9 @@ void main() {
                      : mix(uSkyHorizon, uSkyGround, pow(min(-d.y * 4.0, 1.0), 0.7));
   float s = max(dot(d, uSunToward), 0.0);
   c += uSunColour * (smoothstep(0.9985, 0.9992, s) * 0.9 + pow(s, 14.0) * 0.22);
+  // With fog, whatever lies below the horizon out there would be fogged through: the sky takes the fog's
+  // colour there, so the ground's far edge and the far plane leave no seam (seen from high up above all).
+  c = mix(c, uSkyFog.rgb, uSkyFog.a * (1.0 - smoothstep(-0.01, 0.03, d.y)));
   oColour = vec4(c, 1.0);
 }
 )";

@@ -200,6 +200,34 @@ TEST(RenderGl, FogTintsFarObjects) {
   EXPECT_GT(f.r, f.g);                                                                      // still a little red
 }
 
+// Seen from high up, past the ground's far edge the sky shows below the horizon; with fog it must be the
+// fog's colour, as the fogged ground beside it is, or the edge shows as a seam. Above the horizon it is sky.
+TEST(RenderGl, SkyBelowTheHorizonTakesTheFogColour) {
+  NEED_GL();
+  Environment env;
+  env.fogColour = Color(0.2f, 0.8f, 0.3f);
+  env.skyGround = Color(0.6f, 0.1f, 0.1f);
+  env.skyHorizon = Color(0.1f, 0.1f, 0.9f);
+  env.skyTop = Color(0.1f, 0.1f, 0.9f);
+  env.sunDirection = glm::normalize(Vec3(0, -1, 1));
+  CameraDesc cam = CameraDesc::LookAt({0, 120, 0}, {0, 120, 100});
+  auto frame = [&](bool fog) {
+    env.fog = fog;
+    r.BeginFrame(kW, kH);
+    r.SetEnvironment(env);
+    r.RenderCamera(cam);
+    r.EndFrame();
+    return Read(r);
+  };
+  Picture fogged = frame(true), clear = frame(false);
+  Rgb below = fogged.At(kW / 2, kH - 10), above = fogged.At(kW / 2, 10), bare = clear.At(kW / 2, kH - 10);
+  EXPECT_NEAR(below.r, 0.2f * 255, 4);
+  EXPECT_NEAR(below.g, 0.8f * 255, 4);
+  EXPECT_GT(above.b, 200);  // the sky itself is untouched
+  EXPECT_GT(bare.r, 120);   // without fog the sky's own ground colour
+  EXPECT_LT(bare.g, 60);
+}
+
 TEST(RenderGl, ShadowDarkensTheGroundUnderABox) {
   NEED_GL();
   MaterialId ground = Solid(r, Color(0.8f, 0.8f, 0.8f));
