@@ -67,8 +67,9 @@ CHARACTERS = [
 
 # Head items in the loadout order, on the head joint.
 HEAD_ITEMS = [
-    ("Cap", [("Crown", "Sphere", (0.34, 0.2, 0.34), (0, 0.1, 0), (0, 0, 0), "#D62E2E"),
-             ("Peak", "Box", (0.22, 0.03, 0.16), (0, 0.06, 0.17), (0, 0, 0), "#D62E2E")]),
+    # The cap sits on the crown of the head (its centre is 0.12 up the head joint), the peak above the eyes.
+    ("Cap", [("Crown", "Sphere", (0.35, 0.22, 0.35), (0, 0.2, 0), (0, 0, 0), "#D62E2E"),
+             ("Peak", "Box", (0.24, 0.03, 0.16), (0, 0.17, 0.19), (0, 0, 0), "#D62E2E")]),
     ("Helmet", [("Shell", "Sphere", (0.4, 0.34, 0.4), (0, 0.06, 0), (0, 0, 0), "#E8E8EE"),
                 ("Visor", "Box", (0.26, 0.08, 0.04), (0, 0.02, 0.18), (0, 0, 0), "#3A8FE0")]),
     ("Mask", [("Band", "Cylinder", (0.35, 0.07, 0.35), (0, 0.02, 0), (0, 0, 0), "#1C1C1C"),

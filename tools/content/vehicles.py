@@ -327,7 +327,7 @@ def hud():
                                                 comp("Image", sprite="button_circle", color=[0.3, 0.65, 1, 1]),
                                                 comp("Button", onClick=[{"target": GM, "component": "Tranformation",
                                                                          "operation": "brake"}])],
-            children=[icon("pause", 60), label("Brake")]),
+            children=[icon("hover", 60), label("Brake")]),
         obj("WeaponSwitch", layer="UI", components=[rect((1, 0), (1, 0), (-455, 395), (150, 150)),
                                                     comp("Image", sprite="button_circle", color=[0.62, 0.35, 0.95, 1]),
                                                     comp("Button", onClick=[{"target": GM,
