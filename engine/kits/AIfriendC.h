@@ -36,9 +36,9 @@ class AIfriendC : public Component {
   float aloneAngle = 0;
   float gravity = 24;
   // Catching up (farther than runDistance from its master), it keeps out of the near part of the chase
-  // camera's view, where it would fill the screen: it goes round the cone of viewAngle degrees either side of the camera's
-  // heading, out to a little short of its place, and comes into view only about as far off as it rests; it never passes nearer
-  // the camera than viewClearance.
+  // camera's view, where it would fill the screen: it goes round the cone of viewAngle degrees either
+  // side of the camera's heading, out to a little short of its place, so it comes into view about as
+  // far off as it rests; it never passes nearer the camera than viewClearance.
   bool keepOutOfView = false;
   float viewAngle = 50;
   float viewClearance = 1.5f;
