@@ -31,9 +31,14 @@ void TPSCameraC::shoot() {
   lockOn = true;
 }
 
-void TPSCameraC::Start() { rest_ = euler; }
+void TPSCameraC::Start() {
+  rest_ = euler;
+  restKnown_ = true;
+}
 
 void TPSCameraC::Recenter() {
+  // Not started yet (its rig hidden since the scene began): nothing has turned it from the scene's angles.
+  if (!restKnown_) Start();
   euler = vz::Vec3(rest_.x, 0, 0);
   RotLeftRight = RotUpDown = 0;
   transform()->SetLocalEulerAngles(euler);

@@ -24,4 +24,5 @@ class TPSCameraC : public vz::Component {
 
  private:
   vz::Vec3 rest_{0, 0, 0};  // the angles the scene set
+  bool restKnown_ = false;
 };

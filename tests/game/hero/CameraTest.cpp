@@ -61,6 +61,20 @@ TEST_F(OrbitTest, TheNewAnglesShowOneFrameLaterAndNothingMovesWithoutATarget) {
   EXPECT_FLOAT_EQ(orbit->euler.y, 4);
 }
 
+TEST_F(OrbitTest, RecenterReturnsToTheScenesPitchWithNoYawAlsoBeforeItsFirstFrame) {
+  orbit->euler = {14, 25, 0};  // as the scene set it; no frame has run
+  orbit->Recenter();
+  EXPECT_EQ(orbit->euler, vz::Vec3(14, 0, 0));
+  orbit->RotLeftRight = 3;
+  orbit->RotUpDown = 2;
+  Frames(10);
+  ASSERT_GT(orbit->euler.y, 20);
+  orbit->Recenter();
+  EXPECT_EQ(orbit->euler, vz::Vec3(14, 0, 0));
+  EXPECT_NEAR(vz::DeltaAngle(0, orbit->transform()->localEulerAngles().x), 14, 1e-3f) << "shown at once";
+  EXPECT_EQ(orbit->RotLeftRight, 0) << "the drag's last increment does not carry on";
+}
+
 TEST_F(OrbitTest, AimModesCopyTheCurrentRotationAndSetTheMarker) {
   orbit->transform()->SetLocalEulerAngles({-10, 20, 0});
   orbit->shoot();
