@@ -34,6 +34,16 @@ void* SharedLibrary::Find(const char* symbol, std::string* error) {
   return p;
 }
 
+bool SharedLibrary::IsOpen() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return handle_ != nullptr;
+}
+
+std::string SharedLibrary::Error() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return error_;
+}
+
 void SharedLibrary::Rename(std::string soname) {
   std::lock_guard<std::mutex> lock(mutex_);
   soname_ = std::move(soname);

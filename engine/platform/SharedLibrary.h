@@ -22,6 +22,10 @@ class SharedLibrary {
   bool Open(std::string* error = nullptr);
   // A symbol of the opened library (opened first if need be); nullptr with the reason in *error.
   void* Find(const char* symbol, std::string* error = nullptr);
+  // Whether it is open now (without trying to open it).
+  bool IsOpen();
+  // Why it could not be opened; "" before a try and after a good one.
+  std::string Error();
   const std::string& soname() const { return soname_; }
   // Opens another library instead, on the next use (tests: a name that does not exist stands for a
   // phone or a machine without it). Symbols found before stay valid.
