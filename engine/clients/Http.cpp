@@ -88,7 +88,12 @@ struct Curl {
 
 struct CurlLoader {
   std::mutex mutex;
+#ifdef __ANDROID__
+  // An APK's libraries carry no version in their names.
+  platform::SharedLibrary library{"libcurl.so"};
+#else
   platform::SharedLibrary library{"libcurl.so.4"};
+#endif
   bool tried = false;
   Curl api;
   std::string error;  // why there is no api
