@@ -39,6 +39,18 @@ bool SharedLibrary::IsOpen() {
   return handle_ != nullptr;
 }
 
+bool SharedLibrary::OpenIfLoaded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!handle_) {
+    if (void* h = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+      handle_ = h;
+      tried_ = true;
+      error_.clear();
+    }
+  }
+  return handle_ != nullptr;
+}
+
 std::string SharedLibrary::Error() {
   std::lock_guard<std::mutex> lock(mutex_);
   return error_;

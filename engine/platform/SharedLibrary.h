@@ -24,6 +24,8 @@ class SharedLibrary {
   void* Find(const char* symbol, std::string* error = nullptr);
   // Whether it is open now (without trying to open it).
   bool IsOpen();
+  // Opens it only if the process has it loaded already (a program that links it too); never loads it.
+  bool OpenIfLoaded();
   // Why it could not be opened; "" before a try and after a good one.
   std::string Error();
   const std::string& soname() const { return soname_; }

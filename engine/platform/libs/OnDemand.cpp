@@ -6,7 +6,9 @@
 namespace vz::platform::ondemand {
 
 void* Resolve(SharedLibrary& lib, const char* name, bool open) {
-  if (!open && !lib.IsOpen()) return nullptr;
+  // A program that links the library as well (a test calling SDL_Init itself) has it loaded already:
+  // then every stand-in answers with it.
+  if (!open && !lib.OpenIfLoaded()) return nullptr;
   std::string why;
   if (!lib.Open(&why)) {
     LogOnce(Str("ondemand.", lib.soname()), "The library ", lib.soname(), " could not be loaded (", why, ")");

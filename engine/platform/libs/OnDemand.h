@@ -9,8 +9,8 @@
 namespace vz::platform::ondemand {
 
 // `name` in `lib`. With `open` the library is opened if need be (said once in the log when it cannot
-// be); without, only a library already open is asked: a function that needs an object the library made
-// (a window, a device) has nothing to do before it is open.
+// be); without, only a library already loaded is asked: a function that needs an object the library
+// made (a window, a device) has nothing to do before it is loaded.
 void* Resolve(SharedLibrary& lib, const char* name, bool open);
 
 }  // namespace vz::platform::ondemand

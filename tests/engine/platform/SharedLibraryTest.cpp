@@ -32,6 +32,17 @@ TEST(SharedLibraryTest, OpensBySonameFindsSymbolsAndSaysWhyNot) {
   EXPECT_EQ(none.Error(), "");
 }
 
+TEST(SharedLibraryTest, OpenIfLoadedNeverLoads) {
+  SharedLibrary c("libc.so.6");
+  EXPECT_TRUE(c.OpenIfLoaded()) << "every program has the C library";
+  EXPECT_NE(c.Find("strlen"), nullptr);
+  // This test links no libcurl.
+  SharedLibrary curl("libcurl.so.4");
+  EXPECT_FALSE(curl.OpenIfLoaded());
+  EXPECT_FALSE(IsLibraryMapped("libcurl.so.4"));
+  EXPECT_FALSE(curl.IsOpen());
+}
+
 TEST(SharedLibraryTest, MappedLibrariesMatchWholeSonamesOnly) {
   EXPECT_TRUE(IsLibraryMapped("libc.so.6"));
   EXPECT_FALSE(IsLibraryMapped("c.so.6"));
