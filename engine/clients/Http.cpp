@@ -110,8 +110,9 @@ bool Bind(platform::SharedLibrary& lib, const char* name, Fn& fn, std::string& e
   return fn != nullptr;
 }
 
-// The library's functions, or nullptr with the reason (said once in the log) in *error.
-const Curl* LoadCurl(std::string* error) {
+// The library's functions (a copy: a POST in flight keeps its own while UseHttpLibrary resets the
+// loader; the library is never unloaded), or nothing with the reason (said once in the log) in *error.
+std::optional<Curl> LoadCurl(std::string* error) {
   CurlLoader& l = Loader();
   std::lock_guard<std::mutex> lock(l.mutex);
   if (!l.tried) {
@@ -137,9 +138,9 @@ const Curl* LoadCurl(std::string* error) {
       LogWarning("HTTP: ", l.error, "; nothing is sent this run");
     }
   }
-  if (l.api.easy_init) return &l.api;
+  if (l.api.easy_init) return l.api;
   if (error) *error = l.error;
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ HttpResult HttpPost(const HttpUrl& u, std::string_view contentType, std::string_
     r.error = "only http and https are spoken";
     return r;
   }
-  const Curl* api = LoadCurl(&r.error);
+  const std::optional<Curl> api = LoadCurl(&r.error);
   if (!api) return r;
   CURL* c = api->easy_init();
   if (!c) {
