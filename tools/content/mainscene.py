@@ -465,10 +465,12 @@ def main():
 
     # Components of other owners on the game-manager object, with the values their owners asked for.
     extra = [
-        # The pages hide the health bars and the info and pause buttons; the joystick the first page
-        # asks for and the attack button the second page waits on stay on screen.
+        # The pages hide the health bars, the info and pause buttons and the rope button (no page
+        # tells of it yet); the joystick the first page asks for and the attack button the second page
+        # waits on stay on screen.
         {"type": "Tutorials", "fields": {"tutorialPanel": tutorial.TUTORIAL_PANEL,
                                          "SkipButton": tutorial.SKIP_BUTTON,
+                                         "moverope": loadout.POWERS_CANVAS + "/RopeButton",
                                          "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton",
                                          "health": characters.HEALTH_BARS + "/Panel"}},
         {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"}, "positions": tutorial.MEAT_POINT_PATHS}},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/ui/UI.h"
 #include "game/base/MissionTable.h"
 #include "game/hud/MissionCelebration.h"
+#include "game/hud/Minimap.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
 #include "tests/game/fixtures/HeroFixture.h"
@@ -175,6 +177,83 @@ TEST_F(LayoutTest, TheBottomBannerIsOutOfTheThumbsReachOfTheJoystickAtEachShape)
     float gap = std::sqrt(dx * dx + dy * dy);
     EXPECT_GT(gap, travel + thumb) << size.w << "x" << size.h << " " << size.safe << ": the banner is " << int(gap)
                                    << " px from the stick's centre, the thumb reaches " << int(travel + thumb);
+  }
+}
+
+// A tutorial page stays on screen while the player tries what it teaches, so the card and its skip
+// button must leave every control that can show meanwhile clear: the rope button sat 28 px inside the
+// card at 16:9, the form buttons and the combo count were under it or its skip button.
+TEST_F(LayoutTest, TheTutorialCardLeavesEveryControlClearAtEachShape) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  // Pieces that never share the screen with a page: the mission's own (the mission starts after the
+  // tutorial), the controls the pages switch off, and pop-ups and markers that are not controls.
+  const std::set<std::string> never = {"HudCanvas/TargetPanel", "HudCanvas/TimerLabel",  "HudCanvas/Objective",
+                                       "HudCanvas/InfoButton",  "HudCanvas/PauseButton", "PowersCanvas/RopeTutorial",
+                                       "PowersCanvas/Aim",      "PowersCanvas/BiteImage"};
+  const std::set<std::string> notHud = {"PanelsCanvas", "NotifierCanvas", "HomePopUpCanvas", "TutorialCanvas", "UnlockPopup"};
+  std::vector<vz::GameObject*> canvases;
+  world->ForEachObject([&](vz::GameObject* go) {
+    if (go->GetComponent<vz::ui::Canvas>() && !notHud.count(go->name)) canvases.push_back(go);
+  });
+  ASSERT_GT(canvases.size(), 5u);
+  for (vz::GameObject* c : canvases) ShowAll(c);
+  vz::GameObject* tut = world->FindAny("TutorialCanvas");
+  ASSERT_TRUE(tut);
+  ShowAll(tut);
+  vz::GameObject* skip = world->FindAny("TutorialCanvas/SkipButton");
+  vz::GameObject* panel = world->FindAny("TutorialCanvas/TutorialPanel");
+  ASSERT_TRUE(skip && panel);
+  auto* map = vz::FindObjectOfType<Minimap>();
+  ASSERT_TRUE(map);
+  // A control's rectangle with those of its pieces (a caption under a button belongs to it).
+  std::function<vz::ui::Rect(vz::GameObject*)> extent = [&](vz::GameObject* go) {
+    vz::ui::Rect r;
+    if (auto* rt = go->GetComponent<vz::ui::RectTransform>(); rt && rt->laidOut()) r = rt->screenRect();
+    for (vz::Transform* t : go->transform()->children()) {
+      vz::ui::Rect k = extent(t->gameObject());
+      if (k.Empty()) continue;
+      if (r.Empty()) r = k;
+      float x0 = std::min(r.x, k.x), y0 = std::min(r.y, k.y);
+      r = {x0, y0, std::max(r.xMax(), k.xMax()) - x0, std::max(r.yMax(), k.yMax()) - y0};
+    }
+    return r;
+  };
+  const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
+  for (const Size& size : sizes) {
+    vz::platform::SetScreenSize(size.w, size.h);
+    vz::platform::Settings::Set("screen.safeArea", size.safe);
+    vz::ui::UISystem::Current()->Build(false);
+    std::vector<std::pair<std::string, vz::ui::Rect>> controls;
+    vz::Vec4 v = Minimap::Viewport(float(size.w), float(size.h));
+    controls.push_back({"the minimap", vz::ui::Rect(v.x, float(size.h) - v.y - v.w, v.z, v.w)});
+    for (vz::ui::Image* im : vz::FindObjectsOfType<vz::ui::Image>()) {
+      if (!im->raycastTarget || !im->gameObject()->activeInHierarchy()) continue;
+      auto* canvas = im->GetComponentInParent<vz::ui::Canvas>();
+      if (!canvas || canvas->gameObject() == tut || notHud.count(canvas->gameObject()->name)) continue;
+      std::string path = im->transform()->Path();
+      bool skipIt = false;
+      for (const std::string& n : never) skipIt |= path.rfind(n, 0) == 0;
+      if (skipIt) continue;
+      vz::ui::Rect r = extent(im->gameObject());
+      if (!r.Empty()) controls.push_back({path, r});
+    }
+    EXPECT_GT(controls.size(), 15u) << "the HUD's controls were laid out";
+    std::vector<std::pair<std::string, vz::ui::Rect>> mine = {{"the skip button", extent(skip)}};
+    for (vz::Transform* t : panel->transform()->children())
+      if (auto* rt = t->gameObject()->GetComponent<vz::ui::RectTransform>()) mine.push_back({t->Path(), rt->screenRect()});
+    ASSERT_GT(mine.size(), 2u);
+    for (const auto& [what, r] : mine) {
+      EXPECT_FALSE(r.Empty()) << what;
+      EXPECT_GE(r.x, 0.0f) << what;
+      EXPECT_LE(r.xMax(), float(size.w)) << what;
+      for (const auto& [path, c] : controls) {
+        vz::ui::Rect o = r.Intersect(c);
+        EXPECT_TRUE(o.Empty()) << size.w << "x" << size.h << " " << size.safe << ": " << what << " covers " << path << " by "
+                               << int(o.w) << "x" << int(o.h) << " px";
+      }
+    }
   }
 }
 
