@@ -428,7 +428,8 @@ def main_menu():
         label("Studio", "VADAZU GAMES", (0.5, 0.5), (0, -30), (1200, 130), size=96, color=WHITE, bold=True),
         label("Presents", "presents", (0.5, 0.5), (0, -110), (600, 50), size=36, color="#95A5A6"),
         ui("LoadObj", (0.5, 0.5), (0, -230), (900, 36), [image("bar", "#1B1F2A", sliced=True)], [
-            ui("Filler", FILL, (0, 0), (-10, -10), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
+            # The square fill starts where the track's round end is tall enough to hold it.
+            ui("Filler", FILL, (0, 0), (-24, -10), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
                                                          fillAmount=0)])]),
     ], comps=[comp("LogoPresetation", mainCanvas="MenuRoot", loadobj="LogoCanvas/LoadObj",
                    loadingBarFiller="LogoCanvas/LoadObj/Filler")])
@@ -607,7 +608,8 @@ def loading():
                 label("Tip", "Tip: swing on the rope to cross the city in seconds", (0.5, 0.5), (0, -10), (1500, 60),
                       size=38, color="#C8D6E5"),
                 ui("Bar", (0.5, 0.5), (0, -140), (1200, 56), [image("bar", "#1B1F2A", sliced=True)], [
-                    ui("Filler", FILL, (0, 0), (-12, -12), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
+                    # Inside the track's round ends, which would otherwise cut the square fill's corners.
+                    ui("Filler", FILL, (0, 0), (-30, -12), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
                                                                  fillAmount=0)])]),
                 label("Label", "LOADING THE CITY...", (0.5, 0.5), (0, -220), (900, 60), size=40, bold=True),
             ]),
