@@ -188,9 +188,9 @@ def home_popup():
                    (0, -48), (360, 90))
     sleep = button("SleepWakeUp", "Sleep", [0.45, 0.35, 0.85, 1], [click_sound(), call("SleepWakeUp", "HomePopUp", C)],
                    (0, 50), (360, 90))
-    # Left of the hero, between the target panel and the joystick: the right side holds the map and
-    # the action buttons.
-    panel = obj(popup, [rect((0, 0.5), (0, 0.5), (270, 130), (440, 340)), image("panel", NAVY)], [
+    # Left of the hero, right of the target panel, the combo count and the joystick (it lay over all
+    # three): the right side holds the map and the action buttons.
+    panel = obj(popup, [rect((0, 0.5), (0, 0.5), (650, 120), (420, 340)), image("panel", NAVY)], [
         obj("Title", [rect((0, 1), (1, 1), (0, -38), (-40, 56)), text("HOME", 44, GOLD, bold=True)]),
         sleep, leave,
         obj("Hint", [rect((0, 0), (1, 0), (0, 28), (-40, 40)), text("Rest to pass the night", 26, HINT, shadow=False)]),

@@ -279,8 +279,8 @@ TEST_F(LayoutTest, TheControlsOnFootNeverCoverOneAnotherAtEachShape) {
   vz::app::InstallEngine(*world, nullptr);
   ASSERT_TRUE(world->LoadSceneNow("MainScene"));
   world->Tick(kDt);
-  const std::set<std::string> canvases = {"HudCanvas",    "OtherButtonsCanvas", "ControlsCanvas",
-                                          "PowersCanvas", "VehicleHud",         "RollControls"};
+  const std::set<std::string> canvases = {"HudCanvas",  "OtherButtonsCanvas", "ControlsCanvas", "PowersCanvas",
+                                          "VehicleHud", "RollControls",       "HomePopUpCanvas"};
   // Not controls: the rope's tutorial pop-ups, its aiming cross and the bite flash over the hero.
   const std::set<std::string> skip = {"PowersCanvas/RopeTutorial", "PowersCanvas/Aim", "PowersCanvas/BiteImage",
                                       "VehicleHud/Walk", "VehicleHud/WalkFromDrive"};
