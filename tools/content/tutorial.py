@@ -155,8 +155,9 @@ def tutorial_canvas():
 def notifier_canvas():
     open_keys = [{"time": 0, "scale": [0.2, 0.2, 1], "alpha": 0}, {"time": 0.3, "scale": [1, 1, 1], "alpha": 1}]
     close_keys = [{"time": 0, "scale": [1, 1, 1], "alpha": 1}, {"time": 0.3, "scale": [0.2, 0.2, 1], "alpha": 0}]
-    notifier = obj("Notifier", [rect((0.5, 1), (0.5, 1), (0, -230), (900, 110)), image("panel", NAVY, raycast=False)], [
-        obj("Text", [stretch(24), text("", 36, WHITE)]),
+    # Under the objective line, left of the form buttons (Fly, Drive) it used to cover; two lines of room.
+    notifier = obj("Notifier", [rect((0.5, 1), (0.5, 1), (CARD_X, -260), (620, 130)), image("panel", NAVY, raycast=False)], [
+        obj("Text", [stretch((24, 16)), text("", 32, WHITE)]),
         obj("Anim", [stretch(), {"type": "UIAnimation", "fields": {"clips": [
             {"name": "Notifier_Open", "keys": open_keys, "animateAlpha": True, "wrap": "ClampForever"},
             {"name": "Notifier_Close", "keys": close_keys, "animateAlpha": True, "wrap": "ClampForever"}]}}]),

@@ -121,6 +121,10 @@ TEST_F(LayoutTest, EveryTextFitsItsRectangleAndTheScreenAtEachShape) {
   vz::GameObject* won = world->FindAny("PanelsCanvas/CelebrationOverlay/Mission");
   ASSERT_TRUE(won);
   auto* wonText = won->GetComponent<vz::ui::Text>();
+  // The notifier's longest line (the notifier tutorial's).
+  vz::GameObject* note = world->FindAny("NotifierCanvas/Notifier/Text");
+  ASSERT_TRUE(note);
+  note->GetComponent<vz::ui::Text>()->text = "Quests Notification will be displayed here";
   const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}, {1280, 720, ""}};
   std::set<std::string> misfits;  // a text outside the briefing fails once, not once per mission
   for (const Size& size : sizes) {
