@@ -14,7 +14,7 @@
 namespace frontend_test {
 namespace {
 
-class FrontLayoutTest : public hero_world_test::WorldFixture {
+class PrivacyLayoutTest : public hero_world_test::WorldFixture {
  protected:
   vz::ui::Rect RectOf(const std::string& path) {
     vz::GameObject* go = world->FindAny(path);
@@ -24,7 +24,7 @@ class FrontLayoutTest : public hero_world_test::WorldFixture {
   }
 };
 
-TEST_F(FrontLayoutTest, ThePrivacyPanelIsOpaqueOverTheLogoAndTheMenuTitleAtEachShape) {
+TEST_F(PrivacyLayoutTest, ThePrivacyPanelIsOpaqueOverTheLogoAndTheMenuTitleAtEachShape) {
   vz::app::InstallEngine(*world, nullptr);
   ASSERT_TRUE(world->LoadSceneNow("MainMenu"));
   world->Tick(1.0f / 60);
