@@ -1,11 +1,14 @@
 // The loadout screen's unlock pop-up, at 16:9, at a 20:9 phone and at a 4:3 tablet: clear of the screen's
-// title, on the screen, each card's texts fitting their rectangles, and each card naming its item.
+// title, on the screen, each card's texts fitting their rectangles, and each card naming its item; and
+// the preview hero's cap on top of his head.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StickmanRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -71,6 +74,27 @@ TEST_F(LoadoutLayoutTest, TheUnlockPopupNamesItsItemAndKeepsClearOfTheTitleAtEac
     }
     world->FindAny(card)->SetActive(false);
   }
+}
+
+// The preview hero's cap sits on the crown of his head: its dome and its peak above the middle of the head
+// (where a face's eyes are), not round it like a blindfold.
+TEST_F(LoadoutLayoutTest, TheCapSitsAboveTheEyes) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("InAppPurchase"));
+  const std::string model = "Stage/Turntable/Player/Model/Hips/Spine/Chest/";
+  vz::GameObject* body = world->FindAny(model + "Character0");
+  vz::GameObject* crown = world->FindAny(model + "Neck/Head/HeadItems/Cap/Crown");
+  vz::GameObject* peak = world->FindAny(model + "Neck/Head/HeadItems/Cap/Peak");
+  ASSERT_TRUE(body && crown && peak);
+  // The head is a ball three quarters of its radius up the head joint (the renderer's own rule).
+  const float radius = body->GetComponent<vz::StickmanRenderer>()->headRadius;
+  const float middle = 0.75f * radius;
+  auto lowest = [](vz::GameObject* go) {
+    auto* mesh = go->GetComponent<vz::MeshRenderer>();
+    return go->transform()->localPosition().y + mesh->center.y - mesh->size.y * 0.5f;
+  };
+  EXPECT_GT(crown->transform()->localPosition().y, middle + 0.25f * radius) << "the dome covers the top of the head";
+  EXPECT_GT(lowest(peak), middle) << "the peak is above the eyes";
 }
 
 }  // namespace
