@@ -229,6 +229,10 @@ def coin_box(name, score_path_name, anchor=(0, 1), pos=(230, -70)):
 # ---- the main menu ----
 
 MM = "MenuRoot/MenuCanvas"
+# The panels the back key closes before it asks to leave, topmost first, each with its closing button.
+BACK_PANELS = [("PopupCanvas/NotEnough", "Ok"), ("RateCanvas", "Later"), ("RewardCanvas", "Close"),
+               (MM + "/ModesPanel", "Close"), (MM + "/BuyPanel", "Cancel"), (MM + "/InfoPanel", "Ok"),
+               (MM + "/AfterVideo", "Ok"), (MM + "/ExitPanel", "No"), (MM + "/ResetPanel", "No")]
 
 
 def main_menu():
@@ -276,7 +280,8 @@ def main_menu():
              buycar=MM + "/BuyPanel", maincanvas=MM, notEnoughscr="PopupCanvas/NotEnough", buy=MM + "/Buy",
              play=MM + "/Play", next=MM + "/Next", audio=ctl),
         comp("Modes", CnvFreeMode=MM + "/ModesPanel", lockImage=MM + "/ModesPanel/Box/Free/Lock"),
-        comp("MainMenu", preCloseMenu=MM + "/BackPanel"),
+        comp("MainMenu", preCloseMenu=MM + "/BackPanel", backPanels=[
+            {"panel": p, "close": p + "/Box/" + b} for p, b in BACK_PANELS]),
         comp("StarterSettings", Mushrooms=[{"template": "MenuMushroom"}], FoodPoints="Stage/FoodPoints"),
     ])
     # Looking at a point low on the hero puts him high on the screen, whole above his name and price.
@@ -339,11 +344,6 @@ def main_menu():
             label("Body", "The gangs will still be here tomorrow.", (0.5, 0.5), (0, 40), (780, 140), size=38),
             big_button("Yes", "EXIT", [mm("Exit")], (0.5, 0), (-200, 110), (340, 120), RED),
             big_button("No", "STAY", [mm("noexit")], (0.5, 0), (200, 110), (340, 120), GREEN)]),
-        panel("BackPanel", "PAUSED", (900, 480), [
-            label("Body", "Press back again to return to the menu.", (0.5, 0.5), (0, 40), (780, 140), size=38),
-            big_button("Quit", "QUIT", [mm("Exitscreen")], (0.5, 0), (-200, 100), (340, 120), RED),
-            big_button("Resume", "RESUME", [call(MM + "/BackPanel", "GameObject", "SetActive", "bool", False)],
-                       (0.5, 0), (200, 100), (340, 120), GREEN)]),
         panel("AfterVideo", "+100 COINS", (820, 480), [
             ui("Coin", (0.5, 0.5), (0, 40), (150, 150), [image("coin", WHITE, preserveAspect=True)]),
             big_button("Ok", "GREAT!", [mm("Closeaftervideo1")], (0.5, 0), (0, 100), (360, 120), GREEN)]),
@@ -369,6 +369,12 @@ def main_menu():
                     ui("Icon", (0.5, 0.5), (0, 40), (130, 130), [image("lock", GOLD, preserveAspect=True)]),
                     label("Why", "Finish mission 9 to unlock", (0.5, 1), (0, -40), (480, 60), size=32, color=GOLD)])]),
             icon_button("Close", "close", [modes("hideCnvFreeMode")], (1, 1), (-20, -20), 96, RED)]),
+        # The back key's question, last so that it is drawn over every other panel of the menu.
+        panel("BackPanel", "LEAVE THE GAME?", (900, 480), [
+            label("Body", "Press back again to stay.", (0.5, 0.5), (0, 40), (780, 140), size=38),
+            big_button("Quit", "QUIT", [mm("Exit")], (0.5, 0), (-200, 100), (340, 120), RED),
+            big_button("Stay", "STAY", [call(MM + "/BackPanel", "GameObject", "SetActive", "bool", False)],
+                       (0.5, 0), (200, 100), (340, 120), GREEN)]),
     ]
 
     menu_canvas = canvas("MenuCanvas", 0, [
