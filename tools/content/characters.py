@@ -29,6 +29,9 @@ CAMERA_RIG = "CameraRig"
 MAIN_CAMERA = CAMERA_RIG + "/Pivot/CameraMount/MainCamera"
 MINIMAP_CAMERA = "MinimapCamera"
 MAP_ARROW = "MapArrow"
+# The colour far things fade into, by day and by night (the fog and the sky at the horizon).
+DAY_HAZE = "#C7D9ED"
+NIGHT_HAZE = "#0F1530"
 HEALTH_BARS = "HeroBars"
 HERO_START = (0, 0, -20)
 GUIDE_ARROW = "GuideArrow"  # the mission controller's arrow entry: Hero/GuideArrow
@@ -363,7 +366,7 @@ def camera_rig():
                                         "cullingMask": main_mask}}
     night = {"type": "Camera", "fields": {"fieldOfView": 58, "nearClipPlane": 0.2, "farClipPlane": 600,
                                           "cullingMask": main_mask, "clearFlags": "SolidColor",
-                                          "backgroundColor": "#0B1026"}}
+                                          "backgroundColor": NIGHT_HAZE}}
     return obj(CAMERA_RIG, HERO_START, [
         {"type": "FollowCameraC", "fields": {"target": HERO, "pivot": "CameraRig/Pivot",
                                              "cameraTransform": "CameraRig/Pivot/CameraMount",
@@ -430,14 +433,17 @@ def lamp_glows():
 def lighting():
     day = obj("DayLight", components=[
         {"type": "Light", "fields": {"color": "#FFF2DB", "intensity": 0.85, "shadowDistance": 45}},
-        {"type": "Environment"}], rot=(50, -35, 0))
+        # The distance fog, the sky at the horizon and the sky below it are one colour: the far ground
+        # and the ground's edge melt into the horizon.
+        {"type": "Environment", "fields": {"fogColor": DAY_HAZE, "skyHorizon": DAY_HAZE, "skyGround": DAY_HAZE}}],
+        rot=(50, -35, 0))
     night = obj("NightLight", components=[
         {"type": "Light", "fields": {"color": "#8FA8FF", "intensity": 0.28, "shadowStrength": 0.5,
                                      "shadowDistance": 35}},
         {"type": "Environment", "fields": {"ambient": "#1A1F33", "hemiSky": "#26335C", "hemiGround": "#141414",
-                                           "hemiIntensity": 0.45, "fogColor": "#0F1530", "fogStart": 40,
-                                           "fogEnd": 200, "skyTop": "#050A1F", "skyHorizon": "#1F2A4D",
-                                           "skyGround": "#141A26"}}],
+                                           "hemiIntensity": 0.45, "fogColor": NIGHT_HAZE, "fogStart": 40,
+                                           "fogEnd": 200, "skyTop": "#050A1F", "skyHorizon": NIGHT_HAZE,
+                                           "skyGround": NIGHT_HAZE}}],
         children=[obj("StreetLights", children=lamp_glows())], rot=(60, 140, 0), active=False)
     cams = "CameraRig/Pivot/CameraMount/"
     cycle = obj("DayNightCycle", components=[
