@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,11 @@ vz::Vec4 Minimap::Viewport(float W, float H) {
   return {W - float(in.right) - 0.015f * H - size, H - float(in.top) - size - 0.13f * H, size, size};
 }
 
+vz::Vec4 Minimap::MapRect(const vz::Vec4& v) {
+  float inset = v.z * 0.5f * (1 - kMapShare);
+  return {v.x + inset, v.y + inset, v.z - 2 * inset, v.w - 2 * inset};
+}
+
 vz::Vec4 Minimap::PlusRect(const vz::Vec4& f) { return {f.x + 0.825f * f.z, f.y + 0.65f * f.w, 0.15f * f.z, 0.15f * f.z}; }
 vz::Vec4 Minimap::MinusRect(const vz::Vec4& f) { return {f.x + 0.675f * f.z, f.y + 0.825f * f.w, 0.15f * f.z, 0.15f * f.z}; }
 
@@ -48,7 +54,7 @@ bool Minimap::Stopped() const {
 
 vz::Vec4 Minimap::Frame() const {
   float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
-  vz::Vec4 v = cam && cam->pixelRect.z > 0 ? cam->pixelRect : Viewport(W, H);
+  vz::Vec4 v = placed_.z > 0 ? placed_ : Viewport(W, H);
   return {v.x, H - v.y - v.w, v.z, v.w};
 }
 
@@ -64,7 +70,8 @@ vz::Transform* Minimap::Followed() const {
 void Minimap::LateUpdate() {
   if (!cam || Stopped()) return;
   float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
-  cam->pixelRect = Viewport(W, H);  // again each frame: a rotation changes the screen
+  placed_ = Viewport(W, H);  // again each frame: a rotation changes the screen
+  cam->pixelRect = MapRect(placed_);
   float s = cam->orthographicSize;
   if (depthPlane) depthPlane->SetLocalScale(vz::Vec3(s, s, s));
   if (playerCircle) playerCircle->SetLocalScale(vz::Vec3(s / 1.5f, s / 2.25f, s / 1.5f));
@@ -105,9 +112,15 @@ void Minimap::OnGUI() {
   using vz::ui::GUI;
   using vz::ui::Rect;
   GUI::DrawTexture(Rect(f.x, f.y, f.z, f.w), minimapFrame);
-  vz::Vec4 plus = PlusRect(f), minus = MinusRect(f);
-  GUI::DrawTexture(Rect(plus.x, plus.y, plus.z, plus.w), plusButton);
-  GUI::DrawTexture(Rect(minus.x, minus.y, minus.z, minus.w), minusButton);
+  // The white signs sit on the light rim and the map's light streets: a dark disc under each keeps
+  // them readable.
+  for (auto [r, sign] : {std::pair{PlusRect(f), &plusButton}, std::pair{MinusRect(f), &minusButton}}) {
+    vz::Color tint = GUI::color;
+    GUI::color = vz::Color{0.07f, 0.09f, 0.16f, 0.8f};
+    GUI::DrawTexture(Rect(r.x, r.y, r.z, r.w), "circle");
+    GUI::color = tint;
+    GUI::DrawTexture(Rect(r.x + r.z * 0.15f, r.y + r.w * 0.15f, r.z * 0.7f, r.w * 0.7f), *sign);
+  }
   // One step per release of the primary pointer (the mouse's left button, or a finger lifted), however
   // many interface passes the frame has.
   if (releaseFrame_ == vz::Input::frame()) return;

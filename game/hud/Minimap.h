@@ -37,8 +37,16 @@ class Minimap : public vz::Component {
   // else the hero where it was left.
   vz::Transform* Followed() const;
 
-  // The map's viewport for a screen of w × h pixels: x, y (from the bottom-left), width, height.
+  // The map's square on a screen of w × h pixels, where its frame is drawn: x, y (from the
+  // bottom-left), width, height.
   static vz::Vec4 Viewport(float w, float h);
+  // The camera's own rectangle inside that square (same axes): inset so that its square corners lie
+  // under the frame's rounded rim, and the rim's opening is all map. A camera filling the whole square
+  // showed its square background outside the rim's rounded corners.
+  static vz::Vec4 MapRect(const vz::Vec4& viewport);
+  // Half the camera's side as a share of half the frame's: between the rim's opening (0.86 of the
+  // frame picture) and the reach of its rounded outer corner along the diagonal (0.895).
+  static constexpr float kMapShare = 0.878f;
   // The zoom buttons inside the frame rectangle (top-left origin): x, y, width, height.
   static vz::Vec4 PlusRect(const vz::Vec4& frame);
   static vz::Vec4 MinusRect(const vz::Vec4& frame);
@@ -51,7 +59,8 @@ class Minimap : public vz::Component {
   void OnGUI() override;
 
  private:
-  int64_t releaseFrame_ = -1;  // the input frame whose release was served
+  int64_t releaseFrame_ = -1;    // the input frame whose release was served
+  vz::Vec4 placed_{0, 0, 0, 0};  // the square last applied: after the hero's death the map stays there
   vz::Vec4 Frame() const;
   bool Stopped() const;
 };

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
+#include "game/hero/TPSCameraC.h"
 #include "game/hero/dogsactive.h"
 #include "game/hud/arrow.h"
 #include "game/base/MissionEvents.h"
@@ -72,6 +73,15 @@ void Tranformation::SetCarControls(bool on) {
 
 void Tranformation::LockRobo(bool lock) {
   SetConstraints(Robo(), lock ? vz::RigidbodyConstraints::FreezeAll : vz::RigidbodyConstraints::None);
+}
+
+void Tranformation::FaceOnFoot(vz::Vec3 heading) {
+  GameObject* hero = Hero();
+  if (!hero) return;
+  heading.y = 0;
+  if (glm::length(heading) > 1e-3f) hero->transform()->SetRotation(vz::LookRotation(glm::normalize(heading)));
+  GameObject* cams = HeroCams();
+  if (auto* orbit = cams ? cams->GetComponentInChildren<TPSCameraC>(true) : nullptr) orbit->Recenter();
 }
 
 void Tranformation::Start() {
@@ -235,7 +245,14 @@ vz::Coroutine Tranformation::ToWalking() {
   GameObject* robo = Robo();
   if (robo) robo->SetActive(false);
   if (flyingCtrlCanvas) flyingCtrlCanvas->gameObject()->SetActive(false);
-  if (robo && hero) hero->transform()->SetPosition(robo->transform()->position());
+  if (robo && hero) {
+    hero->transform()->SetPosition(robo->transform()->position());
+    // Flying nose up or down, the robot's up shows the way it was going.
+    vz::Vec3 f = robo->transform()->forward();
+    vz::Vec3 heading(f.x, 0, f.z);
+    if (glm::length(heading) < 0.2f) heading = robo->transform()->up() * (f.y > 0 ? -1.0f : 1.0f);
+    FaceOnFoot(heading);
+  }
 }
 
 vz::Vec3 Tranformation::ExitPoint(vz::Vec3 car, float heroY) {
@@ -353,7 +370,10 @@ void Tranformation::getOutOfVehicle() {
   if (car)
     if (auto* kit = car->GetComponent<vz::CarControllerC>()) kit->SetEnabled(false);
   Show(arrow, false);
-  if (car && hero) hero->transform()->SetPosition(ExitPoint(car->transform()->position(), hero->transform()->position().y));
+  if (car && hero) {
+    hero->transform()->SetPosition(ExitPoint(car->transform()->position(), hero->transform()->position().y));
+    FaceOnFoot(car->transform()->forward());
+  }
   Show(Walk, false);
   Show(Fly, true);
   SetCarControls(false);

@@ -85,6 +85,9 @@ class Tranformation : public vz::Component {
   void SetCanvas(const vz::Ref<vz::ui::Canvas>& c, bool on);
   void SetCarControls(bool on);
   void LockRobo(bool lock);
+  // The hero back on foot turns to `heading` (the way the robot flew or the car stood; kept when it has
+  // no flat part) and the walking camera starts straight behind him at its rest angles.
+  void FaceOnFoot(vz::Vec3 heading);
   vz::Coroutine ToFlying();
   vz::Coroutine ToWalking();
   vz::Coroutine PointArrowLater(vz::Ref<vz::GameObject> arrowObject);

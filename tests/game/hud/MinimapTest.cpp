@@ -1,6 +1,8 @@
 // The minimap: viewport formula, zoom buttons and limits, following the hero, map-scaled objects, the toggle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +86,26 @@ TEST(MinimapViewport, FollowsTheFormulaForEveryScreen) {
   }
 }
 
+// The frame's rim has rounded corners: the camera's square must end under the rim (its corners inside
+// the rim's rounded outer edge, so no square background shows beyond it) and still fill the rim's
+// opening (no gap between map and rim). The rim of the frame picture runs from 0.86 to 0.97 of half
+// the frame, its outer corner rounded with a radius of 0.255.
+TEST(MinimapViewport, TheCamerasSquareCornersLieUnderTheFramesRoundedRim) {
+  for (vz::Vec2 screen : {vz::Vec2{1920, 1080}, vz::Vec2{2400, 1080}, vz::Vec2{1600, 1200}, vz::Vec2{1280, 720}}) {
+    vz::Vec4 v = Minimap::Viewport(screen.x, screen.y), m = Minimap::MapRect(v);
+    float half = v.z / 2;
+    vz::Vec2 c{v.x + half, v.y + half};
+    EXPECT_NEAR(m.x + m.z / 2, c.x, 0.01f) << "centred";
+    EXPECT_NEAR(m.y + m.w / 2, c.y, 0.01f);
+    EXPECT_NEAR(m.z, m.w, 0.01f) << "square";
+    float corner = (m.z / 2) / half;  // the camera's corner, in the picture's units along each axis
+    EXPECT_GT(corner, 0.86f + 0.01f) << screen.x << "x" << screen.y << ": the opening shows a gap";
+    float outerCentre = 0.97f - 0.255f;
+    float reach = std::sqrt(2.0f) * (corner - outerCentre);  // from the rounded corner's centre
+    EXPECT_LT(reach, 0.255f - 0.01f) << screen.x << "x" << screen.y << ": the camera's corner shows outside the rim";
+  }
+}
+
 // A 20:9 phone with a cut-out at each side: the map moves in by the right inset, as the HUD does.
 TEST(MinimapViewport, StaysInsideACutOutsSafeArea) {
   vz::platform::SetScreenSize(2400, 1080);
@@ -100,11 +122,13 @@ TEST_F(MinimapTest, StartsHalfwayBetweenTheLimitsInIntegersAndAppliesTheViewport
   Frames(1);
   EXPECT_FLOAT_EQ(cam->orthographicSize, 40) << "(20 + 61) / 2 drops the remainder";
   EXPECT_EQ(map->target.get(), hero->transform());
-  EXPECT_NEAR(cam->pixelRect.x, 1567.8f, 0.01f);
-  EXPECT_NEAR(cam->pixelRect.w, 336, 0.01f);
+  // The camera fills the frame's square less the rim's share (20.5 px of its 336 at each side).
+  EXPECT_NEAR(cam->pixelRect.x, 1567.8f + 20.496f, 0.01f);
+  EXPECT_NEAR(cam->pixelRect.y, 603.6f + 20.496f, 0.01f);
+  EXPECT_NEAR(cam->pixelRect.w, 336 - 2 * 20.496f, 0.01f);
   vz::platform::SetScreenSize(1080, 1920);
   Frames(1);
-  EXPECT_NEAR(cam->pixelRect.z, 189, 0.01f) << "a rotation is followed on the next frame";
+  EXPECT_NEAR(cam->pixelRect.z, 189 * Minimap::kMapShare, 0.01f) << "a rotation is followed on the next frame";
 }
 
 TEST_F(MinimapTest, ZoomButtonsStepByTwoWithinTheLimits) {

@@ -1,6 +1,8 @@
 // The form switcher: one form and one play camera at a time, the form buttons, entering and leaving
 // cars, the flying form's lock, and a missing camera or car.
+#include "engine/kits/CameraDragC.h"
 #include "engine/kits/CarCameraC.h"
+#include "engine/kits/FollowCameraC.h"
 #include "engine/kits/FlightCraftC.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/hero/TPSCameraC.h"
 #include "game/hero/dogsactive.h"
 #include "game/base/Manager.h"
 #include "game/missions/QuestManager.h"
@@ -99,6 +102,36 @@ class FormsTest : public VehicleFixture {
     return b;
   }
   int FormsActive() const { return int(hero->activeSelf()) + int(robo->activeSelf()) + int(tr->driving); }
+
+  // The scene's walking camera in place of the plain one: follow rig → pivot with the orbit (resting
+  // pitched down 14 degrees) → camera mount.
+  vz::Transform* lens = nullptr;
+  TPSCameraC* orbit = nullptr;
+  void FollowRig() {
+    rig->SetActive(false);
+    rig = Make("FollowRig");
+    GameObject* pivot = Make("Pivot", Vec3(0), rig);
+    lens = Make("CameraMount", Vec3(0, 0, -6.5f), pivot)->transform();
+    lens->gameObject()->AddComponent<vz::Camera>();
+    orbit = pivot->AddComponent<TPSCameraC>();
+    orbit->euler = Vec3(14, 0, 0);
+    orbit->target = hero->transform();
+    orbit->minY = -70;
+    orbit->maxY = 70;
+    auto* drag = rig->AddComponent<vz::CameraDragC>();
+    drag->receiver = pivot;
+    auto* follow = rig->AddComponent<vz::FollowCameraC>();
+    follow->target = hero->transform();
+    follow->pivot = pivot->transform();
+    follow->cameraTransform = lens;
+    follow->drag = drag;
+    manager->GetComponent<dogsactive>()->cams = rig;
+    Frames(2);
+  }
+  static Vec3 FlatDir(Vec3 v) {
+    v.y = 0;
+    return glm::normalize(v);
+  }
 };
 
 TEST_F(FormsTest, EveryFormChangeKeepsOneFormAndOneCamera) {
@@ -162,6 +195,56 @@ TEST_F(FormsTest, EveryFormChangeKeepsOneFormAndOneCamera) {
   EXPECT_NEAR(hero->transform()->position().y, heightBefore, 0.2f);
   EXPECT_FALSE(carHud->activeSelf());
   EXPECT_TRUE(fly->activeSelf());
+}
+
+// Back on foot after a flight or a drive, the hero faces the way the form went and the camera stands
+// straight behind him at its rest angles, whatever way he and the view faced before.
+TEST_F(FormsTest, BackOnFootTheHeroFacesAwayFromTheCameraTheWayTheFormWent) {
+  struct Case {
+    const char* what;
+    bool flies;
+    Vec3 formEuler;  // the robot's or the car's rotation when the hero gets out
+    Vec3 heading;    // the way the hero must face then
+  };
+  const Case cases[] = {
+      {"flown east", true, Vec3(0, 90, 0), Vec3(1, 0, 0)},
+      {"flown south-west climbing steeply", true, Vec3(-80, 225, 0), Vec3(-0.7071f, 0, -0.7071f)},
+      {"driven north-west", false, Vec3(0, -45, 0), Vec3(-0.7071f, 0, 0.7071f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Build();
+    FollowRig();
+    // The hero turned to a blow behind him and the player dragged the view aside.
+    hero->transform()->SetRotation(vz::QuatFromEuler(Vec3(0, 180, 0)));
+    orbit->euler = Vec3(30, 40, 0);
+    Frames(2);
+    if (c.flies) {
+      tr->flySetting();
+      Seconds(0.3);
+      ASSERT_TRUE(tr->flying);
+      robo->transform()->SetRotation(vz::QuatFromEuler(c.formEuler));
+      tr->walkSetting();
+      Seconds(0.3);
+      ASSERT_FALSE(tr->flying);
+    } else {
+      tr->showDriveButton(car);
+      tr->sitInVehicle();
+      Frames(1);
+      ASSERT_TRUE(tr->driving);
+      car->transform()->SetRotation(vz::QuatFromEuler(c.formEuler));
+      tr->getOutOfVehicle();
+      Frames(2);
+    }
+    Vec3 facing = FlatDir(hero->transform()->forward());
+    EXPECT_GT(glm::dot(facing, c.heading), 0.99f) << "faces " << facing.x << " " << facing.z;
+    EXPECT_GT(glm::dot(FlatDir(lens->forward()), facing), 0.99f) << "the camera looks the way the hero faces";
+    EXPECT_NEAR(vz::DeltaAngle(0, lens->parent()->localEulerAngles().x), 14, 0.5f) << "at the rest pitch";
+    Vec3 behind = hero->transform()->position() - lens->position();
+    EXPECT_GT(glm::dot(FlatDir(behind), facing), 0.99f) << "the camera stands behind him";
+  }
 }
 
 TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
