@@ -177,9 +177,16 @@ vz::Coroutine QuestManager::IntroSequence(int quest, float time) {
     // A mission already won during its intro goes straight on with its celebration.
     // No mission behind it (the game is completed): no marker leading nowhere.
     if (questId != mt::kFreeRoam && startQuest) SetActive(TargetPoint, true);
-    showGUI();
-    if (!death) Enable(otherBtnCanvas, true);
-    ShowAfterShot();
+    if (death) {
+      // The hero fell during the shot: what it hid stays hidden until revive brings the controls back.
+      deathHid_.insert(deathHid_.end(), shotHid_.begin(), shotHid_.end());
+      shotHid_.clear();
+      herolinks::dogsactive_enableComponents.CallOn(gameObject());
+    } else {
+      showGUI();
+      Enable(otherBtnCanvas, true);
+      ShowAfterShot();
+    }
     if (state == MissionState::Intro) Enter(MissionState::Briefing);
     Quests* list = MissionList();
     showInfoBox(list ? list->quest : std::string(), quest);
@@ -485,8 +492,12 @@ void QuestManager::GameOver() {
   Enter(MissionState::Dying);
   Enable(hudCanvas, false);
   Enable(otherBtnCanvas, false);
-  // The joystick would peek out from under the failure panel; revive gives it back.
+  // All the play controls go together, the joystick, the power buttons, the bars and the map alike;
+  // revive gives them back.
   if (canvas) canvas->gameObject()->SetActive(false);
+  HideOverlays(deathHid_);
+  for (const auto& p : players)
+    if (p) herolinks::EnemyHealthBarC_Hide.CallOn(p.get());
   MissionAnalytics::LevelFailed();
   PlayOneShot(failureSound, 1.0f);
   Invoke("showGameOver", 3.0f);
@@ -519,6 +530,7 @@ void QuestManager::Revive() {
   Enable(hudCanvas, true);
   Enable(otherBtnCanvas, true);
   if (canvas) canvas->gameObject()->SetActive(true);
+  ShowOverlays(deathHid_);
   Enter(startQuest ? MissionState::Playing : MissionState::Briefing);
 }
 

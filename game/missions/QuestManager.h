@@ -255,6 +255,7 @@ class QuestManager : public vz::Component, public MissionEvents {
   vz::Ref<vz::GameObject> arrowGoal_;              // the point the hero's arrow is told to follow
   std::vector<vz::Ref<vz::GameObject>> shotHid_;   // what HideForShot switched off
   std::vector<vz::Ref<vz::GameObject>> panelHid_;  // what ShowNative switched off
+  std::vector<vz::Ref<vz::GameObject>> deathHid_;  // what the hero's fall switched off
 
   // Moves the flow to `next` (see MissionFlow.h); a move the table does not hold is logged.
   void Enter(MissionState next);

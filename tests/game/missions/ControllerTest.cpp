@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/prefs/PrefStore.h"
+#include "game/hero/EnemyHealthBarC.h"
 #include "tests/game/fixtures/MissionFixture.h"
 
 namespace missions_test {
@@ -226,6 +227,53 @@ TEST_F(ControllerTest, ReviveGivesTheControlsBackAndASecondDeathOffersNoRevive) 
   Seconds(3.1);
   EXPECT_TRUE(qm->gameOver->activeSelf());
   EXPECT_FALSE(qm->reviveButton->activeSelf());
+}
+
+TEST_F(ControllerTest, TheHerosFallTakesEveryPlayControlAtOnceAndReviveBringsThemBack) {
+  PrefStore::SetInt("Quest", 1);
+  Build({{{"Thug", 2}}, {{"Thug", 1}}}, {"Thug"});
+  auto* bars = Make("HeroBars");
+  auto* map = Make("MinimapCamera");
+  auto* powers = Make("PowersCanvas");
+  auto* mapOff = Make("SwitchedOffMap");  // the player switched it off: it stays off after revive
+  mapOff->SetActive(false);
+  qm->hiddenForShots = {bars, map, powers, mapOff};
+  auto* enemyBar = hero->AddComponent<EnemyHealthBarC>();
+  Begin();
+  ToPlay();
+  enemyBar->ShowTarget("Thug", 20, 60);
+  ASSERT_TRUE(bars->activeSelf() && map->activeSelf() && powers->activeSelf());
+
+  qm->GameOver();
+  Frames(2);
+  for (auto* g : {bars, map, powers}) EXPECT_FALSE(g->activeSelf()) << g->name << " stays up by the fallen hero";
+  EXPECT_FALSE(enemyBar->showing()) << "the enemy's bar stays up by the fallen hero";
+  EXPECT_FALSE(qm->canvas->gameObject()->activeSelf());
+  Seconds(3.1);
+  for (auto* g : {bars, map, powers}) EXPECT_FALSE(g->activeSelf()) << g->name << " on the failure panel";
+
+  qm->Revive();
+  for (auto* g : {bars, map, powers}) EXPECT_TRUE(g->activeSelf()) << g->name << " not back after revive";
+  EXPECT_FALSE(mapOff->activeSelf());
+  EXPECT_TRUE(qm->canvas->gameObject()->activeSelf());
+}
+
+TEST_F(ControllerTest, AFallDuringTheIntroKeepsTheControlsDownUntilRevive) {
+  PrefStore::SetInt("Quest", 1);
+  Build({{{"Thug", 2}}, {{"Thug", 1}}}, {"Thug"});
+  auto* bars = Make("HeroBars");
+  qm->hiddenForShots = {bars};
+  Begin();
+  EXPECT_FALSE(bars->activeSelf()) << "the intro shot hides the bars";
+  Seconds(3.5);
+  qm->GameOver();
+  Seconds(1.0);  // the intro ends while the hero lies fallen
+  ASSERT_EQ(qm->state, MissionState::Dying);
+  EXPECT_FALSE(bars->activeSelf());
+  EXPECT_FALSE(qm->hudCanvas->enabled());
+  qm->Revive();
+  EXPECT_TRUE(bars->activeSelf());
+  EXPECT_TRUE(qm->hudCanvas->enabled());
 }
 
 TEST_F(ControllerTest, FailurePanelRoutesStoreWhatTheyShould) {
