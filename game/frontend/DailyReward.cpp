@@ -40,14 +40,20 @@ DailyReward::State DailyReward::StateFor(const platform::DateTime& now) {
   return s;
 }
 
+int DailyReward::TodaysDay(const State& s) { return s.open ? s.day : (s.day + 6) % 7; }
+
 void DailyReward::OnEnable() { Refresh(); }
 
 void DailyReward::Refresh() {
   const State s = StateFor(platform::Now());
+  const int today = TodaysDay(s);
   for (int i = 0; i < int(days.size()); ++i) {
     vz::GameObject* tile = days[size_t(i)].get();
     if (!tile) continue;
-    if (vz::Transform* mark = tile->transform()->Find("Claimed")) mark->gameObject()->SetActive(i < s.day);
+    // Once today's prize is taken its own card is claimed too (also the seventh, after which the row wraps).
+    const bool claimed = s.open ? i < s.day : i <= today;
+    if (vz::Transform* mark = tile->transform()->Find("Claimed")) mark->gameObject()->SetActive(claimed);
+    if (vz::Transform* mark = tile->transform()->Find("Today")) mark->gameObject()->SetActive(i == today);
   }
   if (auto* b = claimButton.get()) b->interactable = s.open;
   if (auto* t = status.get()) {

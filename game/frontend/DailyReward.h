@@ -14,7 +14,7 @@ class Text;
 class DailyReward : public vz::Component {
  public:
   std::vector<int> prizes{100, 150, 200, 250, 300, 400, 500};
-  std::vector<vz::Ref<vz::GameObject>> days;  // one tile per prize; its child "Claimed" marks a taken day
+  std::vector<vz::Ref<vz::GameObject>> days;  // one tile per prize; children "Claimed" (taken) and "Today" (lit)
   vz::Ref<vz::ui::Button> claimButton;
   vz::Ref<vz::ui::Text> status;
 
@@ -27,6 +27,8 @@ class DailyReward : public vz::Component {
     bool open = true;
   };
   static State StateFor(const vz::platform::DateTime& now);
+  // The card that stands for today: the prize still open, or the one taken today.
+  static int TodaysDay(const State& s);
 
  private:
   void Refresh();

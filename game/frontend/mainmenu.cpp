@@ -78,6 +78,24 @@ void mainmenu::Update() {
   StopWatchVideo();
 }
 
+// After the frame's clicks and updates, so a panel never shows a frame with the models over it.
+void mainmenu::LateUpdate() {
+  const bool covered = StageCovered();
+  if (covered == modelsOff_) return;
+  modelsOff_ = covered;
+  SetActive(Models, !covered);
+}
+
+bool mainmenu::StageCovered() const {
+  for (const auto& r : stagePanels) {
+    const vz::GameObject* go = r.get();
+    if (!go || !go->activeInHierarchy()) continue;
+    const auto* cv = go->GetComponent<vz::ui::Canvas>();
+    if (!cv || cv->enabled()) return true;
+  }
+  return false;
+}
+
 void mainmenu::ShowBalance() {
   if (auto* t = ScoreTxt.get()) t->text = std::to_string(freecoins::Balance());
 }
@@ -271,6 +289,7 @@ void mainmenu::StopWatchVideo() {
 
 VZ_REFLECT(mainmenu) {
   VZ_FIELD(Models);
+  VZ_FIELD(stagePanels);
   VZ_FIELD(price);
   VZ_FIELD(playercostume);
   t.Static("counters", &mainmenu::counters);

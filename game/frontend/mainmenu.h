@@ -38,10 +38,14 @@ class mainmenu : public vz::Component {
   // The name shown under the hero in view (one per carousel entry; optional).
   std::vector<std::string> heroNames;
   vz::Ref<vz::ui::Text> heroName;
+  // Panels that cover the stage: while one shows, the hero models step off it, or they would show
+  // through above the panel.
+  std::vector<vz::Ref<vz::GameObject>> stagePanels;
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void Play_ButtonClickSound();
@@ -73,4 +77,6 @@ class mainmenu : public vz::Component {
   void ShowBalance();
   void RefreshCarousel();
   vz::GameObject* Costume(int i) const;
+  bool StageCovered() const;
+  bool modelsOff_ = false;  // the models were taken off the stage for a panel
 };

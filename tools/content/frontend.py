@@ -275,7 +275,8 @@ def main_menu():
              audio=ctl, Playbutton=MM + "/Play", buyButton=MM + "/Buy", Resetbutton=MM + "/Reset",
              Exitbutton=MM + "/Exit", coinstimer=MM + "/FreeCoins/Timer", CoinButton=MM + "/FreeCoins",
              ScoreTxt=MM + "/Coins/Score", Next=MM + "/Next", Prev=MM + "/Prev",
-             heroNames=[h[1] for h in HEROES], heroName=MM + "/HeroName"),
+             heroNames=[h[1] for h in HEROES], heroName=MM + "/HeroName",
+             stagePanels=[p for p, _ in BACK_PANELS] + [MM + "/BackPanel"]),
         comp("menuinapp", Models="Models", score=MM + "/Coins/Score", carprice=MM + "/HeroInfo/Price",
              buycar=MM + "/BuyPanel", maincanvas=MM, notEnoughscr="PopupCanvas/NotEnough", buy=MM + "/Buy",
              play=MM + "/Play", next=MM + "/Next", audio=ctl),
@@ -459,7 +460,9 @@ def main_menu():
     days = []
     for i, prize in enumerate([100, 150, 200, 250, 300, 400, 500]):
         days.append(ui("Day%d" % (i + 1), (0.5, 0.5), (-480 + i * 160, 40), (140, 190),
-                       [image("panel", "#24365EFF" if i < 6 else "#6B4A12FF", sliced=True)], [
+                       [image("panel", "#24365EFF", sliced=True)], [
+                           # Lit on today's card by DailyReward; drawn first, under the texts.
+                           ui("Today", FILL, (0, 0), (0, 0), [image("panel", "#6B4A12FF", sliced=True)], active=False),
                            label("Name", "DAY %d" % (i + 1), (0.5, 1), (0, -30), (140, 40), size=26, bold=True),
                            ui("Coin", (0.5, 0.5), (0, 0), (62, 62), [image("coin", WHITE, preserveAspect=True)]),
                            label("Prize", str(prize), (0.5, 0), (0, 30), (140, 40), size=30, color=GOLD, bold=True),

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -275,6 +276,50 @@ TEST_F(Screens, TheShopsBrowseStepsStopAtTheEnds) {
   EXPECT_EQ(menuinapp::count, 2);
 }
 
+TEST_F(Screens, EveryPanelOverTheStageTakesTheModelsOffAndClosingItBringsThemBack) {
+  Shop s = MakeShop(*world);
+  GameObject* models = GameObject::Create("Models");
+  s.menu->Models = vz::Ref<GameObject>(models);
+  s.shop->Models = vz::Ref<GameObject>(models);
+  GameObject* leave = GameObject::Create("ExitPanel");
+  GameObject* info = GameObject::Create("InfoPanel");
+  GameObject* daily = GameObject::Create("RewardCanvas");
+  auto* dailyCanvas = daily->AddComponent<vz::ui::Canvas>();
+  for (GameObject* p : {leave, info, daily}) p->SetActive(false);
+  s.menu->exitscreen = vz::Ref<GameObject>(leave);
+  s.menu->Unlock = vz::Ref<GameObject>(info);
+  s.menu->Reward1 = vz::Ref<vz::ui::Canvas>(dailyCanvas);
+  s.menu->stagePanels = {vz::Ref<GameObject>(leave), vz::Ref<GameObject>(info), vz::Ref<GameObject>(daily),
+                         vz::Ref<GameObject>(s.notEnough)};
+  world->Run(2, kDt);
+  ASSERT_TRUE(models->activeSelf());
+
+  struct Case {
+    const char* name;
+    void (mainmenu::*open)();
+    void (mainmenu::*close)();
+  } cases[] = {{"leave", &mainmenu::Exitscreen, &mainmenu::noexit},
+               {"how to play", &mainmenu::unlock, &mainmenu::close},
+               {"daily", &mainmenu::DailyRewaRd, &mainmenu::closeRewaRd}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    (s.menu->*c.open)();
+    world->Run(1, kDt);
+    EXPECT_FALSE(models->activeSelf()) << "the models show through the panel";
+    (s.menu->*c.close)();
+    world->Run(1, kDt);
+    EXPECT_TRUE(models->activeSelf()) << "the models stay away after the panel closed";
+  }
+  // The shop's own notice hides them too; its OK brings them back and the menu keeps them there.
+  mainmenu::counters = 1;
+  s.shop->bikeselect();
+  world->Run(1, kDt);
+  EXPECT_FALSE(models->activeSelf());
+  s.shop->popupok();
+  world->Run(1, kDt);
+  EXPECT_TRUE(models->activeSelf());
+}
+
 // ---- showcase, placement, daily reward, once, full screen ----
 
 DateTime At(int day, int h, int m, int s) { return DateTime{2026, 12, day, h, m, s}; }
@@ -337,6 +382,49 @@ TEST_F(Screens, TheDailyRewardPaysOnceADayAndAMissedDayStartsTheRowAgain) {
   EXPECT_EQ(DailyReward::StateFor(At(13, 8, 0, 0)).day, 0);
   PrefStore::SetString("DailyRewardDate", "nonsense");
   EXPECT_TRUE(DailyReward::StateFor(At(13, 8, 0, 0)).open);
+}
+
+TEST_F(Screens, TheDailyRewardLightsTodaysCardAndMarksTheTakenOnes) {
+  GameObject* go = GameObject::Create("Daily");
+  go->SetActive(false);
+  auto* d = go->AddComponent<DailyReward>();
+  std::vector<GameObject*> today, claimed;
+  for (int i = 0; i < 7; ++i) {
+    GameObject* tile = GameObject::Create("Day" + std::to_string(i + 1));
+    GameObject* t = GameObject::Create("Today");
+    GameObject* c = GameObject::Create("Claimed");
+    t->transform()->SetParent(tile->transform());
+    c->transform()->SetParent(tile->transform());
+    d->days.emplace_back(tile);
+    today.push_back(t);
+    claimed.push_back(c);
+  }
+  auto lit = [&](const std::vector<GameObject*>& marks) {
+    std::string out;
+    for (auto* m : marks) out += m->activeSelf() ? '1' : '0';
+    return out;
+  };
+  // Each row: the day of the claim, then the cards lit and marked before it and after it.
+  struct Step {
+    int day;
+    const char *todayBefore, *claimedBefore, *todayAfter, *claimedAfter;
+  } steps[] = {
+      {1, "1000000", "0000000", "1000000", "1000000"}, {2, "0100000", "1000000", "0100000", "1100000"},
+      {3, "0010000", "1100000", "0010000", "1110000"}, {4, "0001000", "1110000", "0001000", "1111000"},
+      {5, "0000100", "1111000", "0000100", "1111100"}, {6, "0000010", "1111100", "0000010", "1111110"},
+      {7, "0000001", "1111110", "0000001", "1111111"}, {8, "1000000", "0000000", "1000000", "1000000"},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.day);
+    vz::platform::SetNowOverride(At(st.day, 12, 0, 0));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(lit(today), st.todayBefore);
+    EXPECT_EQ(lit(claimed), st.claimedBefore);
+    d->Claim();
+    EXPECT_EQ(lit(today), st.todayAfter);
+    EXPECT_EQ(lit(claimed), st.claimedAfter);
+  }
 }
 
 TEST_F(Screens, OncePerRunObjectsWakeOnceAndTheirLaterCopiesGo) {
