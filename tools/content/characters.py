@@ -239,13 +239,14 @@ def guide_arrow():
     the goal by its arrow component (so it sweeps round the hero); hidden until the mission controller
     shows it. Seen from the follow camera behind the hero it reads as an arrow wherever the goal is, and
     reaches past the hero's body when the goal lies straight ahead (one floating over the head was seen
-    end-on then, as a ball in the middle of the screen). Off the map's layers, so only the hero camera
-    draws it."""
+    end-on then, as a ball in the middle of the screen). The head lies beyond the ground the hero's body
+    hides from the camera, so with the goal ahead it shows over his head and not as barbs at his shoulders.
+    Off the map's layers, so only the hero camera draws it."""
     look = dict(unlit=True, castShadows=False, receiveShadows=False)
     return obj(GUIDE_ARROW, (0, 0.2, 0), [{"type": "arrow"}], [
-        obj("Shaft", (0, 0, 2.9), [mesh("Box", (0.28, 0.05, 3.4), "#FFD21F", emissive="#7A5A00", **look)],
+        obj("Shaft", (0, 0, 5.0), [mesh("Box", (0.24, 0.05, 7.0), "#FFD21F", emissive="#7A5A00", **look)],
             layer="TransparentFX"),
-        obj("Head", (0, 0, 5.0), [mesh("Cone", (1.1, 0.9, 0.06), "#FFB000", emissive="#7A4A00", **look)],
+        obj("Head", (0, 0, 8.95), [mesh("Cone", (0.9, 0.9, 0.06), "#FFB000", emissive="#7A4A00", **look)],
             rot=(90, 0, 0), layer="TransparentFX"),
     ], layer="TransparentFX", active=False)
 

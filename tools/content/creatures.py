@@ -8,6 +8,7 @@ the streets, the enemy pointer over the hero and the hero's spawn marker (MainSc
 The output is committed; run this again after changing the recipe below (tools/content/generate.py runs
 every generator). The same recipe always gives the same files.
 """
+import math
 import os
 import random
 
@@ -216,14 +217,21 @@ def scene(out):
         strays.append({"template": kind, "name": kind, "transform": {
             "position": [x + rng.uniform(-2, 2), 0, z + rng.uniform(-2, 2)], "rotation": [0, rng.randrange(0, 360, 15), 0]}})
     objects.append(obj("StreetCreatures", children=strays))
-    # At the hero's feet: a red arrow on the ground to the nearest enemy (it goes off when none is left).
-    # Flat on the street in front of the feet, where the follow camera looks down on it and sees an arrow
-    # (over the head it is level with the camera and shows as a thin bar).
-    objects.append(obj("EnemyPointer", [comp("EnemyGroupC", group=characters.HERO), comp("lookAtEnemy")], [
-        obj("Arrow", [comp("MeshRenderer", mesh="Box", size=[0.14, 0.03, 0.42], color="#E8343A", emissive="#6A0A0A",
-                           unlit=True, castShadows=False, receiveShadows=False)], position=[0, 0, 0.85]),
-        obj("Head", [comp("MeshRenderer", mesh="Cone", size=[0.44, 0.34, 0.03], color="#E8343A", emissive="#6A0A0A",
-                          unlit=True, castShadows=False, receiveShadows=False)], position=[0, 0, 1.22],
+    # Round the hero's feet: a red arc on the ground, beyond his legs, bowed towards the nearest enemy, with an
+    # arrow head at its middle (it goes off when no enemy is left). With the enemy straight ahead, the usual
+    # case, the middle lies behind the legs from the follow camera, but the arc's arms curve forward past both
+    # sides of the body and read as a bracket pointing ahead; to one side the head shows as well.
+    look = dict(color="#E8343A", emissive="#6A0A0A", unlit=True, castShadows=False, receiveShadows=False)
+    radius, segments, spread = 1.35, 9, 150.0
+    arc = []
+    for k in range(segments):
+        a = -spread / 2 + spread * k / (segments - 1)
+        r = math.radians(a)
+        arc.append(obj("Arc%d" % k, [comp("MeshRenderer", mesh="Box", size=[0.34, 0.03, 0.09], **look)],
+                       position=[round(radius * math.sin(r), 3), 0, round(radius * math.cos(r), 3)],
+                       rotation=[0, round(a, 2), 0]))
+    objects.append(obj("EnemyPointer", [comp("EnemyGroupC", group=characters.HERO), comp("lookAtEnemy")], arc + [
+        obj("Head", [comp("MeshRenderer", mesh="Cone", size=[0.5, 0.4, 0.03], **look)], position=[0, 0, radius + 0.22],
             rotation=[90, 0, 0])],
         position=[0, 0.12, 0]))
     # The hero's spawn point at home (a teleporter coming back names it) and the placement at start.

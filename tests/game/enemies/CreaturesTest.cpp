@@ -218,8 +218,21 @@ TEST_F(ShippedPointerTest, ThePointerLiesAtTheHerosFeetWhereTheFollowCameraLooks
     const vz::Vec3 p = m->transform()->position();
     EXPECT_LT(p.y - feet.y, 0.3f) << m->gameObject()->name << ": on the street, not over the head";
     EXPECT_GT(eye - p.y, 1.0f) << m->gameObject()->name << ": the camera looks down on it";
-    EXPECT_LT(vz::Distance(vz::Vec3(p.x, 0, p.z), vz::Vec3(feet.x, 0, feet.z)), 1.6f) << m->gameObject()->name;
+    EXPECT_LT(vz::Distance(vz::Vec3(p.x, 0, p.z), vz::Vec3(feet.x, 0, feet.z)), 1.8f) << m->gameObject()->name;
+    EXPECT_GT(vz::Distance(vz::Vec3(p.x, 0, p.z), vz::Vec3(feet.x, 0, feet.z)), 1.0f)
+        << m->gameObject()->name << ": beyond the legs, not between them";
   }
+  // With the enemy straight ahead the body hides the ground in front of the feet: parts must reach out past
+  // both sides of it, where the camera behind still sees them.
+  const vz::Vec3 side = pointer->transform()->right();
+  int left = 0, right = 0;
+  for (vz::MeshRenderer* m : parts) {
+    const float across = glm::dot(m->transform()->position() - feet, side);
+    left += across < -0.6f;
+    right += across > 0.6f;
+  }
+  EXPECT_GE(left, 2) << "nothing shows left of the body";
+  EXPECT_GE(right, 2) << "nothing shows right of the body";
 }
 
 // ---- RespawnMonsterC ----
