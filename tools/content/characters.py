@@ -244,9 +244,9 @@ def guide_arrow():
     Off the map's layers, so only the hero camera draws it."""
     look = dict(unlit=True, castShadows=False, receiveShadows=False)
     return obj(GUIDE_ARROW, (0, 0.2, 0), [{"type": "arrow"}], [
-        obj("Shaft", (0, 0, 5.0), [mesh("Box", (0.24, 0.05, 7.0), "#FFD21F", emissive="#7A5A00", **look)],
+        obj("Shaft", (0, 0, 6.3), [mesh("Box", (0.24, 0.05, 9.6), "#FFD21F", emissive="#7A5A00", **look)],
             layer="TransparentFX"),
-        obj("Head", (0, 0, 8.95), [mesh("Cone", (0.9, 0.9, 0.06), "#FFB000", emissive="#7A4A00", **look)],
+        obj("Head", (0, 0, 11.55), [mesh("Cone", (0.9, 0.9, 0.06), "#FFB000", emissive="#7A4A00", **look)],
             rot=(90, 0, 0), layer="TransparentFX"),
     ], layer="TransparentFX", active=False)
 
