@@ -2,11 +2,13 @@
 #include "game/hud/Minimap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/kits/CarCameraC.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/GUI.h"
@@ -56,6 +58,15 @@ vz::Vec4 Minimap::Frame() const {
   return {v.x, H - v.y - v.w, v.z, v.w};
 }
 
+vz::Transform* Minimap::Followed() const {
+  vz::Transform* hero = target.get();
+  if (hero && hero->gameObject()->activeInHierarchy()) return hero;
+  for (const auto& c : formCameras)
+    if (vz::CarCameraC* follow = c.get(); follow && follow->isActiveAndEnabled())
+      if (vz::Transform* form = follow->target.get(); form && form->gameObject()->activeInHierarchy()) return form;
+  return hero;
+}
+
 void Minimap::LateUpdate() {
   if (!cam || Stopped()) return;
   float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
@@ -64,11 +75,21 @@ void Minimap::LateUpdate() {
   float s = cam->orthographicSize;
   if (depthPlane) depthPlane->SetLocalScale(vz::Vec3(s, s, s));
   if (playerCircle) playerCircle->SetLocalScale(vz::Vec3(s / 1.5f, s / 2.25f, s / 1.5f));
-  if (!target) return;
-  vz::Vec3 p = target->TransformPoint(vz::Vec3(0, 10, 0));
+  vz::Transform* body = Followed();
+  if (!body) return;
+  // Upright over the form: a car on a slope or the flying form in a bank must not tilt the map away.
+  vz::Vec3 at = body->position();
+  vz::Vec3 p = at + vz::Vec3(0, 10, 0);
+  if (body == target.get()) p = body->TransformPoint(vz::Vec3(0, 10, 0));
   vz::Vec3 c = transform()->position();
   float k = std::clamp(vz::Time::deltaTime * damping, 0.0f, 1.0f);
   transform()->SetPosition(c + (p - c) * k);
+  if (vz::Transform* mark = playerCircle.get(); mark && !mark->IsChildOf(body)) {
+    vz::Vec3 f = body->forward();
+    float yaw = glm::length(vz::Vec2(f.x, f.z)) > 1e-4f ? glm::degrees(std::atan2(f.x, f.z)) : 0.0f;
+    mark->SetPosition(at + vz::Vec3(0, markerHeight, 0));
+    mark->SetEulerAngles(vz::Vec3(0, yaw, 0));
+  }
 }
 
 bool Minimap::Release(vz::Vec2 p) {
@@ -124,4 +145,6 @@ VZ_REFLECT(Minimap) {
   VZ_FIELD(minSize);
   VZ_FIELD(maxSize);
   VZ_FIELD(questM);
+  VZ_FIELD(formCameras);
+  VZ_FIELD(markerHeight);
 }

@@ -419,7 +419,8 @@ def main_menu():
         ui("Bar", (0.5, 0.5), (0, -150), (1100, 56), [image("bar", "#1B1F2A", sliced=True),
                                                      comp("Slider", minValue=0, maxValue=100, wholeNumbers=True,
                                                           interactable=False, fillRect="MenuRoot/LoadingCanvas/Bar/Fill")],
-           [ui("Fill", FILL, (0, 0), (-12, -12), [image("bar", GOLD, sliced=True)])]),
+           [ui("Fill", FILL, (0, 0), (-12, -12), [image("bar", GOLD, type="Filled", fillMethod="Horizontal",
+                                                         fillAmount=0)])]),
         label("Label", "LOADING...", (0.5, 0.5), (0, -220), (600, 60), size=36, bold=True),
     ], active=False)
 
@@ -434,15 +435,16 @@ def main_menu():
         label("Studio", "VADAZU GAMES", (0.5, 0.5), (0, -30), (1200, 130), size=96, color=WHITE, bold=True),
         label("Presents", "presents", (0.5, 0.5), (0, -110), (600, 50), size=36, color="#95A5A6"),
         ui("LoadObj", (0.5, 0.5), (0, -230), (900, 36), [image("bar", "#1B1F2A", sliced=True)], [
-            # The square fill starts where the track's round end is tall enough to hold it.
-            ui("Filler", FILL, (0, 0), (-24, -10), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
+            # A round fill (the bar picture, filled) inside the track's round ends.
+            ui("Filler", FILL, (0, 0), (-10, -10), [image("bar", GOLD, type="Filled", fillMethod="Horizontal",
                                                          fillAmount=0)])]),
     ], comps=[comp("LogoPresetation", mainCanvas="MenuRoot", loadobj="LogoCanvas/LoadObj",
                    loadingBarFiller="LogoCanvas/LoadObj/Filler")])
 
     privacy = canvas("PrivacyCanvas", 20, [
         ui("Back", FILL, (0, 0), (0, 0), [image("", "#000000D8")]),
-        ui("Box", (0.5, 0.5), (0, 0), (1400, 720), [image("panel", PANEL, sliced=True)], [
+        # Opaque: on a first start the logo and the menu run behind it, and must not show through its text.
+        ui("Box", (0.5, 0.5), (0, 0), (1400, 720), [image("panel", PANEL[:7], sliced=True)], [
             label("Title", "PRIVACY POLICY", (0.5, 1), (0, -80), (1300, 100), size=62, color=GOLD, bold=True),
             label("Body", "Vadazu Hero keeps your progress on this device and shows ads.\n"
                           "Our ad partners may use a device identifier to choose ads.\n"
@@ -562,6 +564,21 @@ def story_root():
 
 # ---- the level select ----
 
+def level_marks():
+    """A level button's marks, shown by the level select from the stored progress: a green tick on a
+    level passed, a pulsing ring round the one to play next."""
+    pulse = [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.6, "scale": [1.06, 1.06, 1]}]
+    return [
+        ui("Next", FILL, (0, 0), (44, 44), [image("ring", WHITE, raycastTarget=False),
+                                            comp("UIAnimation", clips=[{"name": "Pulse", "keys": pulse,
+                                                                        "wrap": "PingPong"}],
+                                                 clip="Pulse", playAutomatically=True)], active=False),
+        ui("Done", (1, 1), (-28, -28), (92, 92), [image("circle", WHITE, raycastTarget=False)],
+           [ui("Check", FILL, (0, 0), (-30, -30), [image("check", WHITE, raycastTarget=False, preserveAspect=True)])],
+           active=False),
+    ]
+
+
 def level_select():
     ctl = "LevelSelect"
     cl = lambda op, kind=None, v=None: call(ctl, "CLManager", op, kind, v)
@@ -573,7 +590,8 @@ def level_select():
         buttons.append(ui("Level%d" % i, (0.5, 0.5), (x, y), (240, 240),
                           [image("button_circle", GOLD if i < 10 else "#8E44AD"), button([cl("setLevel", "int", i)])],
                           [label("Number", str(i + 1) if i < 10 else "FREE", FILL, (0, 0), (0, 0),
-                                 size=96 if i < 10 else 54, color=INK if i < 10 else WHITE, bold=True, shadow=False)]))
+                                 size=96 if i < 10 else 54, color=INK if i < 10 else WHITE, bold=True, shadow=False)]
+                          + level_marks()))
     icons = ["button_circle"] * 11
     return {"objects": kept_services() + [
         obj("LevelMusic", [comp("SceneMusic", music="MenuMusic")]),
@@ -614,8 +632,8 @@ def loading():
                 label("Tip", "Tip: swing on the rope to cross the city in seconds", (0.5, 0.5), (0, -10), (1500, 60),
                       size=38, color="#C8D6E5"),
                 ui("Bar", (0.5, 0.5), (0, -140), (1200, 56), [image("bar", "#1B1F2A", sliced=True)], [
-                    # Inside the track's round ends, which would otherwise cut the square fill's corners.
-                    ui("Filler", FILL, (0, 0), (-30, -12), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
+                    # A round fill (the bar picture, filled) inside the track's round ends.
+                    ui("Filler", FILL, (0, 0), (-12, -12), [image("bar", GOLD, type="Filled", fillMethod="Horizontal",
                                                                  fillAmount=0)])]),
                 label("Label", "LOADING THE CITY...", (0.5, 0.5), (0, -220), (900, 60), size=40, bold=True),
             ]),

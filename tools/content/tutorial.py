@@ -214,7 +214,13 @@ def celebration():
     orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"player": characters.HERO,
                                                                      "rotationCam": CELEBRATION_CAMERA}}],
                 layer="Default")
-    return [cam, orbit]
+    # Under the result panels the same camera frames the hero left of the panel, with a clear view.
+    panels = "PanelsCanvas/"
+    shot = obj("ResultShot", [{"type": "ResultShot", "fields": {
+        "camera": CELEBRATION_CAMERA, "successPanels": [panels + "SuccessBox/Box"],
+        "failurePanels": [panels + "GameOver/Box", panels + "SkipPopUp/Box", panels + "NoVideoPopUp/Box"]}}],
+        layer="Default")
+    return [cam, orbit, shot]
 
 
 def objectives():

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/kits/CarCameraC.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
@@ -178,6 +181,66 @@ TEST_F(MinimapTest, FollowsTenUnitsAboveTheHeroAndScalesItsPlanes) {
   EXPECT_EQ(plane->transform()->localScale(), vz::Vec3(40));
   EXPECT_NEAR(circle->transform()->localScale().y, 40 / 2.25f, 1e-4f);
   EXPECT_NEAR(map->transform()->eulerAngles().x, 90, 0.01f) << "the follow never turns the camera";
+}
+
+// Flying or driving hides the hero: the map follows the form whose follow camera shows, with the
+// player's marker over it and turned with it, and comes back to the hero on foot.
+TEST_F(MinimapTest, FollowsTheFormThePlayerIsInWithTheMarkerOnIt) {
+  vz::GameObject* circle = vz::GameObject::Create("MapArrow");
+  map->playerCircle = circle->transform();
+  struct Form {
+    const char* name;
+    vz::Vec3 at;
+    float yaw;
+  };
+  const Form forms[] = {{"FlyingRobot", {-30, 55, 70}, 90}, {"Car", {52, 0.4f, -51}, 180}};
+  std::vector<vz::CarCameraC*> follows;
+  std::vector<vz::GameObject*> bodies;
+  for (const Form& f : forms) {
+    vz::GameObject* body = vz::GameObject::Create(f.name);
+    body->transform()->SetPosition(f.at);
+    body->transform()->SetEulerAngles({0, f.yaw, 0});
+    vz::GameObject* camObject = vz::GameObject::Create(std::string(f.name) + "Camera");
+    auto* follow = camObject->AddComponent<vz::CarCameraC>();
+    follow->target = body->transform();
+    camObject->SetActive(false);
+    map->formCameras.push_back(follow);
+    follows.push_back(follow);
+    bodies.push_back(body);
+  }
+  Frames(90);
+  EXPECT_NEAR(map->transform()->position().x, 40, 0.01f) << "on foot: the hero";
+  EXPECT_NEAR(circle->transform()->position().z, -20, 0.01f);
+  for (size_t i = 0; i < follows.size(); ++i) {
+    hero->SetActive(false);
+    follows[i]->gameObject()->SetActive(true);
+    Frames(90);
+    vz::Vec3 want = forms[i].at;
+    vz::Vec3 p = map->transform()->position();
+    EXPECT_NEAR(p.x, want.x, 0.01f) << forms[i].name;
+    EXPECT_NEAR(p.z, want.z, 0.01f) << forms[i].name;
+    EXPECT_NEAR(p.y, want.y + 10, 0.01f) << forms[i].name << ": the map stays above the form";
+    EXPECT_EQ(map->Followed(), bodies[i]->transform());
+    vz::Vec3 m = circle->transform()->position();
+    EXPECT_NEAR(m.x, want.x, 0.01f) << forms[i].name << ": the marker is on the form";
+    EXPECT_NEAR(m.z, want.z, 0.01f);
+    EXPECT_NEAR(m.y, want.y + 8, 0.01f);
+    vz::Vec3 f = circle->transform()->forward();
+    vz::Vec3 bf = bodies[i]->transform()->forward();
+    EXPECT_NEAR(f.x, bf.x, 1e-3f) << forms[i].name << ": the marker points where the form heads";
+    EXPECT_NEAR(f.z, bf.z, 1e-3f);
+    follows[i]->gameObject()->SetActive(false);
+    hero->SetActive(true);
+    Frames(90);
+    EXPECT_NEAR(map->transform()->position().x, 40, 0.01f) << "back on foot after " << forms[i].name;
+    EXPECT_NEAR(circle->transform()->position().x, 40, 0.01f);
+  }
+  // A form camera that shows with nobody to follow leaves the map where the hero was.
+  hero->SetActive(false);
+  follows[0]->target = nullptr;
+  follows[0]->gameObject()->SetActive(true);
+  Frames(10);
+  EXPECT_NEAR(map->transform()->position().x, 40, 0.01f);
 }
 
 TEST_F(MinimapTest, StopsForGoodOnceTheHeroHasDied) {
