@@ -217,6 +217,65 @@ TEST_F(PhysQueriesTest, BodiesMovedBetweenStepsAreFoundAtOnce) {
   EXPECT_EQ(scene.SphereOverlap(Vec3(30, 0, 0), 1.0f, near), 1);
 }
 
+// The query trees skip branches with none of a query's layers: a body on another layer, in a crowd or
+// among walls, is still found, and after its layer changes it answers to the new one only.
+TEST_F(PhysQueriesTest, AQueryForOneLayerFindsItsBodyInACrowdAndFollowsALayerChange) {
+  for (int n = 0; n < 40; ++n) {
+    ControllerDesc d;
+    float a = float(n) * 0.7f;
+    d.position = Vec3(std::cos(a), 0, std::sin(a)) * (1.5f + float(n % 4) * 0.5f);
+    d.layer = 5;
+    scene.CreateController(d);
+  }
+  for (int n = 0; n < 40; ++n) StaticBox(Vec3(float(n % 8) * 3 - 12, 0, float(n / 8) * 3 + 6), Vec3(1), 100, 6);
+  BodyId ball = Ball(Vec3(0, 0, 0), 0.3f, 1.0f, 7, false);
+  BodyId wall = StaticBox(Vec3(0, 0, 9), Vec3(1), 8, 6);
+  scene.SetLayer(ball, 3);
+  auto found = [&](const Vec3& at, int layer) {
+    std::vector<OverlapHit> hits;
+    QueryFilter f;
+    f.layerMask = 1u << layer;
+    scene.SphereOverlap(at, 4.0f, hits, f);
+    std::vector<uint64_t> users;
+    for (const OverlapHit& h : hits) users.push_back(h.userId);
+    return users;
+  };
+  EXPECT_EQ(found(Vec3(0), 3), std::vector<uint64_t>{7});
+  EXPECT_EQ(found(Vec3(0), 5).size(), 40u);
+  RaycastHit hit;
+  QueryFilter onlyBall;
+  onlyBall.layerMask = 1u << 3;
+  ASSERT_TRUE(scene.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, &hit, onlyBall));
+  EXPECT_EQ(hit.userId, 7u);
+
+  scene.SetLayer(ball, 4);  // after the trees were built
+  scene.SetLayer(wall, 3);
+  EXPECT_TRUE(found(Vec3(0), 4) == std::vector<uint64_t>{7});
+  EXPECT_TRUE(found(Vec3(0, 0, 9), 3) == std::vector<uint64_t>{8});
+  EXPECT_TRUE(found(Vec3(0), 3).empty());
+  EXPECT_FALSE(scene.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, &hit, onlyBall));
+  Run(1);
+  EXPECT_TRUE(found(Vec3(0), 4) == std::vector<uint64_t>{7});
+}
+
+// A controller's box in the query trees is its capsule's own: walked a few centimetres at a time, it is
+// found at its front edge after every move, before any step.
+TEST_F(PhysQueriesTest, AControllerWalkedInSmallMovesIsFoundAtItsFrontEdge) {
+  ControllerDesc d;
+  d.userId = 4;
+  d.position = Vec3(0, 2, 0);
+  BodyId walker = scene.CreateController(d);
+  Run(1);
+  for (int i = 0; i < 40; ++i) {
+    scene.Move(walker, Vec3(0.03f, 0, 0));
+    float x = scene.GetPose(walker).position.x;
+    RaycastHit hit;
+    ASSERT_TRUE(scene.Raycast(Vec3(x + 0.48f, 10, 0), Vec3(0, -1, 0), 20, &hit)) << "move " << i;
+    EXPECT_EQ(hit.userId, 4u);
+    EXPECT_FALSE(scene.Raycast(Vec3(x - 0.52f, 10, 0), Vec3(0, -1, 0), 20, &hit)) << "move " << i;
+  }
+}
+
 TEST_F(PhysQueriesTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
   BodyId wall = StaticBox(Vec3(10.5f, 0, 0), Vec3(0.5f, 5, 5), 1);  // face at x = 10
   StaticBox(Vec3(0, 0, 0), Vec3(0.2f), 2);                          // the caster starts overlapping this: ignored
