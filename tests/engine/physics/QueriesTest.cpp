@@ -1,4 +1,5 @@
 // Queries: ray reach and layer masks, sphere overlap edges, sweeps and nearest points.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -256,6 +257,38 @@ TEST_F(PhysQueriesTest, AQueryForOneLayerFindsItsBodyInACrowdAndFollowsALayerCha
   EXPECT_FALSE(scene.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, &hit, onlyBall));
   Run(1);
   EXPECT_TRUE(found(Vec3(0), 4) == std::vector<uint64_t>{7});
+}
+
+// Zones sit in their branches apart from solid bodies: a query that passes zones by skips them, one that
+// hits zones finds them, and a zone turned solid (or back) after the trees were built is found as it is now.
+TEST_F(PhysQueriesTest, ZonesAreFoundByQueriesThatHitZonesAndFollowATurnToSolid) {
+  for (int n = 0; n < 30; ++n) StaticBox(Vec3(float(n % 6) * 3, 0, float(n / 6) * 3), Vec3(1), 100, 2, /*trigger*/ true);
+  BodyId zone = StaticBox(Vec3(30, 0, 0), Vec3(1), 7, 2, /*trigger*/ true);
+  ControllerDesc d;
+  d.position = Vec3(33, 0, 0);
+  d.layer = 2;
+  d.userId = 8;
+  scene.CreateController(d);
+  auto found = [&](bool zones) {
+    std::vector<OverlapHit> hits;
+    QueryFilter f;
+    f.hitTriggers = zones;
+    scene.SphereOverlap(Vec3(31, 0, 0), 1.5f, hits, f);
+    std::vector<uint64_t> users;
+    for (const OverlapHit& h : hits) users.push_back(h.userId);
+    std::sort(users.begin(), users.end());
+    return users;
+  };
+  EXPECT_EQ(found(false), std::vector<uint64_t>{8});
+  EXPECT_EQ(found(true), (std::vector<uint64_t>{7, 8}));
+  scene.SetTrigger(zone, false);
+  EXPECT_EQ(found(false), (std::vector<uint64_t>{7, 8}));
+  RaycastHit hit;
+  ASSERT_TRUE(scene.Raycast(Vec3(30, 5, 0), Vec3(0, -1, 0), 10, &hit));
+  EXPECT_EQ(hit.userId, 7u);
+  scene.SetTrigger(zone, true);
+  EXPECT_EQ(found(false), std::vector<uint64_t>{8});
+  EXPECT_FALSE(scene.Raycast(Vec3(30, 5, 0), Vec3(0, -1, 0), 10, &hit));
 }
 
 // A controller's box in the query trees is its capsule's own: walked a few centimetres at a time, it is
