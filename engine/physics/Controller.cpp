@@ -373,7 +373,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     if (len < 1e-7f) return h;
     SweepCallback cb(self, mask, delta / len);
     Sweep(c.sweepShape.get(), btTransform(btQuaternion::getIdentity(), from),
-          btTransform(btQuaternion::getIdentity(), from + delta), QueryTree::Want{mask, false}, cb);
+          btTransform(btQuaternion::getIdentity(), from + delta), mask, cb);
     if (cb.best.hit && cb.best.fraction <= 0.0f) stuck = true;
     return cb.best;
   };
@@ -441,7 +441,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     for (int it = 0; it < 4; ++it) {
       c.probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
       RecoverCallback cb(self, c.probe.get(), mask);
-      ContactTest(c.probe.get(), QueryTree::Want{mask, false}, cb);
+      ContactTest(c.probe.get(), mask, cb);
       if (cb.deepest <= 0.0f) break;
       p += cb.push * (cb.deepest + kBackoff);
     }

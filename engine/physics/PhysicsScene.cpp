@@ -621,10 +621,7 @@ void PhysicsScene::SetTrigger(BodyId id, bool trigger) {
   b->trigger = trigger;
   I.UpdateObjectBits(*b);
   // The filter decides anew which pairs this body makes.
-  if (b->inWorld) {
-    I.world->refreshBroadphaseProxy(b->rb.get());
-    I.TreeChanged(*b);  // its branch counts it among the zones now, or no longer
-  }
+  if (b->inWorld) I.world->refreshBroadphaseProxy(b->rb.get());
 }
 
 bool PhysicsScene::IsTrigger(BodyId id) const {

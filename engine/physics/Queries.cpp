@@ -205,11 +205,11 @@ bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3
 // Node boxes are widened by a swept shape's own box (lo, hi relative to its origin); zero for rays.
 template <class LeafFn>
 void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector3& inv, const btVector3& lo, const btVector3& hi,
-             const QueryTree::Want& want, const float& best, LeafFn&& leaf) {
+             uint32_t layerMask, const float& best, LeafFn&& leaf) {
   if (tree.nodes.empty()) return;
   auto enter = [&](int i, float& t) {
-    if (!tree.Wanted(size_t(i), want)) return false;
     const QueryTree::Node& nd = tree.nodes[size_t(i)];
+    if (!QueryTree::Wanted(nd, layerMask)) return false;
     btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
     btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
     return RayAabb(o, inv, mn, mx, best, t);
@@ -234,8 +234,8 @@ void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector
     }
     int l = e.node + 1, r = nd.right;
     if (n + 2 > kStack) {  // deeper than a balanced tree ever gets: carry on recursively
-      WalkRay(tree, l, o, inv, lo, hi, want, best, leaf);
-      WalkRay(tree, r, o, inv, lo, hi, want, best, leaf);
+      WalkRay(tree, l, o, inv, lo, hi, layerMask, best, leaf);
+      WalkRay(tree, r, o, inv, lo, hi, layerMask, best, leaf);
       continue;
     }
     float tl = 0.0f, tr = 0.0f;
@@ -259,20 +259,20 @@ void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector
 // The whole tree and its loose bodies along a ray.
 template <class LeafFn>
 void WalkRayAll(const QueryTree& tree, const btVector3& o, const btVector3& inv, const btVector3& lo, const btVector3& hi,
-                const QueryTree::Want& want, const float& best, LeafFn&& leaf) {
+                uint32_t layerMask, const float& best, LeafFn&& leaf) {
   for (const QueryTree::Node& nd : tree.loose) {
-    if (!QueryTree::WantedLoose(nd, want)) continue;
+    if (!QueryTree::Wanted(nd, layerMask)) continue;
     btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
     btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
     float t;
     if (RayAabb(o, inv, mn, mx, best, t)) leaf(QueryTree::SlotOf(nd));
   }
-  WalkRay(tree, 0, o, inv, lo, hi, want, best, leaf);
+  WalkRay(tree, 0, o, inv, lo, hi, layerMask, best, leaf);
 }
 
-// Visits the leaves of a query tree that `want` names whose boxes pass test(min, max).
+// Visits the leaves of a query tree on the layers of layerMask whose boxes pass test(min, max).
 template <class TestFn, class LeafFn>
-void WalkBoxes(const QueryTree& tree, int root, const QueryTree::Want& want, TestFn&& test, LeafFn&& leaf) {
+void WalkBoxes(const QueryTree& tree, int root, uint32_t layerMask, TestFn&& test, LeafFn&& leaf) {
   if (tree.nodes.empty()) return;
   constexpr int kStack = 64;
   int stack[kStack];
@@ -281,25 +281,25 @@ void WalkBoxes(const QueryTree& tree, int root, const QueryTree::Want& want, Tes
   while (n > 0) {
     int i = stack[--n];
     const QueryTree::Node& nd = tree.nodes[size_t(i)];
-    if (!tree.Wanted(size_t(i), want) || !test(nd.mn, nd.mx)) continue;
+    if (!QueryTree::Wanted(nd, layerMask) || !test(nd.mn, nd.mx)) continue;
     if (QueryTree::IsLeaf(nd)) {
       leaf(QueryTree::SlotOf(nd));
     } else if (n + 2 <= kStack) {
       stack[n++] = nd.right;
       stack[n++] = i + 1;
     } else {
-      WalkBoxes(tree, i + 1, want, test, leaf);
-      WalkBoxes(tree, nd.right, want, test, leaf);
+      WalkBoxes(tree, i + 1, layerMask, test, leaf);
+      WalkBoxes(tree, nd.right, layerMask, test, leaf);
     }
   }
 }
 
 template <class TestFn, class LeafFn>
-void WalkBoxesAll(const QueryTree& tree, const QueryTree::Want& want, TestFn&& test, LeafFn&& leaf) {
+void WalkBoxesAll(const QueryTree& tree, uint32_t layerMask, TestFn&& test, LeafFn&& leaf) {
   for (const QueryTree::Node& nd : tree.loose) {
-    if (QueryTree::WantedLoose(nd, want) && test(nd.mn, nd.mx)) leaf(QueryTree::SlotOf(nd));
+    if (QueryTree::Wanted(nd, layerMask) && test(nd.mn, nd.mx)) leaf(QueryTree::SlotOf(nd));
   }
-  WalkBoxes(tree, 0, want, test, leaf);
+  WalkBoxes(tree, 0, layerMask, test, leaf);
 }
 
 btVector3 InverseDir(const btVector3& d) {
@@ -470,7 +470,6 @@ bool ValidRay(const char* what, const Vec3& origin, const Vec3& direction, float
 void QueryTree::Build(std::vector<int>& leafOf) {
   nodes.clear();
   parents.clear();
-  triggerLayers.clear();
   loose.clear();
   dirty = false;
   // What spans a good part of the world (a ground under the whole city) sorts with nothing.
@@ -494,7 +493,7 @@ void QueryTree::Build(std::vector<int>& leafOf) {
       n.mx[a] = it->mx[a];
     }
     n.right = -1 - int(it->slot);
-    n.layers = it->layers | it->triggerLayers;
+    n.layers = it->layers;
     loose.push_back(n);
     leafOf[it->slot] = -1;  // never refitted; a moving giant makes the tree rebuild
   }
@@ -502,21 +501,18 @@ void QueryTree::Build(std::vector<int>& leafOf) {
   if (items.empty()) return;
   nodes.reserve(items.size() * 2);
   parents.reserve(items.size() * 2);
-  triggerLayers.reserve(items.size() * 2);
   // Top-down, halving at the median centre along the widest spread: balanced, so shallow.
   auto build = [&](auto& self, size_t lo, size_t hi, int parent) -> int {
     int index = int(nodes.size());
     nodes.emplace_back();
     parents.push_back(parent);
-    triggerLayers.push_back(0);
     btVector3 mn = items[lo].mn, mx = items[lo].mx;
-    uint32_t layers = items[lo].layers, zones = items[lo].triggerLayers;
+    uint32_t layers = items[lo].layers;
     btVector3 cmin = (items[lo].mn + items[lo].mx) * 0.5f, cmax = cmin;
     for (size_t i = lo + 1; i < hi; ++i) {
       mn.setMin(items[i].mn);
       mx.setMax(items[i].mx);
       layers |= items[i].layers;
-      zones |= items[i].triggerLayers;
       btVector3 c = (items[i].mn + items[i].mx) * 0.5f;
       cmin.setMin(c);
       cmax.setMax(c);
@@ -540,7 +536,6 @@ void QueryTree::Build(std::vector<int>& leafOf) {
     }
     node.right = right;
     node.layers = layers;
-    triggerLayers[size_t(index)] = zones;
     return index;
   };
   build(build, 0, items.size(), -1);
@@ -580,9 +575,7 @@ void PhysicsScene::Impl::EnsureTrees() const {
     const Body& b = bodies[slot];
     QueryTree::Item item;
     item.slot = slot;
-    const uint32_t bit = b.shapes.ghost ? 0u : 1u << (b.layer & 31);
-    item.layers = b.trigger ? 0u : bit;
-    item.triggerLayers = b.trigger ? bit : 0u;
+    item.layers = b.shapes.ghost ? 0u : 1u << (b.layer & 31);
     QueryBounds(b, item.mn, item.mx);
     tree.items.push_back(item);
     treeLeaf[slot] = -1;
@@ -672,9 +665,8 @@ bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, floa
       bestShape = shape;
     }
   };
-  const QueryTree::Want want{f.layerMask, f.hitTriggers};
-  WalkRayAll(staticTree, o, inv, zero, zero, want, best, leaf);
-  WalkRayAll(moverTree, o, inv, zero, zero, want, best, leaf);
+  WalkRayAll(staticTree, o, inv, zero, zero, f.layerMask, best, leaf);
+  WalkRayAll(moverTree, o, inv, zero, zero, f.layerMask, best, leaf);
   if (!bestObj) return false;
   if (hit) {
     hit->distance = best;
@@ -711,9 +703,8 @@ void PhysicsScene::Impl::RayAll(const btVector3& o, const btVector3& d, float ma
       out.push_back(h);
     }
   };
-  const QueryTree::Want want{f.layerMask, f.hitTriggers};
-  WalkRayAll(staticTree, o, inv, zero, zero, want, limit, leaf);
-  WalkRayAll(moverTree, o, inv, zero, zero, want, limit, leaf);
+  WalkRayAll(staticTree, o, inv, zero, zero, f.layerMask, limit, leaf);
+  WalkRayAll(moverTree, o, inv, zero, zero, f.layerMask, limit, leaf);
 }
 
 float PhysicsScene::Impl::DistanceToBody(const btCollisionObject& o, const btVector3& p, btVector3* closest) const {
@@ -760,9 +751,8 @@ int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& 
     ++count;
     if (out) out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId, 0});
   };
-  const QueryTree::Want want{f.layerMask, f.hitTriggers};
-  WalkBoxesAll(staticTree, want, test, leaf);
-  WalkBoxesAll(moverTree, want, test, leaf);
+  WalkBoxesAll(staticTree, f.layerMask, test, leaf);
+  WalkBoxesAll(moverTree, f.layerMask, test, leaf);
   // Tree order depends on history; callers get a stable order.
   if (out) {
     std::sort(out->begin() + long(first), out->end(), [](const OverlapHit& a, const OverlapHit& b) {
@@ -772,8 +762,8 @@ int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& 
   return count;
 }
 
-void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
-                               const QueryTree::Want& want, btCollisionWorld::ConvexResultCallback& cb) const {
+void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, uint32_t layerMask,
+                               btCollisionWorld::ConvexResultCallback& cb) const {
   EnsureTrees();
   btVector3 o = from.getOrigin();
   btVector3 delta = to.getOrigin() - o;
@@ -811,11 +801,11 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
     }
     best = cb.m_closestHitFraction * len;
   };
-  WalkRayAll(staticTree, o, inv, lo, hi, want, best, leaf);
-  WalkRayAll(moverTree, o, inv, lo, hi, want, best, leaf);
+  WalkRayAll(staticTree, o, inv, lo, hi, layerMask, best, leaf);
+  WalkRayAll(moverTree, o, inv, lo, hi, layerMask, best, leaf);
 }
 
-void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, const QueryTree::Want& want,
+void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, uint32_t layerMask,
                                      btCollisionWorld::ContactResultCallback& cb) const {
   EnsureTrees();
   btVector3 lo, hi;
@@ -828,8 +818,8 @@ void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, const QueryTree::
     if (obj == probe || !obj->getBroadphaseHandle() || !cb.needsCollision(obj->getBroadphaseHandle())) return;
     world->contactPairTest(probe, obj, cb);
   };
-  WalkBoxesAll(staticTree, want, test, leaf);
-  WalkBoxesAll(moverTree, want, test, leaf);
+  WalkBoxesAll(staticTree, layerMask, test, leaf);
+  WalkBoxesAll(moverTree, layerMask, test, leaf);
 }
 
 bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir, float maxDistance,
@@ -837,7 +827,7 @@ bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransfor
   float len = std::min(maxDistance, kMaxSweep);
   btTransform to(from.getBasis(), from.getOrigin() + dir * len);
   CastCallback cb(this, f, from.getOrigin(), to.getOrigin());
-  Sweep(&shape, from, to, QueryTree::Want{f.layerMask, f.hitTriggers}, cb);
+  Sweep(&shape, from, to, f.layerMask, cb);
   if (!cb.hasHit()) return false;
   if (hit) {
     hit->distance = cb.m_closestHitFraction * len;

@@ -117,25 +117,17 @@ struct QueryTree {
     float mn[3];
     int32_t right;  // internal: index of the right child (the left one follows the node); leaf: -1 - slot
     float mx[3];
-    // The layers of the solid bodies below (a loose leaf: of its body, zone or not; none for a
-    // ghost): a query for none of them skips the branch, as a search for the hero through a crowd of
-    // enemies does.
+    // The layers of the bodies below (none for a ghost): a query for none of them skips the branch,
+    // as a search for the hero through a crowd of enemies does.
     uint32_t layers;
   };
   struct Item {
     uint32_t slot;
-    uint32_t layers, triggerLayers;
-    btVector3 mn, mx;
-  };
-  // What a query looks at: bodies on these layers, solid ones, and zones too when it hits zones.
-  struct Want {
     uint32_t layers;
-    bool triggers;
+    btVector3 mn, mx;
   };
   std::vector<Node> nodes;
   std::vector<int32_t> parents;  // per node, for refits; -1 at the root
-  // Per node, the layers of the zones below: apart, since most queries pass zones by.
-  std::vector<uint32_t> triggerLayers;
   // Bodies too big to sort (the ground plane spans the world): kept aside as lone leaves and tested
   // by every query, so they do not spoil the tree's splits.
   std::vector<Node> loose;
@@ -151,10 +143,7 @@ struct QueryTree {
   void RefitAll(BoxOf&& boxOf);
   static bool IsLeaf(const Node& n) { return n.right < 0; }
   static uint32_t SlotOf(const Node& n) { return uint32_t(-1 - n.right); }
-  bool Wanted(size_t i, const Want& w) const {
-    return ((nodes[i].layers | (w.triggers ? triggerLayers[i] : 0u)) & w.layers) != 0;
-  }
-  static bool WantedLoose(const Node& n, const Want& w) { return (n.layers & w.layers) != 0; }
+  static bool Wanted(const Node& n, uint32_t layerMask) { return (n.layers & layerMask) != 0; }
 };
 
 template <class BoxOf>
@@ -299,12 +288,12 @@ struct PhysicsScene::Impl {
   // Sweeps shape from one pose to another through both trees, nearest candidates first, feeding
   // Bullet's convex cast for each body the callback accepts.
   // An upright capsule against a box or plane is answered in closed form when that is exact.
-  // Only the bodies `want` names are looked at.
-  void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, const QueryTree::Want& want,
+  // Only bodies on the layers of layerMask are looked at.
+  void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, uint32_t layerMask,
              btCollisionWorld::ConvexResultCallback& cb) const;
   // Bullet's contact test for one object, with the candidates taken from the query trees instead of
   // Bullet's broadphase.
-  void ContactTest(btCollisionObject* probe, const QueryTree::Want& want, btCollisionWorld::ContactResultCallback& cb) const;
+  void ContactTest(btCollisionObject* probe, uint32_t layerMask, btCollisionWorld::ContactResultCallback& cb) const;
   struct Counts {
     uint64_t moves = 0, sweeps = 0, analytic = 0, general = 0;
   };

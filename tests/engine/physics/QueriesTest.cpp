@@ -259,8 +259,8 @@ TEST_F(PhysQueriesTest, AQueryForOneLayerFindsItsBodyInACrowdAndFollowsALayerCha
   EXPECT_TRUE(found(Vec3(0), 4) == std::vector<uint64_t>{7});
 }
 
-// Zones sit in their branches apart from solid bodies: a query that passes zones by skips them, one that
-// hits zones finds them, and a zone turned solid (or back) after the trees were built is found as it is now.
+// A query that passes zones by does not see them, one that hits zones finds them, and a zone turned
+// solid (or back) after the query trees were built is found as it is now.
 TEST_F(PhysQueriesTest, ZonesAreFoundByQueriesThatHitZonesAndFollowATurnToSolid) {
   for (int n = 0; n < 30; ++n) StaticBox(Vec3(float(n % 6) * 3, 0, float(n / 6) * 3), Vec3(1), 100, 2, /*trigger*/ true);
   BodyId zone = StaticBox(Vec3(30, 0, 0), Vec3(1), 7, 2, /*trigger*/ true);
