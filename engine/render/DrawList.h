@@ -54,5 +54,9 @@ struct CameraPass {
 };
 
 inline constexpr int kShadowMapSize = 1024;
+// A receiver looks the map up this many texels off its surface where the sun grazes it, and this much
+// nearer the sun (more on slopes): enough for the map's steps, far less than a limb is thick.
+inline constexpr float kShadowNormalOffsetTexels = 1.0f;
+inline constexpr float kShadowBiasMetres = 0.03f;
 
 }  // namespace vz::gfx

@@ -250,6 +250,7 @@ class GlBackendImpl final : public GlBackend {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     ++passStamp_;
+    ShadowOffsets(pass.lightViewProjection);
     pass_ = &pass;
     env_ = &env;
     glActiveTexture(GL_TEXTURE1);
@@ -369,6 +370,15 @@ class GlBackendImpl final : public GlBackend {
       glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + sizeof(Vec4) * i));
   }
 
+  // The receiver's offsets in the light's own units: a texel's width along the normal, a few centimetres
+  // of depth. The orthographic light matrix's rows give metres to map and depth units.
+  void ShadowOffsets(const Mat4& light) {
+    Vec3 across(light[0][0], light[1][0], light[2][0]), depth(light[0][2], light[1][2], light[2][2]);
+    float mapPerMetre = 0.5f * glm::length(across), depthPerMetre = 0.5f * glm::length(depth);
+    shadowNormalOffset_ = mapPerMetre > 0 ? kShadowNormalOffsetTexels / (float(kShadowMapSize) * mapPerMetre) : 0.0f;
+    shadowBias_ = kShadowBiasMetres * depthPerMetre;
+  }
+
   void DrawShadowMap(const CameraPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -378,12 +388,15 @@ class GlBackendImpl final : public GlBackend {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    // Back faces culled as in the main pass (the light's view is not mirrored, so outward is CCW).
+    // The faces turned away from the sun go into the map (the light's view is not mirrored, so outward
+    // is CCW and the front faces are culled): a lit face is compared with the far side of its own solid,
+    // never with itself, so walls show no acne and shadows start where a figure or a wall meets the
+    // ground. The faces that do meet themselves face away from the sun and are dark already.
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    glCullFace(GL_FRONT);
     glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(0.5f, 1.0f);
     glUseProgram(depth_.id);
     SetMat(depth_["uViewProjection"], pass.lightViewProjection);
     for (const Batch& b : pass.shadow) {
@@ -394,6 +407,7 @@ class GlBackendImpl final : public GlBackend {
       glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
     glFrontFace(GL_CW);
   }
 
@@ -411,6 +425,8 @@ class GlBackendImpl final : public GlBackend {
     Set3(sky_["uSkyGround"], env.skyGround);
     Set3(sky_["uSunToward"], -Normalized(env.sunDirection));
     Set3(sky_["uSunColour"], env.sunColour, env.sunIntensity);
+    const Color& f = env.fogColour;
+    glUniform4f(sky_["uSkyFog"], f.r, f.g, f.b, pass.fog && env.fog ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -468,7 +484,7 @@ class GlBackendImpl final : public GlBackend {
     SetFog(p, env, true, pass.position);
     Set3(p["uCameraForward"], pass.forward);
     glUniform1f(p["uOrthographic"], pass.orthographic ? 1.0f : 0.0f);
-    glUniform4f(p["uShadowParams"], 1.0f / float(kShadowMapSize), Clamp01(env.shadowStrength), 0.0f, 0.00035f);
+    glUniform4f(p["uShadowParams"], 1.0f / float(kShadowMapSize), Clamp01(env.shadowStrength), shadowNormalOffset_, shadowBias_);
   }
 
   void SetMaterial(Program& p, const Material& m, uint32_t features) {
@@ -527,6 +543,7 @@ class GlBackendImpl final : public GlBackend {
   GLuint instanceVbo_ = 0, emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, effectVao_ = 0, effectVbo_ = 0;
   GLuint whiteTexture_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
   bool shadowOk_ = true;
+  float shadowNormalOffset_ = 0, shadowBias_ = 0;
   bool hadContext_ = false;
   bool es_ = false;  // the context is GLES: shaders are built as GLSL ES 3.00
 };

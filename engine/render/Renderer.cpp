@@ -449,7 +449,15 @@ struct Renderer::Impl {
 
   Mat4 LightMatrix(const CameraDesc& cam) const {
     float range = std::max(env.shadowDistance, 1.0f);
-    Vec3 focus = cam.hasFocus ? cam.focus : cam.position + Normalized(cam.Forward()) * (range * 0.8f);
+    Vec3 focus = cam.focus;
+    if (!cam.hasFocus) {
+      // A camera high above the city (flying) sees far more ground than one in the street: the map grows
+      // with the height, up to three times, and centres on the ground ahead, not on a point in the air,
+      // so the buildings in view keep their shadows. Near the ground (y = 0) nothing changes.
+      range = std::clamp(1.5f * cam.position.y, range, 3.0f * range);
+      focus = cam.position + Normalized(cam.Forward()) * (range * 0.8f);
+      focus.y = std::min(focus.y, 0.0f);
+    }
     Vec3 d = Normalized(env.sunDirection);
     if (SqrMagnitude(d) < 0.5f) d = Vec3(0, -1, 0);
     Vec3 up = std::fabs(d.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);

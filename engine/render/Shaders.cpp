@@ -39,6 +39,7 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uSunToward;
 out vec3 vWorld;
 out vec4 vColour;
 #ifndef FLAT
@@ -48,10 +49,14 @@ out vec3 vNormal;
 out vec2 vUV;
 #endif
 #ifdef WINDOWS
-out vec4 vFacade;
+out vec2 vFacade;
+// The wall's size is the same at every vertex of a face; flat, it reaches every fragment exactly, so
+// the rows and columns it decides cannot change from pixel to pixel.
+flat out vec2 vWallSize;
 flat out vec4 vFace;
 #endif
 #ifdef SHADOWS
+uniform vec4 uShadowParams;  // texel size, strength, normal offset (m), bias
 out vec4 vLight;
 #endif
 flat out vec3 vEmissive;
@@ -70,7 +75,8 @@ void main() {
   // Facade coordinates in metres from the wall's lower corner, for the window pattern.
   vec3 o = aPosition * scale + 0.5 * scale;
   bool sideX = abs(aNormal.x) > 0.5;
-  vFacade = vec4(sideX ? o.z : o.x, o.y, sideX ? scale.z : scale.x, abs(aNormal.y) < 0.5 ? scale.y : -1.0);
+  vFacade = vec2(sideX ? o.z : o.x, o.y);
+  vWallSize = vec2(sideX ? scale.z : scale.x, abs(aNormal.y) < 0.5 ? scale.y : -1.0);
   // Which wall of which building: keeps the lit windows of neighbours different.
   vFace = vec4(aNormal, fract(dot(aModel3.xyz, vec3(0.1031, 0.0713, 0.0973))));
 #endif
@@ -78,7 +84,12 @@ void main() {
   vUV = aUV;
 #endif
 #ifdef SHADOWS
-  vLight = uLightViewProjection * world;
+  // Looked up a little off the surface, more where the light grazes it: a lit face never finds itself
+  // in the map, and the shadow moves by only a part of a texel.
+  vec3 wn = mat3(model) * (aNormal / max(scale * scale, vec3(1e-8)));
+  wn *= inversesqrt(max(dot(wn, wn), 1e-12));  // a mesh without normals gets no offset
+  float grazing = 1.0 - clamp(abs(dot(wn, uSunToward)), 0.0, 1.0);
+  vLight = uLightViewProjection * vec4(world.xyz + wn * (uShadowParams.z * grazing), 1.0);
 #endif
   vWorld = world.xyz;
   vColour = aColour * aTint;
@@ -98,7 +109,8 @@ in vec2 vUV;
 uniform sampler2D uTexture;
 #endif
 #ifdef WINDOWS
-in vec4 vFacade;
+in vec2 vFacade;
+flat in vec2 vWallSize;
 flat in vec4 vFace;
 uniform vec4 uWindowCell;   // cell across, cell up, glass share across, glass share up
 uniform vec3 uWindowGlass;
@@ -108,7 +120,7 @@ uniform vec3 uWindowParams;  // lit share, ground floor, top margin
 #ifdef SHADOWS
 in vec4 vLight;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadowParams;  // texel size, strength, unused, bias
+uniform vec4 uShadowParams;  // texel size, strength, normal offset (m), bias
 #endif
 uniform vec4 uColour;
 uniform vec3 uEmissive;
@@ -133,13 +145,14 @@ float Hash(vec2 p) {
 }
 
 void Windows(inout vec3 albedo, inout vec3 emissive) {
-  float height = vFacade.w;
-  float width = vFacade.z;
+  float height = vWallSize.y;
+  float width = vWallSize.x;
   float cell = uWindowCell.x;
-  if (width >= cell * 0.75) cell = width / max(1.0, floor(width / cell + 0.5));
+  // The small margins settle walls whose size lands on a rounding edge the same way on every face.
+  if (width >= cell * 0.75) cell = width / max(1.0, floor(width / cell + 0.5 + 1e-3));
   float u = vFacade.x / cell;
   float v = (vFacade.y - uWindowParams.y) / uWindowCell.y;
-  float rows = floor((height - uWindowParams.y - uWindowParams.z) / uWindowCell.y + 0.25);
+  float rows = floor((height - uWindowParams.y - uWindowParams.z) / uWindowCell.y + 0.25 + 1e-3);
   // Roofs and floors (height < 0), the ground floor and the parapet have none.
   float wall = step(0.0, height) * step(0.0, v) * step(v, rows - 1e-4);
   vec2 f = vec2(fract(u), fract(v));
@@ -257,6 +270,7 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform vec3 uSunToward;
 uniform vec3 uSunColour;
+uniform vec4 uSkyFog;  // fog colour, 1 with fog
 layout(location = 0) out vec4 oColour;
 void main() {
   vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
@@ -266,6 +280,9 @@ void main() {
                      : mix(uSkyHorizon, uSkyGround, pow(min(-d.y * 4.0, 1.0), 0.7));
   float s = max(dot(d, uSunToward), 0.0);
   c += uSunColour * (smoothstep(0.9985, 0.9992, s) * 0.9 + pow(s, 14.0) * 0.22);
+  // With fog, whatever lies below the horizon out there would be fogged through: the sky takes the fog's
+  // colour there, so the ground's far edge and the far plane leave no seam (seen from high up above all).
+  c = mix(c, uSkyFog.rgb, uSkyFog.a * (1.0 - smoothstep(-0.01, 0.03, d.y)));
   oColour = vec4(c, 1.0);
 }
 )";

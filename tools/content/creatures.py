@@ -118,10 +118,12 @@ def clips(out):
                                                                         "UpperArm.R": 15}) + ["pose 0.3 copy 0", ""]
     for name, lines in (("beast_idle", idle), ("beast_run", run), ("beast_hurt", hurt)):
         write_text(out, "anim", name + ".clip", "\n".join(lines))
-    controller = """# A four-legged stick animal with a state machine (the hero's dog): stands, and runs on "run".
+    controller = """# A four-legged stick animal with a state machine (the hero's dog): stands, and runs on "run"; "speed"
+# is the ground speed the friend AI reports each frame.
 controller beast
 
 param run bool
+param speed float 0
 
 layer Base
   state idle clip beast_idle default

@@ -268,6 +268,35 @@ TEST(RenderFrame, CamerasRenderInDepthOrderAndShareOneShadowMap) {
   EXPECT_EQ(r->Stats().shadowDrawCalls, 1);
 }
 
+// The shadow map covers the ground a camera looks at: from the street as before, and from high above
+// (flying) the buildings in the middle of the view, not a patch under a point in the air.
+TEST(RenderFrame, TheShadowMapCoversTheGroundInViewFromTheStreetAndFromHighUp) {
+  struct Case {
+    float height, pitch;  // metres above the ground, degrees down
+    const char* what;
+  };
+  for (Case c : {Case{3.7f, 14, "street"}, Case{60, 25, "flying"}, Case{120, 30, "flying high"}}) {
+    auto r = Null();
+    Environment env;
+    env.shadowDistance = 45;
+    CameraDesc cam;
+    cam.farClip = 600;
+    cam.position = Vec3(0, c.height, 0);
+    cam.rotation = glm::angleAxis(glm::radians(c.pitch), Vec3(1, 0, 0));  // +Z forward, tipped down
+    Vec3 f = cam.Forward();
+    ASSERT_LT(f.y, 0);
+    // A building where the view's centre meets the ground, and one 200 m to the side, far out of view.
+    Vec3 centre = cam.position + f * (c.height / -f.y);
+    r->BeginFrame(640, 360);
+    r->SetEnvironment(env);
+    r->Submit(r->ShapeMesh(Shape::Box), 0, At(centre + Vec3(0, 10, 0), Vec3(12, 20, 12)));
+    r->Submit(r->ShapeMesh(Shape::Sphere), 0, At(centre + Vec3(-400, 10, 0), Vec3(12, 20, 12)));
+    r->RenderCamera(cam);
+    r->EndFrame();
+    EXPECT_EQ(r->Stats().shadowDrawCalls, 1) << c.what;  // the one in view casts; the far one is left out
+  }
+}
+
 TEST(RenderFrame, LimbsSpanTheirJointsWithRoundEnds) {
   auto r = Null();
   r->BeginFrame(640, 360);

@@ -200,6 +200,34 @@ TEST(RenderGl, FogTintsFarObjects) {
   EXPECT_GT(f.r, f.g);                                                                      // still a little red
 }
 
+// Seen from high up, past the ground's far edge the sky shows below the horizon; with fog it must be the
+// fog's colour, as the fogged ground beside it is, or the edge shows as a seam. Above the horizon it is sky.
+TEST(RenderGl, SkyBelowTheHorizonTakesTheFogColour) {
+  NEED_GL();
+  Environment env;
+  env.fogColour = Color(0.2f, 0.8f, 0.3f);
+  env.skyGround = Color(0.6f, 0.1f, 0.1f);
+  env.skyHorizon = Color(0.1f, 0.1f, 0.9f);
+  env.skyTop = Color(0.1f, 0.1f, 0.9f);
+  env.sunDirection = glm::normalize(Vec3(0, -1, 1));
+  CameraDesc cam = CameraDesc::LookAt({0, 120, 0}, {0, 120, 100});
+  auto frame = [&](bool fog) {
+    env.fog = fog;
+    r.BeginFrame(kW, kH);
+    r.SetEnvironment(env);
+    r.RenderCamera(cam);
+    r.EndFrame();
+    return Read(r);
+  };
+  Picture fogged = frame(true), clear = frame(false);
+  Rgb below = fogged.At(kW / 2, kH - 10), above = fogged.At(kW / 2, 10), bare = clear.At(kW / 2, kH - 10);
+  EXPECT_NEAR(below.r, 0.2f * 255, 4);
+  EXPECT_NEAR(below.g, 0.8f * 255, 4);
+  EXPECT_GT(above.b, 200);  // the sky itself is untouched
+  EXPECT_GT(bare.r, 120);   // without fog the sky's own ground colour
+  EXPECT_LT(bare.g, 60);
+}
+
 TEST(RenderGl, ShadowDarkensTheGroundUnderABox) {
   NEED_GL();
   MaterialId ground = Solid(r, Color(0.8f, 0.8f, 0.8f));
@@ -226,6 +254,80 @@ TEST(RenderGl, ShadowDarkensTheGroundUnderABox) {
   EXPECT_LT(s.r, o.r * 0.75f) << "shadowed " << s.r << " open " << o.r;
   EXPECT_NEAR(o.r, l.r, 6);  // away from the box nothing changes
   EXPECT_GT(l.r, s.r + 30);  // without shadows the same spot is lit
+}
+
+// A wall in the sun must look the same with shadows as without: the map must not shadow a face with
+// itself (acne), however low the sun grazes it.
+TEST(RenderGl, ASunlitWallHasNoAcneAtAnyAngle) {
+  NEED_GL();
+  MaterialId wall = Solid(r, Color(0.85f, 0.75f, 0.7f));
+  CameraDesc cam = PlainCamera({-6, 6, -22}, {0, 8, 0});
+  cam.hasFocus = true;
+  cam.focus = Vec3(0, 0, -10);
+  struct Case {
+    float fromNormal, elevation;  // degrees between the sun and the wall's normal across, and above the ground
+  };
+  for (Case c : {Case{20, 30}, Case{50, 50}, Case{70, 40}, Case{82, 20}, Case{-75, 60}}) {
+    float a = glm::radians(c.fromNormal), e = glm::radians(c.elevation);
+    // The wall faces -z; the sun shines toward +z, turned about the vertical.
+    Vec3 toward(std::sin(a) * std::cos(e), std::sin(e), -std::cos(a) * std::cos(e));
+    Environment env = NoFog();
+    env.sunDirection = -toward;
+    env.shadowStrength = 1;
+    env.shadowDistance = 45;
+    auto frame = [&](bool shadows) {
+      env.shadows = shadows;
+      r.BeginFrame(kW, kH);
+      r.SetEnvironment(env);
+      r.Submit(r.ShapeMesh(Shape::Box), wall, At({0, 8, 0}, Vec3(20, 16, 10)));
+      r.RenderCamera(cam);
+      r.EndFrame();
+      return Read(r);
+    };
+    Picture plain = frame(false), shaded = frame(true);
+    int worst = 0, samples = 0;
+    for (float x = -9; x <= 9; x += 0.25f)
+      for (float y = 0.5f; y <= 15.5f; y += 0.25f) {
+        glm::ivec2 q = Project(cam, {x, y, -5.01f});
+        Rgb u = plain.At(q.x, q.y), v = shaded.At(q.x, q.y);
+        worst = std::max(worst, int(std::fabs(u.r - v.r) + std::fabs(u.g - v.g) + std::fabs(u.b - v.b)));
+        samples++;
+      }
+    EXPECT_GT(samples, 1000);
+    EXPECT_LE(worst, 6) << "sun " << c.fromNormal << " degrees off the normal, " << c.elevation << " high";
+  }
+}
+
+// A figure's limb standing on the ground casts a shadow that starts at its foot and runs its length:
+// no gap under the foot (the shadow floating away), none along the thin limb.
+TEST(RenderGl, AThinLimbsShadowStartsAtItsFoot) {
+  NEED_GL();
+  MaterialId ground = Solid(r, Color(0.8f, 0.8f, 0.8f));
+  MaterialId black = Solid(r, Color(0.05f, 0.05f, 0.05f));
+  Environment env = NoFog();
+  env.sunDirection = glm::normalize(Vec3(1, -1.2f, 0.0f));  // the shadow runs along +x
+  env.shadowStrength = 1;
+  env.shadows = true;
+  env.shadowDistance = 45;
+  CameraDesc cam = PlainCamera({1.0f, 5, -2.5f}, {1.0f, 0, 0});
+  cam.hasFocus = true;
+  r.BeginFrame(kW, kH);
+  r.SetEnvironment(env);
+  r.Submit(r.ShapeMesh(Shape::Plane), ground, At({0, 0, 0}, Vec3(40, 1, 40)), Color::White(), ~0u, false);
+  r.SubmitLimb({0, 0, 0}, {0, 1.8f, 0}, 0.065f, black);
+  r.RenderCamera(cam);
+  r.EndFrame();
+
+  Picture p = Read(r);
+  glm::ivec2 open = Project(cam, {0.8f, 0, 0.8f});
+  float lit = p.At(open.x, open.y).r;
+  float reach = 1.8f / 1.2f;  // where the top of the limb lands
+  for (float t : {0.08f, 0.2f, 0.45f, 0.7f, 0.9f}) {
+    glm::ivec2 q = Project(cam, {t * reach, 0, 0});
+    EXPECT_LT(p.At(q.x, q.y).r, lit * (t < 0.1f ? 0.92f : 0.8f)) << "at " << t * reach << " m from the foot, lit " << lit;
+  }
+  glm::ivec2 past = Project(cam, {reach + 0.4f, 0, 0});
+  EXPECT_NEAR(p.At(past.x, past.y).r, lit, 6);  // beyond its tip the ground is lit again
 }
 
 TEST(RenderGl, TwoThousandBoxesOfFiveMaterialsAreAFewInstancedDraws) {
@@ -334,6 +436,43 @@ TEST(RenderGl, WindowPatternAppearsOnWallsNotRoofs) {
   int g = count(windows);
   EXPECT_GT(g, 80 * (kH - 40) / 8);      // a real share of the wall is glass...
   EXPECT_LT(g, 80 * (kH - 40) * 3 / 4);  // ...but not all of it
+}
+
+// A wall whose height gives a whole number of window rows exactly (7.6 m: the ground floor, two storeys
+// and the parapet) must not decide its rows again at every pixel: seen slanted, the top row came out as
+// scattered dots of glass on the wall.
+TEST(RenderGl, WindowRowsOnARoundingEdgeAreWholeNotSpeckled) {
+  NEED_GL();
+  Material m;
+  m.colour = Color(0.95f, 0.7f, 0.65f);
+  m.unlit = true;
+  m.windows = true;
+  m.windowPattern.litShare = 0;
+  MaterialId windows = r.CreateMaterial(m);
+  for (float yaw : {25.0f, 40.0f, 62.0f}) {
+    CameraDesc cam = PlainCamera({0, 3.7f, -16}, {0, 5, 0});
+    r.BeginFrame(kW, kH);
+    r.SetEnvironment(NoFog());
+    Mat4 model = glm::rotate(glm::translate(Mat4(1), Vec3(0, 3.8f, 0)), glm::radians(yaw), Vec3(0, 1, 0));
+    r.Submit(r.ShapeMesh(Shape::Box), windows, glm::scale(model, Vec3(18, 7.6f, 8)));
+    r.RenderCamera(cam);
+    r.EndFrame();
+    Picture p = Read(r);
+    auto glass = [&](int x, int y) {
+      Rgb c = p.At(x, y);
+      return c.b > c.r;
+    };
+    // A lone pixel of glass or wall, unlike all four neighbours, is a speckle; window edges are lines.
+    int lone = 0, glassy = 0;
+    for (int y = 1; y < kH - 1; ++y)
+      for (int x = 1; x < kW - 1; ++x) {
+        bool g = glass(x, y);
+        glassy += g;
+        if (g != glass(x - 1, y) && g != glass(x + 1, y) && g != glass(x, y - 1) && g != glass(x, y + 1)) lone++;
+      }
+    EXPECT_GT(glassy, kW * kH / 50) << "yaw " << yaw;  // the windows are there
+    EXPECT_LE(lone, 3) << "yaw " << yaw;
+  }
 }
 
 TEST(RenderGl, TexturesShowTheirPixelsTopRowUp) {
