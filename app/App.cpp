@@ -125,12 +125,20 @@ void SaveProgramCache(bool report) {
         st.misses, " linked", st.refused ? Str(", ", st.refused, " refused by the driver") : std::string());
 }
 
-// Reads the interface's atlas files on a second thread while the window opens; joined before the
-// interface starts.
-class AtlasPrefetch {
+// What a windowed start does on a second thread while the window opens (52 ms of mostly waiting on the
+// display and the GL driver): the interface's atlas files read, the sound device opened (OpenAL's
+// library, the sound server's connection). Joined before the engine starts.
+class WindowPrefetch {
  public:
-  AtlasPrefetch() : thread_([] { ui::atlascache::PrepareShared(); }) {}
-  ~AtlasPrefetch() { Join(); }
+  WindowPrefetch()
+      : thread_([] {
+          ui::atlascache::PrepareShared();
+#if VZ_HAVE_AUDIO
+          audio::AudioDevice::Shared();
+#endif
+        }) {
+  }
+  ~WindowPrefetch() { Join(); }
   void Join() {
     if (thread_.joinable()) thread_.join();
   }
@@ -171,9 +179,9 @@ int RunScript(const Options& o) {
   // screenshots show what a player sees.
   std::unique_ptr<gfx::Window> window;
   std::unique_ptr<gfx::Renderer> renderer;
-  std::optional<AtlasPrefetch> atlases;
+  std::optional<WindowPrefetch> prefetch;
   if (!o.headless && HasDisplay()) {
-    atlases.emplace();
+    prefetch.emplace();
     std::string why;
     window = gfx::Window::Create(WindowFor(o), &why);
     startclock::Mark("window");
@@ -193,7 +201,13 @@ int RunScript(const Options& o) {
 #if VZ_HAVE_AUDIO
   // Nobody hears a headless run: the sounds still load and play by the clock, without an output device
   // (opening one took milliseconds of the start, and a headless run on a desk played out loud).
-  if (!windowed) audio::AudioDevice::ConfigureShared({.silent = true});
+  if (!windowed) {
+#if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
+    // A window that did not open: the device the second thread opened is closed again.
+    if (prefetch) prefetch->Join();
+#endif
+    audio::AudioDevice::ConfigureShared({.silent = true});
+  }
 #endif
   // Headless, the interface is laid out for the size the script asked for.
   if (!windowed && o.windowWidth > 0) platform::SetScreenSize(o.windowWidth, o.windowHeight);
@@ -229,7 +243,7 @@ int RunScript(const Options& o) {
   {
     World world(WorldOptions{o.seed});
 #if VZ_HAVE_RENDER && VZ_HAVE_UI && VZ_HAVE_INPUT
-    if (atlases) atlases->Join();
+    if (prefetch) prefetch->Join();
     InstallEngine(world, renderer.get());
     startclock::Mark("engine");
     if (windowed) {
@@ -327,7 +341,7 @@ int RunWindow(const Options& o) {
   if (o.windowWidth > 0)
     platform::Settings::Remember("window.size", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
   std::string why;
-  AtlasPrefetch atlases;
+  WindowPrefetch prefetch;
   auto window = gfx::Window::Create(WindowFor(o), &why);
   startclock::Mark("window");
   UseProgramCache();
@@ -367,7 +381,7 @@ int RunWindow(const Options& o) {
         break;
     }
   });
-  atlases.Join();
+  prefetch.Join();
   {
     World world(WorldOptions{o.seed});
     InstallEngine(world, renderer.get());

@@ -18,6 +18,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Codec.h"
 
@@ -209,6 +210,13 @@ std::string CheckCondition(const std::vector<Token>& w, size_t k) {
     return "";
   }
   if (kind == "log" || kind == "nolog") return need(2, (kind + " \"TEXT\"").c_str());
+  if (kind == "library") {
+    std::string e = need(3, "library SONAME loaded|unloaded");
+    if (!e.empty()) return e;
+    if (w[k + 2].text != "loaded" && w[k + 2].text != "unloaded")
+      return "expected loaded or unloaded, got " + Quote(w[k + 2].text);
+    return "";
+  }
   if (kind == "scene") return need(2, "scene NAME");
   if (kind == "timescale") {
     std::string e = need(3, "timescale OP NUMBER");
@@ -219,7 +227,7 @@ std::string CheckCondition(const std::vector<Token>& w, size_t k) {
     return "";
   }
   return "unknown check " + Quote(kind) +
-         " (pref, preftext, field, count, active, exists, text, tag, log, nolog, scene, timescale)";
+         " (pref, preftext, field, count, active, exists, text, tag, log, nolog, library, scene, timescale)";
 }
 
 // Splits "wait until COND timeout S" into the condition's end and the timeout.
@@ -847,6 +855,17 @@ struct Session {
       o.expected = (kind == "log" ? "a log line containing " : "no log line containing ") + Quote(text);
       o.found = seen ? "the line " + Quote(*it) : "no such line in " + std::to_string(r.log_.size()) + " lines";
       o.pass = seen == (kind == "log");
+      return o;
+    }
+    if (kind == "library") {
+      const std::string& soname = w[k + 1].text;
+      bool want = w[k + 2].text == "loaded";
+      o.expected = "library " + soname + " " + w[k + 2].text;
+      std::string path = platform::MappedLibrary(soname);
+      bool have = !path.empty();
+      o.found =
+          have ? "loaded as " + path : "not loaded (" + std::to_string(platform::MappedLibraries().size()) + " libraries are)";
+      o.pass = have == want;
       return o;
     }
     if (kind == "scene") {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace vz::app::startclock {
 namespace {
@@ -67,9 +68,12 @@ void FrameDone() {
   parts += buf;
   char total[64];
   std::snprintf(total, sizeof total, "%.1f ms", double(end - s.begin) / 1e6);
-  Log("Start-up: the first frame after ", total, " from main (ms: ", parts, ")");
+  // Each library loaded costs the start (a headless one needs none of the window's, sound's or uploads').
+  const size_t libraries = platform::MappedLibraries().size();
+  Log("Start-up: the first frame after ", total, " from main (ms: ", parts, "), ", libraries, " shared libraries loaded");
   if (s.print) {
-    std::printf("start-up: main_ns=%lld frame_ns=%lld steps: %s\n", (long long)s.begin, (long long)end, parts.c_str());
+    std::printf("start-up: main_ns=%lld frame_ns=%lld libraries=%zu steps: %s\n", (long long)s.begin, (long long)end, libraries,
+                parts.c_str());
     std::fflush(stdout);
   }
 }

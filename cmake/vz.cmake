@@ -39,6 +39,10 @@ if(VZ_LINKER_COMPRESSES_DEBUG)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# A program records only the shared libraries it calls: the game starts without SDL2 and OpenAL (whose
+# functions engine/platform/libs stands in for) and without libcurl, and loads each on first use.
+add_link_options(LINKER:--as-needed)
+
 set_property(GLOBAL PROPERTY VZ_WHOLE_MODULES "")
 
 function(vz_module name)

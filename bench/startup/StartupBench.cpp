@@ -1,6 +1,9 @@
 // Whole-process start-up: runs the game N times (one process per repetition) and times process
 // creation to the end of MainScene's first frame, headless and in the window, against the floor of an
 // empty SDL/GL window. Run the window cases under a display (xvfb-run); without one they are skipped.
+// VZ_STARTUP_BASELINE=PROGRAM times another build of the game (an older one) in the same repetitions,
+// each run of it right before the game's own, so a loaded machine weighs on both alike: its figures are
+// the counters baseline_ms and baseline_libraries.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -31,6 +34,7 @@ long long NowNs() {
 struct Run {
   bool ok = false;
   double toMain = 0, toFrame = 0, toExit = 0;  // ms from the spawn
+  int libraries = -1;                          // shared objects loaded at the first frame, when said
   std::string error;
 };
 
@@ -75,6 +79,8 @@ Run Spawn(const std::vector<std::string>& args) {
   }
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!r.ok) r.error = "exit status " + std::to_string(status);
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  if (size_t l = line.find(" libraries="); l != std::string::npos) r.libraries = std::atoi(line.c_str() + l + 11);
   r.toMain = (mainNs - spawn) / 1e6;
   r.toFrame = (frameNs - spawn) / 1e6;
   r.toExit = (exited - spawn) / 1e6;
@@ -99,8 +105,24 @@ std::string EmptyScript() {
   return file.path;
 }
 
-void Time(benchmark::State& st, const std::vector<std::string>& args) {
+const char* Baseline() {
+  const char* b = std::getenv("VZ_STARTUP_BASELINE");
+  return b && *b ? b : nullptr;
+}
+
+void Time(benchmark::State& st, const std::vector<std::string>& args, bool withBaseline) {
   for (auto _ : st) {
+    if (withBaseline && Baseline()) {
+      std::vector<std::string> other = args;
+      other[0] = Baseline();
+      Run b = Spawn(other);
+      if (!b.error.empty() && !b.ok) {
+        st.SkipWithError(("baseline: " + b.error).c_str());
+        break;
+      }
+      st.counters["baseline_ms"] = b.toFrame;
+      if (b.libraries >= 0) st.counters["baseline_libraries"] = b.libraries;
+    }
     Run r = Spawn(args);
     if (!r.error.empty() && !r.ok) {
       st.SkipWithError(r.error.c_str());
@@ -109,6 +131,7 @@ void Time(benchmark::State& st, const std::vector<std::string>& args) {
     st.SetIterationTime(r.toFrame / 1e3);
     st.counters["to_main_ms"] = r.toMain;
     st.counters["to_exit_ms"] = r.toExit;
+    if (r.libraries >= 0) st.counters["libraries"] = r.libraries;
   }
 }
 
@@ -119,7 +142,7 @@ bool HasDisplay() {
 
 // Process start to the end of MainScene's first frame, headless (the script run: a fresh store).
 void BM_StartHeadlessMainScene(benchmark::State& st) {
-  Time(st, {VZ_GAME, "--headless", "--scene", "MainScene", "--script", EmptyScript(), "--time-start"});
+  Time(st, {VZ_GAME, "--headless", "--scene", "MainScene", "--script", EmptyScript(), "--time-start"}, true);
 }
 
 // The same in the window: the first frame is on screen (swapped).
@@ -128,7 +151,7 @@ void BM_StartWindowMainScene(benchmark::State& st) {
     st.SkipWithError("no display (run under xvfb-run)");
     return;
   }
-  Time(st, {VZ_GAME, "--scene", "MainScene", "--script", EmptyScript(), "--time-start"});
+  Time(st, {VZ_GAME, "--scene", "MainScene", "--script", EmptyScript(), "--time-start"}, true);
 }
 
 // An empty SDL window with the same GL context, one clear and one swap: what any windowed start pays here.
@@ -137,7 +160,7 @@ void BM_StartWindowFloor(benchmark::State& st) {
     st.SkipWithError("no display (run under xvfb-run)");
     return;
   }
-  Time(st, {VZ_FLOOR});
+  Time(st, {VZ_FLOOR}, false);
 }
 
 double Percentile(const std::vector<double>& v, double p) {

@@ -25,6 +25,11 @@ struct HttpResult {
 
 // One POST. Connecting is bounded by the timeout, and so is the whole exchange; an answer over 1 MiB is
 // cut off. An https peer must show a certificate this machine trusts for the host; redirects are never followed.
+// The HTTP library (libcurl.so.4) is opened by the first POST; without it every POST fails with the
+// reason, said once in the log.
 HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body, double timeoutSeconds = 3.0);
+
+// Opens this library instead of libcurl.so.4 on the next POST (tests: a missing one).
+void UseHttpLibrary(const std::string& soname);
 
 }  // namespace vz::net

@@ -10,6 +10,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/kits/KitView.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
 
@@ -94,6 +95,7 @@ void AIfriendC::OnDisable() {
   joinOrder_ = 0;
   rank_ = -1;
   following_ = false;
+  detour_ = 0;
 }
 
 void AIfriendC::Start() {
@@ -280,6 +282,9 @@ void AIfriendC::Update() {
   float limit = std::max(gait, std::min(vm * 1.25f, maxSpeed));
   float want = std::max(0.0f, std::min(limit, std::max(std::min(1.0f, gait), vm + kChaseGain * e)));
   Vec3 vel = e > 1e-4f ? toPlace / e * want : Vec3(0);
+  // Only while it runs to catch up: near its master (a fight, a stroll) it goes straight, as it always did.
+  if (keepOutOfView && d > runDistance) vel = AroundView(pf, place, mflat, vel);
+  else detour_ = 0;
   if (d > 1e-4f && e > 1e-4f) {
     // When the straight way to its place cuts through the master, the inward part turns sideways.
     Vec3 u = toMaster / d;
@@ -306,6 +311,80 @@ void AIfriendC::Update() {
   float moveSpeed = glm::length(step) / dt;
   if (moveSpeed > 0.2f) t->SetRotation(RotateTowards(t->rotation(), LookRotation(step / glm::length(step)), turnSpeed * dt));
   Settle(dt, step, moveSpeed, moveSpeed > walkSpeed + 0.1f);
+}
+
+namespace {
+// Heads from `from` for `to`, round the side of a circle (centre, radius) that `to` lies on when the
+// straight way crosses it; out of it first when inside.
+Vec3 RoundCircle(const Vec3& from, const Vec3& to, const Vec3& centre, float radius) {
+  Vec3 way = to - from;
+  float len = glm::length(way);
+  if (len < 1e-4f) return Vec3(0);
+  Vec3 out = from - centre;
+  float d = glm::length(out);
+  if (d < 1e-3f) return RightOf(way / len);
+  if (d < radius) {
+    Vec3 o = out / d;
+    return Normalized(o + RightOf(o) * (glm::dot(RightOf(o), way) >= 0 ? 0.5f : -0.5f));
+  }
+  float along = Clamp(glm::dot(centre - from, way) / (len * len), 0.0f, 1.0f);
+  if (glm::length(from + way * along - centre) >= radius) return way / len;
+  Vec3 u = -out / d;
+  float a = std::atan2(u.x, u.z) + (glm::dot(RightOf(u), way) >= 0 ? 1.0f : -1.0f) * std::asin(std::min(1.0f, radius / d));
+  return Vec3(std::sin(a), 0, std::cos(a));
+}
+}  // namespace
+
+Vec3 AIfriendC::AroundView(const Vec3& from, const Vec3& place, const Vec3& masterAt, const Vec3& vel) {
+  const Transform* eye = viewer.get();
+  if (!eye)
+    if (Camera* c = kits::MainCamera()) eye = c->transform();
+  float speed = glm::length(vel);
+  if (!eye || speed < 1e-4f) return vel;
+  Vec3 cam = Flat(eye->position());
+  Vec3 fwd = Flat(eye->forward());
+  if (glm::length(fwd) < 1e-3f) return vel;
+  fwd = glm::normalize(fwd);
+  // The near part of the view: the cone of viewAngle either side of the camera's heading, out to a
+  // little short of its place and of the master, so both always lie beyond it.
+  float reach = std::min(glm::length(place - cam), glm::length(masterAt - cam) - stopDistance) - 0.5f;
+  float half = glm::radians(std::clamp(viewAngle, 5.0f, 85.0f));
+  // Whether p lies in the cone shrunk by `slack` metres and a tenth of as many radians (grown when negative).
+  auto inCone = [&](const Vec3& p, float slack) {
+    Vec3 r = p - cam;
+    float d = glm::length(r);
+    if (d >= reach - slack || d < 1e-4f) return false;
+    return std::acos(Clamp(glm::dot(r / d, fwd), -1.0f, 1.0f)) < half - slack * 0.1f;
+  };
+  auto crosses = [&](float slack) {
+    for (int i = 1; i <= 12; ++i)
+      if (inCone(from + (place - from) * (float(i) / 12.0f), slack)) return true;
+    return false;
+  };
+  Vec3 target = place;
+  if (reach <= viewClearance + 0.5f || inCone(from, 0)) {
+    // No room for the cone, or inside it already (the view swung onto it, or it lags its place a
+    // little): the way to its place leads out.
+    detour_ = 0;
+  } else {
+    // From outside, a way into the cone goes round it, by its far corner on the pet's own side, and
+    // keeps to that until it is past the cone's reach or the way in is clear, so it does not dither at
+    // the edge.
+    float near = glm::length(from - cam);
+    if (detour_ == 0 && near < reach - 0.5f && crosses(0.3f)) {
+      float lateral = glm::dot(from - cam, RightOf(fwd));
+      detour_ = std::fabs(lateral) > 0.05f ? (lateral > 0 ? 1 : -1) : (glm::dot(place - cam, RightOf(fwd)) >= 0 ? 1 : -1);
+    }
+    if (detour_ != 0) {
+      float a = std::atan2(fwd.x, fwd.z) + float(detour_) * (half + glm::radians(5.0f));
+      Vec3 corner = cam + Vec3(std::sin(a), 0, std::cos(a)) * (reach + 0.3f);
+      if (near >= reach + 0.1f || !crosses(-0.2f)) detour_ = 0;
+      else target = corner;
+    }
+  }
+  // Never through the camera itself.
+  Vec3 dir = RoundCircle(from, target, cam, std::min(viewClearance, glm::length(masterAt - cam) - RestDistance(*this) - 0.5f));
+  return dir == Vec3(0) ? vel : dir * speed;
 }
 
 void AIfriendC::Settle(float dt, const Vec3& move, float moveSpeed, bool run) {
@@ -359,6 +438,10 @@ VZ_REFLECT(AIfriendC) {
   VZ_FIELD(turnSpeed);
   VZ_FIELD(aloneAngle).Range(-90, 90);
   VZ_FIELD(gravity);
+  VZ_FIELD(keepOutOfView);
+  VZ_FIELD(viewAngle).Range(5, 85);
+  VZ_FIELD(viewClearance);
+  VZ_FIELD(viewer);
   VZ_FIELD(animator);
   t.Op("FollowMaster", &AIfriendC::FollowMaster);
   t.Op("StopFollowing", &AIfriendC::StopFollowing);

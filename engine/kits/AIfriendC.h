@@ -35,6 +35,14 @@ class AIfriendC : public Component {
   // right (0: straight behind, where it stands between a chase camera and the master).
   float aloneAngle = 0;
   float gravity = 24;
+  // Catching up (farther than runDistance from its master), it keeps out of the near part of the chase
+  // camera's view, where it would fill the screen: it goes round the cone of viewAngle degrees either
+  // side of the camera's heading, out to a little short of its place, so it comes into view about as
+  // far off as it rests; it never passes nearer the camera than viewClearance.
+  bool keepOutOfView = false;
+  float viewAngle = 50;
+  float viewClearance = 1.5f;
+  Ref<Transform> viewer;   // the camera it keeps clear of; the main camera when unset
   Ref<Animator> animator;  // "run" and "speed" are set when it has them; found below when unset
 
   // Moving to its place (false once it stands there, and while not allowed to follow).
@@ -57,6 +65,8 @@ class AIfriendC : public Component {
 
  private:
   void Settle(float dt, const Vec3& move, float moveSpeed, bool run);
+  // `vel` turned to skirt the camera's near circle on the way from `from` to `place`.
+  Vec3 AroundView(const Vec3& from, const Vec3& place, const Vec3& masterAt, const Vec3& vel);
   void Teleport(GameObject* m, const Vec3& place, const Vec3& heading);
 
   bool following_ = false;
@@ -67,6 +77,7 @@ class AIfriendC : public Component {
   int rank_ = -1;
   float lastGap_ = 0;  // distance from its place last frame
   Vec3 slotPos_{0};
+  int detour_ = 0;  // going round the camera's view on its right (1) or left (-1) side
 };
 
 }  // namespace vz

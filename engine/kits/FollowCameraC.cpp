@@ -163,7 +163,9 @@ void FollowCameraC::LateUpdate() {
   float dt = Time::deltaTime;
   Transform* rig = transform();
   Vec3 goal = target->position() + targetOffset;
-  rig->SetPosition(rig->position() + (goal - rig->position()) * Ease(followSharpness, dt));
+  Vec3 at = rig->position() + (goal - rig->position()) * Ease(followSharpness, dt);
+  if (maxVerticalLag >= 0) at.y = std::clamp(at.y, goal.y - maxVerticalLag, goal.y + maxVerticalLag);
+  rig->SetPosition(at);
 
   Orbit orbit = ReadOrbit(pivot.get());
   float rigYaw = rig->eulerAngles().y;
@@ -206,6 +208,7 @@ VZ_REFLECT(FollowCameraC) {
   VZ_FIELD(collisionRadius);
   VZ_FIELD(collisionLayers);
   VZ_FIELD(followSharpness);
+  VZ_FIELD(maxVerticalLag);
   VZ_FIELD(followHeading);
   VZ_FIELD(headingSharpness);
   VZ_FIELD(headingDelay);

@@ -29,6 +29,9 @@ class FollowCameraC : public Component {
   float collisionRadius = 0.3f;
   std::vector<std::string> collisionLayers = GameSettings::Current().cameraBlockingLayers;
   float followSharpness = 14;  // per second: how fast the rig catches up with the target
+  // The most the rig trails the target up or down: in a long fall (off the flying form, off a roof) an
+  // eased follow would leave the camera high above, the hero's feet at the bottom of the screen.
+  float maxVerticalLag = 0.5f;
   bool followHeading = true;
   float headingSharpness = 2.0f;  // per second
   float headingDelay = 1.2f;      // seconds after the last drag before the rig swings back behind

@@ -617,7 +617,7 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
   const QueryTree::Node& node = moverTree.nodes[size_t(leaf)];
   if (node.mn[0] == mn.x() && node.mn[1] == mn.y() && node.mn[2] == mn.z() && node.mx[0] == mx.x() && node.mx[1] == mx.y() &&
       node.mx[2] == mx.z()) {
-    return;  // turned, or moved by nothing
+    return;  // a controller still inside the room its box leaves it
   }
   moverTree.Refit(leaf, mn, mx);
 }
@@ -625,12 +625,7 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
 // --- Impl -------------------------------------------------------------------------------------------
 
 void PhysicsScene::Impl::QueryBounds(const Body& b, btVector3& mn, btVector3& mx) const {
-  const btTransform& t = b.rb->getWorldTransform();
-  if (b.controller) {
-    static_cast<const btCapsuleShape*>(b.shapes.root.get())->btCapsuleShape::getAabb(t, mn, mx);
-  } else {
-    b.shapes.root->getAabb(t, mn, mx);
-  }
+  b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
 }
 
 bool PhysicsScene::Impl::Passes(const btCollisionObject* o, const QueryFilter& f) const {

@@ -282,8 +282,9 @@ struct PhysicsScene::Impl {
   // A moving body's new pose: its leaf is widened in place until the next rebuild.
   void TreeMoved(uint32_t slot);
   bool Passes(const btCollisionObject* o, const QueryFilter& f) const;
-  // A body's box in the query trees. A controller's is its capsule's own, without the room its
-  // broadphase box leaves: a crowd's candidates are then the capsules really in the way.
+  // A body's box in the query trees: its shapes' (a controller's with the room its broadphase box
+  // leaves; its own capsule's box instead makes fewer candidates in a crowd, but another tree order,
+  // which ties between equally near shapes follow).
   void QueryBounds(const Body& b, btVector3& mn, btVector3& mx) const;
   // Sweeps shape from one pose to another through both trees, nearest candidates first, feeding
   // Bullet's convex cast for each body the callback accepts.

@@ -10,6 +10,7 @@
 #include "engine/kits/CharacterMotorC.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "game/audio/VoiceBudget.h"
 
 namespace {
 // A character measured moving slower than this stands (m/s); the motor's own test is alike.
@@ -111,6 +112,10 @@ void Footsteps::FootDown(std::string state) {
   last_ = pick;
   float spread = (float(Next() % 2001) / 1000.0f - 1.0f) * pitchSpread;
   vz::AudioSource* s = Source();
+  if (maxVoices > 0) {
+    std::shared_ptr<vz::AudioClip> data = clip.shared();
+    if (!data || !VoiceBudget::Take("steps", maxVoices, s, v, data->length() / (1.0f + spread))) return;
+  }
   s->pitch = 1.0f + spread;
   s->PlayOneShot(clip, v);
   ++stepsPlayed;
@@ -127,6 +132,7 @@ VZ_REFLECT(Footsteps) {
   VZ_FIELD(minInterval);
   VZ_FIELD(minAirTime);
   VZ_FIELD(hearingDistance);
+  VZ_FIELD(maxVoices);
   VZ_FIELD(motor);
   VZ_FIELD(stepsPlayed);
   VZ_FIELD(landingsPlayed);

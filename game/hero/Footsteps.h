@@ -4,6 +4,8 @@
 // ("drawFootprint", with "Walking" or "Running") reaches both. Steps are heard only while the
 // character walks or runs on the ground under its own motor: none in the air, on the rope (the
 // motor is off), in a car or flying (the hero is switched off), nor while a move holds the controls.
+// A character without a motor (an enemy) steps while it is seen to move; its steps fade with the
+// distance from the camera and share a cap on the voices they take.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,10 +26,13 @@ class Footsteps : public vz::Component {
   float walkVolume = 0.35f;
   float runVolume = 0.45f;
   float landVolume = 0.5f;
-  float pitchSpread = 0.06f;           // each step's pitch is 1 ± up to this, so repeats never sound alike
-  float minInterval = 0.18f;           // seconds: a blend of walk and run fires both clips' events
-  float minAirTime = 0.35f;            // seconds off the ground before a landing is heard
-  float hearingDistance = 0;           // metres from the camera beyond which nothing is heard; 0 = always
+  float pitchSpread = 0.06f;  // each step's pitch is 1 ± up to this, so repeats never sound alike
+  float minInterval = 0.18f;  // seconds: a blend of walk and run fires both clips' events
+  float minAirTime = 0.35f;   // seconds off the ground before a landing is heard
+  float hearingDistance = 0;  // metres from the camera beyond which nothing is heard; 0 = always
+  // At most this many steps of all the characters with a cap sound at once (a crowd of enemies); when
+  // full, a nearer, louder step takes the place of the quietest. 0: no cap, and none counted (the hero).
+  int maxVoices = 0;
   vz::Ref<vz::CharacterMotorC> motor;  // found on the object or above it when unset
   int stepsPlayed = 0;
   int landingsPlayed = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/kits/FollowCameraC.h"
 #include "engine/reflect/Reflect.h"
 
 namespace {
@@ -30,6 +31,27 @@ void TPSCameraC::shoot() {
   lockOn = true;
 }
 
+void TPSCameraC::Start() {
+  rest_ = euler;
+  restKnown_ = true;
+}
+
+void TPSCameraC::Recenter() {
+  // Not started yet (its rig hidden since the scene began): nothing has turned it from the scene's angles.
+  if (!restKnown_) Start();
+  euler = vz::Vec3(rest_.x, 0, 0);
+  RotLeftRight = RotUpDown = 0;
+  transform()->SetLocalEulerAngles(euler);
+  vz::FollowCameraC* rig = GetComponentInParent<vz::FollowCameraC>();
+  vz::Transform* hero = target ? target.get() : (rig ? rig->target.get() : nullptr);
+  if (!rig || !hero) return;
+  vz::Vec3 f = hero->forward();
+  f.y = 0;
+  if (glm::length(f) > 1e-4f)
+    rig->transform()->SetRotation(vz::QuatFromEuler(vz::Vec3(0, std::atan2(f.x, f.z) * vz::kRad2Deg, 0)));
+  rig->Snap();
+}
+
 void TPSCameraC::Update() {
   if (!target) return;
   // The angles computed last frame are shown now.
@@ -52,4 +74,5 @@ VZ_REFLECT(TPSCameraC) {
   VZ_FIELD(euler);
   t.Op("melee", &TPSCameraC::melee);
   t.Op("shoot", &TPSCameraC::shoot);
+  t.Op("Recenter", &TPSCameraC::Recenter);
 }

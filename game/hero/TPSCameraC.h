@@ -16,5 +16,13 @@ class TPSCameraC : public vz::Component {
 
   void melee();
   void shoot();
+  // Back to the rest angles of the scene and, on a follow rig, the rig turned to the way the target
+  // faces and placed at once: a form change hands the player a view from straight behind the hero.
+  void Recenter();
+  void Start() override;
   void Update() override;
+
+ private:
+  vz::Vec3 rest_{0, 0, 0};  // the angles the scene set
+  bool restKnown_ = false;
 };

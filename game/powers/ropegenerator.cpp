@@ -126,6 +126,9 @@ vz::Coroutine ropegenerator::Pull(vz::Vec3 target) {
   ShowRope(true);
   move = true;
   Motor(false);
+  // Pulled along the rope he faces where it goes, so he lands with his back to the camera that aimed it.
+  if (vz::Vec3 way(target.x - pullFrom_.x, 0, target.z - pullFrom_.z); glm::length(way) > 0.1f)
+    player->transform()->SetRotation(vz::LookRotation(glm::normalize(way)));
   co_await vz::Wait{7.7f};
 }
 

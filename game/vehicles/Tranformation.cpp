@@ -1,13 +1,18 @@
 // The form switcher: walking, flying and driving, with their buttons, controls and cameras.
 #include "game/vehicles/Tranformation.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/kits/CarCameraC.h"
 #include "engine/kits/CarControllerC.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
+#include "game/hero/TPSCameraC.h"
 #include "game/hero/dogsactive.h"
 #include "game/hud/arrow.h"
 #include "game/base/MissionEvents.h"
@@ -70,6 +75,15 @@ void Tranformation::LockRobo(bool lock) {
   SetConstraints(Robo(), lock ? vz::RigidbodyConstraints::FreezeAll : vz::RigidbodyConstraints::None);
 }
 
+void Tranformation::FaceOnFoot(vz::Vec3 heading) {
+  GameObject* hero = Hero();
+  if (!hero) return;
+  heading.y = 0;
+  if (glm::length(heading) > 1e-3f) hero->transform()->SetRotation(vz::LookRotation(glm::normalize(heading)));
+  GameObject* cams = HeroCams();
+  if (auto* orbit = cams ? cams->GetComponentInChildren<TPSCameraC>(true) : nullptr) orbit->Recenter();
+}
+
 void Tranformation::Start() {
   Show(Walk, false);
   if (flyingCtrlCanvas) flyingCtrlCanvas->gameObject()->SetActive(false);
@@ -116,9 +130,66 @@ void Tranformation::flySetting() {
     vz::LogOnce("Tranformation.noRobo", "Tranformation: no flying form assigned: staying on foot");
     return;
   }
-  particle = Child(Hero(), "Particle");
+  GameObject* hero = Hero();
+  vz::Vec3 at = hero ? hero->transform()->position() : vz::Vec3(0);
+  vz::Vec3 launch = at + vz::Vec3(0, 10, 0);
+  if (hero && !LaunchPoint(at, RoboRadius(), launch)) {
+    // Refused before anything changes: the hero stays on foot where he is.
+    vz::Log("Tranformation: no room to fly here");
+    if (noRoomHint) {
+      noRoomHint->SetActive(true);
+      StopCoroutine("HintLater");
+      StartCoroutine(HintLater(), "HintLater");
+    }
+    return;
+  }
+  launch_ = launch - at;
+  particle = Child(hero, "Particle");
   switching_ = true;
   StartCoroutine(ToFlying(), "ToFlying");
+}
+
+vz::Coroutine Tranformation::HintLater() {
+  co_await vz::Wait{2.0f};
+  Show(noRoomHint, false);
+}
+
+float Tranformation::RoboRadius() const {
+  if (GameObject* r = Robo())
+    if (auto* sphere = r->GetComponent<vz::SphereCollider>()) return sphere->radius;
+  return 1.2f;
+}
+
+bool Tranformation::LaunchPoint(vz::Vec3 hero, float radius, vz::Vec3& out) {
+  uint32_t walls = vz::LayerMask::GetMask({"Building"}).value;
+  float clear = radius + 0.6f;
+  vz::Vec3 eye = hero + vz::Vec3(0, 1.2f, 0);
+  auto open = [&](vz::Vec3 p) {
+    if (vz::kits::SphereBlocked(p, clear, walls)) return false;
+    // In sight of the hero: never through a wall into the next street or onto a roof behind it.
+    vz::Vec3 d = p - eye;
+    float length = glm::length(d);
+    vz::RaycastHit h;
+    return length < 1e-3f ||
+           !vz::Physics::SphereCast(eye, 0.3f, d / length, h, length, walls, vz::QueryTriggerInteraction::Ignore);
+  };
+  // Straight up first, then out from the hero in eight directions, then lower.
+  for (float up : {10.0f, 7.0f, 4.5f}) {
+    if (open(hero + vz::Vec3(0, up, 0))) {
+      out = hero + vz::Vec3(0, up, 0);
+      return true;
+    }
+    for (float away : {2.5f, 4.5f, 7.0f})
+      for (int k = 0; k < 8; ++k) {
+        float a = 0.7853982f * float(k);
+        vz::Vec3 p = hero + vz::Vec3(std::sin(a) * away, up, std::cos(a) * away);
+        if (open(p)) {
+          out = p;
+          return true;
+        }
+      }
+  }
+  return false;
 }
 
 vz::Coroutine Tranformation::ToFlying() {
@@ -142,7 +213,7 @@ vz::Coroutine Tranformation::ToFlying() {
   if (!Cameras.empty()) Show(Cameras[0], true);
   if (robo) robo->SetActive(true);
   if (flyingCtrlCanvas) flyingCtrlCanvas->gameObject()->SetActive(true);
-  if (robo && hero) robo->transform()->SetPosition(hero->transform()->position() + vz::Vec3(0, 10, 0));
+  if (robo && hero) robo->transform()->SetPosition(hero->transform()->position() + launch_);
   brake();
 }
 
@@ -174,7 +245,14 @@ vz::Coroutine Tranformation::ToWalking() {
   GameObject* robo = Robo();
   if (robo) robo->SetActive(false);
   if (flyingCtrlCanvas) flyingCtrlCanvas->gameObject()->SetActive(false);
-  if (robo && hero) hero->transform()->SetPosition(robo->transform()->position());
+  if (robo && hero) {
+    hero->transform()->SetPosition(robo->transform()->position());
+    // Flying nose up or down, the robot's up shows the way it was going.
+    vz::Vec3 f = robo->transform()->forward();
+    vz::Vec3 heading(f.x, 0, f.z);
+    if (glm::length(heading) < 0.2f) heading = robo->transform()->up() * (f.y > 0 ? -1.0f : 1.0f);
+    FaceOnFoot(heading);
+  }
 }
 
 vz::Vec3 Tranformation::ExitPoint(vz::Vec3 car, float heroY) {
@@ -292,7 +370,10 @@ void Tranformation::getOutOfVehicle() {
   if (car)
     if (auto* kit = car->GetComponent<vz::CarControllerC>()) kit->SetEnabled(false);
   Show(arrow, false);
-  if (car && hero) hero->transform()->SetPosition(ExitPoint(car->transform()->position(), hero->transform()->position().y));
+  if (car && hero) {
+    hero->transform()->SetPosition(ExitPoint(car->transform()->position(), hero->transform()->position().y));
+    FaceOnFoot(car->transform()->forward());
+  }
   Show(Walk, false);
   Show(Fly, true);
   SetCarControls(false);
@@ -354,6 +435,7 @@ VZ_REFLECT(Tranformation) {
   VZ_FIELD(formButtons);
   VZ_FIELD(hudCanvas);
   VZ_FIELD(walkingButtons);
+  VZ_FIELD(noRoomHint);
   t.Op("flySetting", &Tranformation::flySetting);
   t.Op("walkSetting", &Tranformation::walkSetting);
   t.Op("showDriveButton", &Tranformation::showDriveButton);

@@ -151,6 +151,8 @@ TEST(RunnerParse, EveryMalformedLineIsReportedWithItsNumber) {
       {"expect pref Coins == lots", "expected an integer"},
       {"expect active OK maybe", "expected true or false"},
       {"expect colour OK red", "unknown check \"colour\""},
+      {"expect library libz.so.1 open", "expected loaded or unloaded"},
+      {"expect library loaded", "expected library SONAME loaded|unloaded"},
       {"expect", "expected a condition"},
       {"wait until active OK true timeout never", "expected timeout SECONDS"},
       {"pref set Coins 99999999999", "expected a 32-bit integer"},
@@ -294,6 +296,13 @@ expect log "Proceed to level"
             "");
   f = Play("expect nolog \"Proceed\"");
   EXPECT_NE(f.find("found:    the line \"Proceed to level : 4\""), std::string::npos) << f;
+  // Libraries by soname: the C library is loaded, a made-up one is not, a path is no soname.
+  EXPECT_EQ(Play("expect library libc.so.6 loaded\nexpect library libvz-none.so.1 unloaded"), "");
+  f = Play("expect library libc.so.6 unloaded");
+  EXPECT_NE(f.find("found:    loaded as "), std::string::npos) << f;
+  f = Play("expect library libvz-none.so.1 loaded");
+  EXPECT_NE(f.find("not loaded ("), std::string::npos) << f;
+  EXPECT_NE(Play("expect library c.so.6 loaded"), "") << "a name's tail is not the soname";
 }
 
 TEST_F(RunnerTest, InterfaceInputAndScreenshotCommandsSayWhenTheirModuleIsMissing) {

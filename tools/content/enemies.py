@@ -224,8 +224,12 @@ def damage_objects():
 # ---------------------------------------------------------------------------------------------------
 
 def enemy(name, g):
+    # Steps on the walk clip's foot-down event: softer than the hero's, fading out 25 m from the
+    # camera, and at most four of a whole crowd's at once, each on the model's own source.
+    steps = comp("Footsteps", walkVolume=0.14, runVolume=0.18, hearingDistance=25, maxVoices=4)
     model = obj("Model", [comp("Animator", controller="thug"), comp("Skeleton"),
-                          comp("StickmanRenderer", color=g["colour"])],
+                          comp("StickmanRenderer", color=g["colour"]), steps,
+                          comp("AudioSource", playOnAwake=False)],
                 skeleton_with(outfit(g["outfit"], g["colour"])), scale=[g["scale"]] * 3)
     audio = comp("AudioSource", playOnAwake=False, volume=0.8)
     doc = obj(name, [

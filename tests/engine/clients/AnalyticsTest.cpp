@@ -205,6 +205,10 @@ class UploaderTest : public AnalyticsTest {
     platform::Settings::Set("analytics.timeoutSeconds", "1");
     platform::Settings::Set("analytics.batchSize", "3");
   }
+  void TearDown() override {
+    AnalyticsTest::TearDown();
+    net::UseHttpLibrary("libcurl.so.4");
+  }
   static std::vector<uint64_t> Seqs(const std::vector<std::string>& bodies) {
     std::vector<uint64_t> out;
     for (const std::string& b : bodies) {
@@ -296,6 +300,27 @@ TEST_F(UploaderTest, AFullyUploadedStoreIsEmptiedAndTheNextEventsStillGoOut) {
   Client::RecordEvent("AfterRestart");
   ASSERT_TRUE(WaitFor([&] { return Seqs(server.bodies()).size() == 402u; }, 60));
   EXPECT_EQ(Seqs(server.bodies()).back(), 402u);
+}
+
+// A machine without libcurl: the POSTs fail with the reason in the log and nothing is lost; once the
+// library can be opened the waiting events go out.
+TEST_F(UploaderTest, WithoutTheHttpLibraryEventsWaitInTheStoreUntilItCanBeOpened) {
+  testing::LoopbackServer server(port);
+  ASSERT_TRUE(server.ok());
+  net::UseHttpLibrary("libvz-no-such-http.so.4");
+  Init();
+  for (int i = 0; i < 4; ++i) Client::RecordEvent("E", {{"i", int64_t(i)}});
+  ASSERT_TRUE(WaitFor([] { return logsink::Contains("Analytics upload failed"); }));
+  EXPECT_TRUE(logsink::Contains("the HTTP library libvz-no-such-http.so.4 could not be loaded"));
+  // Retried for a while (the backoff is short here): still nothing lost, nothing sent.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Client::PendingUploads(), 4);
+  EXPECT_EQ(Client::ReadStored().size(), 4u);
+  EXPECT_EQ(server.requests(), 0);
+
+  net::UseHttpLibrary("libcurl.so.4");
+  ASSERT_TRUE(WaitFor([] { return Client::PendingUploads() == 0; })) << Client::PendingUploads();
+  EXPECT_EQ(Seqs(server.bodies()), (std::vector<uint64_t>{1, 2, 3, 4}));
 }
 
 TEST_F(UploaderTest, NoEndpointMeansNoUploader) {

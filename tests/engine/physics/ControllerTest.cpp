@@ -412,7 +412,7 @@ TEST(PhysControllerClosedForm, MovesAsTheGeneralCastDoes) {
   // to Bullet (counted against the general scene, since the query trees hand over only the shapes whose
   // boxes the sweep reaches, a number that depends on how tight those boxes are).
   EXPECT_LT(4 * st.generalCasts, general.Stats().generalCasts);
-  EXPECT_GT(st.analyticTests, 3 * st.generalCasts);
+  EXPECT_GT(st.analyticTests, 4 * st.generalCasts);
   EXPECT_EQ(general.Stats().analyticTests, 0u);
 }
 

@@ -291,8 +291,8 @@ TEST_F(PhysQueriesTest, ZonesAreFoundByQueriesThatHitZonesAndFollowATurnToSolid)
   EXPECT_FALSE(scene.Raycast(Vec3(30, 5, 0), Vec3(0, -1, 0), 10, &hit));
 }
 
-// A controller's box in the query trees is its capsule's own: walked a few centimetres at a time, it is
-// found at its front edge after every move, before any step.
+// A controller walked a few centimetres at a time is found at its front edge after every move, before
+// any step, and not where it was.
 TEST_F(PhysQueriesTest, AControllerWalkedInSmallMovesIsFoundAtItsFrontEdge) {
   ControllerDesc d;
   d.userId = 4;

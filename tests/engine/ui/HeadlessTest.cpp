@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Pictures.h"
@@ -28,6 +29,10 @@ TEST(HeadlessInterface, TheGameplaySceneRunsWithoutBakingOrPainting) {
   // Nor does it read the atlas files the build made for a window.
   EXPECT_EQ(vz::ui::FontSet::CacheLoads(), 0);
   EXPECT_EQ(vz::ui::Pictures::CacheLoads(), 0);
+  // Nor loads the window's library or the uploads' (opened on first use). This test opens a sound
+  // device; the game's headless start does not, and loads OpenAL neither (tests/scripts/startup).
+  for (const char* soname : {"libcurl.so.4", "libSDL2-2.0.so.0"})
+    EXPECT_FALSE(vz::platform::IsLibraryMapped(soname)) << soname << " is loaded";
   // The texts are still measured: a HUD text has its place and size.
   EXPECT_GT(vz::ui::FontSet::Shared().Face(false)->Get('W').advance, 0);
   EXPECT_TRUE(vz::ui::FontSet::Shared().Face(false)->Get('W').hasBitmap);

@@ -8,6 +8,7 @@
 #include "engine/kits/CameraDragC.h"
 #include "engine/kits/FollowCameraC.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "game/frontend/CF.h"
 #include "game/world/FreezeRotation.h"
 #include "game/hero/TPSCameraC.h"
@@ -58,6 +59,20 @@ TEST_F(OrbitTest, TheNewAnglesShowOneFrameLaterAndNothingMovesWithoutATarget) {
   orbit->target = nullptr;
   Frames(5);
   EXPECT_FLOAT_EQ(orbit->euler.y, 4);
+}
+
+TEST_F(OrbitTest, RecenterReturnsToTheScenesPitchWithNoYawAlsoBeforeItsFirstFrame) {
+  orbit->euler = {14, 25, 0};  // as the scene set it; no frame has run
+  orbit->Recenter();
+  EXPECT_EQ(orbit->euler, vz::Vec3(14, 0, 0));
+  orbit->RotLeftRight = 3;
+  orbit->RotUpDown = 2;
+  Frames(10);
+  ASSERT_GT(orbit->euler.y, 20);
+  orbit->Recenter();
+  EXPECT_EQ(orbit->euler, vz::Vec3(14, 0, 0));
+  EXPECT_NEAR(vz::DeltaAngle(0, orbit->transform()->localEulerAngles().x), 14, 1e-3f) << "shown at once";
+  EXPECT_EQ(orbit->RotLeftRight, 0) << "the drag's last increment does not carry on";
 }
 
 TEST_F(OrbitTest, AimModesCopyTheCurrentRotationAndSetTheMarker) {
@@ -144,6 +159,22 @@ TEST_F(FollowRigTest, FollowsTheHeroAndSwingsBehindItsHeading) {
   EXPECT_NEAR(rig->transform()->position().x, hero->transform()->position().x, 0.4f) << "a smooth follow lags a little";
   EXPECT_NEAR(rig->transform()->position().y, 1.5f, 0.01f);
   EXPECT_NEAR(rig->transform()->eulerAngles().y, 90, 10) << "looking the way the hero walks";
+}
+
+TEST_F(FollowRigTest, InALongFallTheCameraKeepsTheHeroFramedInsteadOfTrailingHighAbove) {
+  // Off the flying form 40 m up: gravity 24 up to 40 m/s, as the motor falls.
+  hero->transform()->SetPosition({0, 40, 0});
+  rig->Snap();
+  auto* lens = camera->gameObject()->AddComponent<vz::Camera>();
+  float v = 0, lowest = 1;
+  while (hero->transform()->position().y > 0) {
+    v = std::min(v + 24 * kDt, 40.0f);
+    hero->transform()->SetPosition(hero->transform()->position() - vz::Vec3(0, v * kDt, 0));
+    Frames(1);
+    lowest = std::min(lowest, lens->WorldToViewportPoint(hero->transform()->position()).y);
+  }
+  EXPECT_GT(lowest, 0.2f) << "the feet stayed well above the bottom of the screen";
+  EXPECT_LT(rig->transform()->position().y - hero->transform()->position().y, 1.5f + 0.51f);
 }
 
 TEST_F(FollowRigTest, SwitchedBackOnItStartsAtTheHero) {

@@ -1,18 +1,28 @@
 // Footsteps in step with the walk and run clips, none off the ground, on the rope or out of play; the
-// hero as shipped carries them.
+// hero as shipped carries them; the enemies step on their walk clip, softly with distance, and a crowd
+// of them takes no more than its few voices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Engine.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/kits/CharacterMotorC.h"
 #include "engine/kits/PlayerAnimationC.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/content/SceneLoader.h"
+#include "game/audio/VoiceBudget.h"
+#include "game/enemies/AIsetC.h"
 #include "game/hero/Footsteps.h"
 #include "tests/game/fixtures/WorldFixture.h"
 
@@ -173,6 +183,99 @@ TEST(FootstepsContent, TheHeroAndTheCompanionsOfTheGameplaySceneHaveSteps) {
   EXPECT_GE(companions, 1);
   world.reset();
   vz::PrefStore::Close();
+}
+
+// The enemies as the templates make them, walked along by hand (their brains off) near a camera.
+class EnemyStepsTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60;
+  std::unique_ptr<vz::World> world;
+  vz::GameObject* cam = nullptr;
+  struct Walker {
+    vz::GameObject* go;
+    Footsteps* steps;
+    vz::Vec3 velocity;
+  };
+  std::vector<Walker> walkers;
+
+  void SetUp() override {
+    vz::audio::AudioDevice::ConfigureShared({.silent = true});
+    vz::logsink::SetStderr(false);
+    vz::PrefStore::OpenInMemory();
+    vz::Resources::SetSearchPaths({VZ_SOURCE_DIR "/content", VZ_BINARY_DIR "/content"});
+    VoiceBudget::Clear();
+    world = std::make_unique<vz::World>();
+    vz::app::InstallEngine(*world, nullptr);
+    cam = vz::GameObject::Create("MainCamera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 1.6f, 0});
+    cam->AddComponent<vz::Camera>();
+  }
+  void TearDown() override {
+    world.reset();
+    VoiceBudget::Clear();
+    vz::PrefStore::Close();
+  }
+  Walker& Enemy(const std::string& kind, vz::Vec3 at, vz::Vec3 velocity) {
+    vz::GameObject* t = vz::content::Template(kind);
+    EXPECT_TRUE(t) << kind;
+    vz::GameObject* go = vz::Instantiate(t, at, vz::Quat(1, 0, 0, 0));
+    if (auto* ai = go->GetComponent<AIsetC>()) ai->SetEnabled(false);
+    vz::GameObject* model = go->transform()->Find("Model")->gameObject();
+    model->GetComponent<vz::Animator>()->SetBool("run", true);
+    walkers.push_back({go, model->GetComponent<Footsteps>(), velocity});
+    return walkers.back();
+  }
+  // Walks them all for `seconds`; returns the most voices heard at once (only steps sound here).
+  int Walk(double seconds) {
+    int most = 0;
+    for (int i = 0, n = int(seconds / kDt + 0.5); i < n; ++i) {
+      for (Walker& w : walkers) w.go->transform()->SetPosition(w.go->transform()->position() + w.velocity * kDt);
+      world->Tick(kDt);
+      most = std::max(most, vz::AudioListener::audibleCount());
+    }
+    return most;
+  }
+};
+
+TEST_F(EnemyStepsTest, EveryKindStepsTwiceAWalkCycleSofterThanTheHeroAndFadingWithDistance) {
+  for (const char* kind : {"Thug", "DrugDealer", "CorruptCop", "Mafia", "MafiaBoss"}) {
+    SCOPED_TRACE(kind);
+    walkers.clear();
+    Walker& w = Enemy(kind, {0, 0, 6}, {1.5f, 0, 0});
+    ASSERT_TRUE(w.steps) << "the model carries the steps";
+    EXPECT_GT(w.steps->hearingDistance, 0);
+    EXPECT_GT(w.steps->maxVoices, 0);
+    EXPECT_LT(w.steps->walkVolume, Footsteps().walkVolume);
+    Walk(1.1);
+    int before = w.steps->stepsPlayed;
+    Walk(4.4);  // four walk cycles of 1.1 s, a foot down at each half
+    EXPECT_NEAR(w.steps->stepsPlayed - before, 8, 1);
+    vz::Destroy(w.go);
+  }
+  // Beyond the hearing distance a walker is not heard at all.
+  walkers.clear();
+  Walker& far = Enemy("Thug", {0, 0, 40}, {1.5f, 0, 0});
+  Walk(3);
+  EXPECT_EQ(far.steps->stepsPlayed, 0);
+}
+
+TEST_F(EnemyStepsTest, ACrowdOfTwentyWalkingRoundTheCameraTakesNoMoreThanItsVoicesAndTheNearestAreHeard) {
+  // Twenty in a ring 3 to 22 m off, all walking across the view.
+  for (int i = 0; i < 20; ++i) {
+    float a = float(i) * 2.4f, r = 3.0f + float(i);
+    Enemy(i % 2 ? "Thug" : "Mafia", {r * std::sin(a), 0, r * std::cos(a)}, {std::cos(a) * 1.5f, 0, -std::sin(a) * 1.5f});
+  }
+  Walk(1);
+  std::vector<int> before;
+  for (const Walker& w : walkers) before.push_back(w.steps->stepsPlayed);
+  int most = Walk(6);
+  EXPECT_EQ(walkers[0].steps->maxVoices, 4);
+  EXPECT_LE(most, 4) << "steps heard at once";
+  EXPECT_GE(most, 3) << "the crowd is heard";
+  int nearest = walkers[0].steps->stepsPlayed - before[0], farthest = walkers[19].steps->stepsPlayed - before[19];
+  EXPECT_GE(nearest, 9) << "the nearest is heard on most of its steps";
+  EXPECT_LT(farthest, nearest) << "the far ones give way";
 }
 
 }  // namespace

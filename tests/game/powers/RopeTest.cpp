@@ -74,6 +74,7 @@ TEST_F(RopeTest, TheRayTakesABuildingUpTo200UnitsOnTheBuildingLayerWithTheBuildi
 
 TEST_F(RopeTest, TwoPressesFireAndTheHeroArrivesAtSeventyUnitsASecondClearOfTheWall) {
   WallAlongAim(40);
+  hero->transform()->SetRotation(vz::QuatFromEuler({0, 180, 0}));  // facing the camera, turned to a blow
   Frames(1);
   rope->MoveRope();
   EXPECT_EQ(rope->Count, 1);
@@ -95,6 +96,7 @@ TEST_F(RopeTest, TwoPressesFireAndTheHeroArrivesAtSeventyUnitsASecondClearOfTheW
   // The wall's face is in front of the hero's front, never behind it.
   EXPECT_LE(hero->transform()->position().z + 0.35f, hit.z + 1e-3f);
   EXPECT_TRUE(hero->GetComponent<vz::CharacterMotorC>()->enabled());
+  EXPECT_GT(hero->transform()->forward().z, 0.99f) << "he lands facing the way the rope pulled, away from the camera";
 }
 
 TEST_F(RopeTest, ARopeJustBelowARoofEdgeLandsTheHeroOnTheRoof) {

@@ -1,10 +1,16 @@
 // The form switcher: one form and one play camera at a time, the form buttons, entering and leaving
 // cars, the flying form's lock, and a missing camera or car.
+#include "engine/kits/CameraDragC.h"
 #include "engine/kits/CarCameraC.h"
+#include "engine/kits/FollowCameraC.h"
 #include "engine/kits/FlightCraftC.h"
+#include "engine/kits/KitPhysics.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/hero/TPSCameraC.h"
 #include "game/hero/dogsactive.h"
 #include "game/base/Manager.h"
 #include "game/missions/QuestManager.h"
@@ -88,7 +94,44 @@ class FormsTest : public VehicleFixture {
       if (g && g->activeInHierarchy() && g->GetComponent<vz::Camera>()->enabled()) out.push_back(g->name);
     return out;
   }
+  // A solid box on the building layer.
+  GameObject* Building(Vec3 centre, Vec3 size) {
+    GameObject* b = Make("Building", centre);
+    b->layer = vz::Layers::NameToLayer("Building");
+    b->AddComponent<vz::BoxCollider>()->size = size;
+    return b;
+  }
   int FormsActive() const { return int(hero->activeSelf()) + int(robo->activeSelf()) + int(tr->driving); }
+
+  // The scene's walking camera in place of the plain one: follow rig → pivot with the orbit (resting
+  // pitched down 14 degrees) → camera mount.
+  vz::Transform* lens = nullptr;
+  TPSCameraC* orbit = nullptr;
+  void FollowRig() {
+    rig->SetActive(false);
+    rig = Make("FollowRig");
+    GameObject* pivot = Make("Pivot", Vec3(0), rig);
+    lens = Make("CameraMount", Vec3(0, 0, -6.5f), pivot)->transform();
+    lens->gameObject()->AddComponent<vz::Camera>();
+    orbit = pivot->AddComponent<TPSCameraC>();
+    orbit->euler = Vec3(14, 0, 0);
+    orbit->target = hero->transform();
+    orbit->minY = -70;
+    orbit->maxY = 70;
+    auto* drag = rig->AddComponent<vz::CameraDragC>();
+    drag->receiver = pivot;
+    auto* follow = rig->AddComponent<vz::FollowCameraC>();
+    follow->target = hero->transform();
+    follow->pivot = pivot->transform();
+    follow->cameraTransform = lens;
+    follow->drag = drag;
+    manager->GetComponent<dogsactive>()->cams = rig;
+    Frames(2);
+  }
+  static Vec3 FlatDir(Vec3 v) {
+    v.y = 0;
+    return glm::normalize(v);
+  }
 };
 
 TEST_F(FormsTest, EveryFormChangeKeepsOneFormAndOneCamera) {
@@ -154,6 +197,56 @@ TEST_F(FormsTest, EveryFormChangeKeepsOneFormAndOneCamera) {
   EXPECT_TRUE(fly->activeSelf());
 }
 
+// Back on foot after a flight or a drive, the hero faces the way the form went and the camera stands
+// straight behind him at its rest angles, whatever way he and the view faced before.
+TEST_F(FormsTest, BackOnFootTheHeroFacesAwayFromTheCameraTheWayTheFormWent) {
+  struct Case {
+    const char* what;
+    bool flies;
+    Vec3 formEuler;  // the robot's or the car's rotation when the hero gets out
+    Vec3 heading;    // the way the hero must face then
+  };
+  const Case cases[] = {
+      {"flown east", true, Vec3(0, 90, 0), Vec3(1, 0, 0)},
+      {"flown south-west climbing steeply", true, Vec3(-80, 225, 0), Vec3(-0.7071f, 0, -0.7071f)},
+      {"driven north-west", false, Vec3(0, -45, 0), Vec3(-0.7071f, 0, 0.7071f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Build();
+    FollowRig();
+    // The hero turned to a blow behind him and the player dragged the view aside.
+    hero->transform()->SetRotation(vz::QuatFromEuler(Vec3(0, 180, 0)));
+    orbit->euler = Vec3(30, 40, 0);
+    Frames(2);
+    if (c.flies) {
+      tr->flySetting();
+      Seconds(0.3);
+      ASSERT_TRUE(tr->flying);
+      robo->transform()->SetRotation(vz::QuatFromEuler(c.formEuler));
+      tr->walkSetting();
+      Seconds(0.3);
+      ASSERT_FALSE(tr->flying);
+    } else {
+      tr->showDriveButton(car);
+      tr->sitInVehicle();
+      Frames(1);
+      ASSERT_TRUE(tr->driving);
+      car->transform()->SetRotation(vz::QuatFromEuler(c.formEuler));
+      tr->getOutOfVehicle();
+      Frames(2);
+    }
+    Vec3 facing = FlatDir(hero->transform()->forward());
+    EXPECT_GT(glm::dot(facing, c.heading), 0.99f) << "faces " << facing.x << " " << facing.z;
+    EXPECT_GT(glm::dot(FlatDir(lens->forward()), facing), 0.99f) << "the camera looks the way the hero faces";
+    EXPECT_NEAR(vz::DeltaAngle(0, lens->parent()->localEulerAngles().x), 14, 0.5f) << "at the rest pitch";
+    Vec3 behind = hero->transform()->position() - lens->position();
+    EXPECT_GT(glm::dot(FlatDir(behind), facing), 0.99f) << "the camera stands behind him";
+  }
+}
+
 TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
   Build();
   EXPECT_EQ(Tranformation::ExitPoint(Vec3(100, 0, 0), 0.2f), Vec3(106, 0.2f, 1));
@@ -162,6 +255,55 @@ TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
   wall->AddComponent<vz::BoxCollider>()->size = Vec3(4, 10, 40);
   Frames(1);
   EXPECT_EQ(Tranformation::ExitPoint(Vec3(-100, 0, 0), 0), Vec3(-106, 0, 1));
+}
+
+TEST_F(FormsTest, TheFlyingFormAppearsInClearAirInSightOfTheHero) {
+  Build();
+  Vec3 p;
+  ASSERT_TRUE(Tranformation::LaunchPoint(Vec3(0, 0, 0), 1.2f, p));
+  EXPECT_EQ(p, Vec3(0, 10, 0)) << "in the open: 10 above the hero";
+  // A building east of x = 2 (10 high, with its roof slab on top): the hero at its wall after a rope.
+  Building(Vec3(7, 5, 0), Vec3(10, 10, 40));
+  Building(Vec3(7, 10.15f, 0), Vec3(8.8f, 0.3f, 38.8f))->name = "Roof";
+  // Across the street, behind the hero: a wall he must not be lifted through.
+  Building(Vec3(-9, 5, 0), Vec3(10, 10, 40));
+  Frames(1);
+  ASSERT_TRUE(Tranformation::LaunchPoint(Vec3(1.5f, 0, 0), 1.2f, p));
+  EXPECT_FALSE(vz::kits::SphereBlocked(p, 1.7f, vz::LayerMask::GetMask({"Building"}).value)) << p.x << " " << p.y;
+  EXPECT_GT(p.x, -4 + 1.7f) << "in the street, not over the roof across it";
+  EXPECT_LT(p.x, 2 - 1.7f) << "clear of the wall and its roof";
+  EXPECT_GE(p.y, 4.0f);
+  // Walled in on every side under a low ceiling: no place.
+  Building(Vec3(1.5f, 3.2f, 0), Vec3(3, 0.4f, 3));
+  Building(Vec3(1.5f, 1.5f, 1.6f), Vec3(3, 3, 0.2f));
+  Building(Vec3(1.5f, 1.5f, -1.6f), Vec3(3, 3, 0.2f));
+  Frames(1);
+  EXPECT_FALSE(Tranformation::LaunchPoint(Vec3(1.5f, 0, 0), 1.2f, p));
+}
+
+TEST_F(FormsTest, AFlyPressWithNoRoomIsRefusedVisiblyAndNothingMoves) {
+  Build();
+  GameObject* hint = Make("NoRoom");
+  hint->SetActive(false);
+  tr->noRoomHint = hint;
+  // A shaft just wide enough for the hero.
+  for (Vec3 c : {Vec3(1.5f, 10, 0), Vec3(-1.5f, 10, 0), Vec3(0, 10, 1.5f), Vec3(0, 10, -1.5f)})
+    Building(c, c.x != 0 ? Vec3(1, 20, 4) : Vec3(4, 20, 1));
+  Building(Vec3(0, 6, 0), Vec3(4, 0.5f, 4));
+  Frames(1);
+  Vec3 before = hero->transform()->position();
+  tr->flySetting();
+  Seconds(0.5);
+  EXPECT_FALSE(tr->flying);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_FALSE(robo->activeSelf());
+  EXPECT_EQ(hero->transform()->position(), before);
+  EXPECT_TRUE(fly->activeSelf());
+  EXPECT_EQ(Rendering(), std::vector<std::string>{"CameraRig"});
+  EXPECT_TRUE(hint->activeSelf()) << "the refusal shows";
+  EXPECT_TRUE(vz::logsink::Contains("no room to fly here"));
+  Seconds(2);
+  EXPECT_FALSE(hint->activeSelf()) << "for a moment";
 }
 
 TEST_F(FormsTest, ACarThatGoesWhileDrivenLetsTheHeroOut) {

@@ -179,6 +179,53 @@ TEST_F(KitCompanionTest, ALoneCompanionWithAnAngleRestsOffTheLineBehindTheMaster
   EXPECT_LT(Pos(second).z, MasterPos().z - 1.5f);
 }
 
+// Catching up, a pet kept out of the chase camera's view never comes near the camera while in front of
+// it (where it would fill the screen), and still ends at its place 35 degrees off behind the master.
+TEST_F(KitCompanionTest, CatchingUpAPetKeptOutOfViewNeverFillsTheChaseCamera) {
+  struct Case {
+    const char* what;
+    vz::Vec3 start;     // the pet's start, the master at the origin
+    vz::Vec3 velocity;  // the master's for the first seconds
+    float running;      // those seconds
+  };
+  const Case cases[] = {
+      {"from behind the camera", {-0.6f, 0, -18}, {0, 0, 0}, 0},
+      {"from far behind, the master running on", {0.8f, 0, -16}, {0, 0, 4}, 6},
+      {"summoned ahead, the master running past it", {0.4f, 0, 5}, {0, 0, 7.5f}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    // The chase camera 6.3 behind the master (flat) and 2.3 up, looking north with it.
+    vz::GameObject* cam = vz::GameObject::Create("Camera");
+    auto place = [&] { cam->transform()->SetPosition(MasterPos() + vz::Vec3(0, 2.3f, -6.3f)); };
+    place();
+    auto* pet = Companion({c.start, 1.8f, 3.0f});
+    pet->aloneAngle = 35, pet->runDistance = 5, pet->walkSpeed = 3.5f, pet->runSpeed = 8;
+    pet->keepOutOfView = true;
+    pet->viewer = cam->transform();
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int f = 0; f < int((c.running + 5) / kDt); ++f) {
+      vz::Vec3 v = f < int(c.running / kDt) ? c.velocity : vz::Vec3(0);
+      master->transform()->SetPosition(MasterPos() + v * kDt);
+      place();
+      world->Tick(kDt);
+      vz::Vec3 rel = Pos(pet) - cam->transform()->position();
+      float ahead = rel.z, aside = std::fabs(rel.x);
+      // In the view: ahead of the camera within a 50-degree half angle.
+      if (ahead > 0 && std::atan2(aside, ahead) < glm::radians(50.0f))
+        nearest = std::min(nearest, Flat(Pos(pet), cam->transform()->position()));
+    }
+    EXPECT_GT(nearest, 3.0f) << "in view it came this near the camera";
+    ExpectSettled(c.what);
+    // Behind a master that ran north, "behind" is south; one that stood keeps the side the pet came from.
+    vz::Vec3 off = Pos(pet) - MasterPos();
+    if (c.velocity != vz::Vec3(0)) {
+      EXPECT_NEAR(glm::degrees(std::atan2(off.x, -off.z)), 35.0f, 6.0f) << "its place, 35 degrees right of behind";
+    }
+  }
+}
+
 TEST_F(KitCompanionTest, ALatecomerWalksRoundTheMasterToItsPlace) {
   auto* first = Companion({{0, 0, -3}});
   Run(2, {0, 0, 3});
