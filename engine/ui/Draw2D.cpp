@@ -1,6 +1,7 @@
 // Recording side of Draw2D: builds the vertex list and the draw commands.
 #include "engine/ui/Draw2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -354,12 +355,14 @@ void Draw2D::ImageSliced(const Rect& r, const Sprite* s, Color tint, float scale
   if (!(r.w > 0 && r.h > 0)) return;
   UseTexture(0);
   float l = s->border[0] * scale, t = s->border[1] * scale, rr = s->border[2] * scale, b = s->border[3] * scale;
-  // Corners shrink together when the rectangle is smaller than they are.
+  // Corners shrink together, by one factor both ways, when the rectangle is smaller than they are: a
+  // round corner stays round (a bar thinner than its caps keeps round caps, not flattened ones).
   float kx = (l + rr) > r.w ? r.w / (l + rr) : 1.0f, ky = (t + b) > r.h ? r.h / (t + b) : 1.0f;
-  l *= kx;
-  rr *= kx;
-  t *= ky;
-  b *= ky;
+  const float k = std::min(kx, ky);
+  l *= k;
+  rr *= k;
+  t *= k;
+  b *= k;
   const float xs[4] = {r.x, r.x + l, r.xMax() - rr, r.xMax()};
   const float ys[4] = {r.y, r.y + t, r.yMax() - b, r.yMax()};
   const float du = (s->u1 - s->u0) / float(s->w), dv = (s->v1 - s->v0) / float(s->h);

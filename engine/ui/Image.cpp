@@ -1,6 +1,9 @@
 // Image and Text painting, and their registration.
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -72,6 +75,29 @@ const Sprite* Image::Resolve() {
   return cached_;
 }
 
+bool Image::SlicedFillRect(const Rect& r, const Sprite& s, float scale, Rect& part) const {
+  const float amount = std::isfinite(fillAmount) ? Clamp01(fillAmount) : 0.0f;
+  if (amount <= 0 || !(r.w > 0 && r.h > 0)) return false;
+  part = r;
+  // A sliced picture grows from its two caps to the whole rectangle, so its round ends keep their radius
+  // at any amount; cropping it would cut a cap square, stretching it would squash it.
+  const bool across = fillMethod == FillMethod::Horizontal;
+  const float capsAlong = across ? (s.border[0] + s.border[2]) * scale : (s.border[1] + s.border[3]) * scale;
+  const float capsAcross = across ? (s.border[1] + s.border[3]) * scale : (s.border[0] + s.border[2]) * scale;
+  const float length = across ? r.w : r.h, thickness = across ? r.h : r.w;
+  // The caps shrink as the slicing shrinks them to fit the bar's thickness.
+  const float caps = std::min(length, capsAcross > thickness ? capsAlong * thickness / capsAcross : capsAlong);
+  const float drawn = caps + (length - caps) * amount;
+  if (across) {
+    part.w = drawn;
+    if (fillOrigin == 1) part.x = r.xMax() - drawn;
+  } else {
+    part.h = drawn;
+    if (fillOrigin != 1) part.y = r.yMax() - drawn;  // from the bottom unless the origin is the top
+  }
+  return true;
+}
+
 void Image::Paint(Draw2D& d, const Rect& r, float scale, const Color& tint) {
   const Sprite* s = Resolve();
   Color c = color * tint;
@@ -94,6 +120,11 @@ void Image::Paint(Draw2D& d, const Rect& r, float scale, const Color& tint) {
       d.ImageSliced(rr, s, c, scale);
       break;
     case ImageType::Filled: {
+      const bool linear = fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical;
+      if (linear && s && s->sliced()) {
+        if (Rect part; SlicedFillRect(rr, *s, scale, part)) d.ImageSliced(part, s, c, scale);
+        break;
+      }
       ImageFill f{fillMethod, fillAmount, fillOrigin, fillClockwise};
       d.Image(rr, s, c, &f);
       break;

@@ -28,6 +28,8 @@ class Image : public Graphic {
   const Sprite* cached_ = nullptr;
   bool warned_ = false;
   const Sprite* Resolve();
+  // The part of `r` a linear fill of a sliced picture covers; false when nothing shows.
+  bool SlicedFillRect(const Rect& r, const Sprite& s, float scale, Rect& part) const;
 };
 
 // Clips the drawing and the touches of its object's children to the object's rectangle.

@@ -392,6 +392,18 @@ void Minus(Painter& P) {
 void Pause(Painter& P) {
   P.Layer([](V p) { return U(Box(p, V(-0.3f, 0), V(0.16f, 0.62f), 0.08f), Box(p, V(0.3f, 0), V(0.16f, 0.62f), 0.08f)); }, kWhite);
 }
+// Hold height (the flying form's brake): two arrows closing on a level line, unlike the two bars of pause.
+void Hover(Painter& P) {
+  const V down[] = {{-0.36f, -0.44f}, {0.36f, -0.44f}, {0, -0.17f}};
+  const V up[] = {{-0.36f, 0.48f}, {0.36f, 0.48f}, {0, 0.21f}};
+  P.Layer(
+      [&](V p) {
+        float arrows = U(U(Seg(p, V(0, -0.86f), V(0, -0.4f), 0.1f), Poly(p, down) - 0.05f),
+                         U(Seg(p, V(0, 0.9f), V(0, 0.44f), 0.1f), Poly(p, up) - 0.05f));
+        return U(arrows, Box(p, V(0, 0.02f), V(0.8f, 0.08f), 0.08f));
+      },
+      kWhite);
+}
 void Play(Painter& P) {
   const V v[] = {{-0.36f, -0.55f}, {0.62f, 0.0f}, {-0.36f, 0.55f}};
   P.Layer([&](V p) { return Poly(p, v) - 0.1f; }, kWhite);
@@ -663,6 +675,10 @@ void CircleShape(Painter& P) {
 void PanelShape(Painter& P) {
   P.Layer([](V p) { return Box(p, V(0), V(0.97f, 0.97f), 0.6f); }, Flat({1, 1, 1}), 0);
 }
+// An outline ring (a highlight around a round button).
+void RingShape(Painter& P) {
+  P.Layer([](V p) { return std::abs(Circle(p, V(0), 0.895f)) - 0.075f; }, Flat({1, 1, 1}), 0);
+}
 void BarShape(Painter& P) {
   P.Layer([](V p) { return Box(p, V(0), V(0.97f, 0.97f), 0.97f); }, Flat({1, 1, 1}), 0);
 }
@@ -712,6 +728,7 @@ const Recipe kRecipes[] = {
     {"minus", 128, Minus, 0},
     {"pause", 128, Pause, 0},
     {"play", 128, Play, 0},
+    {"hover", 128, Hover, 0},
     {"home", 128, Home, 0},
     {"info", 128, Info, 0},
     {"settings", 128, Settings, 0},
@@ -738,6 +755,7 @@ const Recipe kRecipes[] = {
     {"button_circle", 128, ButtonCircleShape, 0},
     {"button", 96, ButtonShape, 40},
     {"circle", 64, CircleShape, 0},
+    {"ring", 128, RingShape, 0},
     {"panel", 64, PanelShape, 24},
     {"bar", 64, BarShape, 30},
     {"glow", 64, GlowShape, 0},

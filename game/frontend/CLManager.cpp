@@ -13,6 +13,13 @@
 
 using vz::PrefStore;
 
+namespace {
+// A button's marks are optional content: a missing one is simply not shown.
+void ShowChild(vz::GameObject* button, const char* name, bool on) {
+  if (vz::Transform* child = button->transform()->Find(name)) child->gameObject()->SetActive(on);
+}
+}  // namespace
+
 void CLManager::Start() {
   if (auto* ads = MaxSDKManager::instance.get()) ads->hidebanner2();
   if (!audio) audio = vz::Ref<vz::AudioSource>(GetComponent<vz::AudioSource>());
@@ -31,7 +38,11 @@ void CLManager::Start() {
     if (img && open && i < int(levelIcons.size())) img->sprite = levelIcons[size_t(i)];
     if (img && !open) img->sprite = lockImage;
     // The level's number sits on an open button only; a locked one shows the lock alone.
-    if (vz::Transform* number = button->transform()->Find("Number")) number->gameObject()->SetActive(open);
+    ShowChild(button, "Number", open);
+    // Levels below the highest reached are behind the player (finished or skipped); the highest reached
+    // is the one to play next.
+    ShowChild(button, "Done", saved > i);
+    ShowChild(button, "Next", saved == i);
   }
 }
 

@@ -1,5 +1,6 @@
 // The level select: eleven level buttons, open up to the highest mission reached, and the chosen
-// level stored before the loading scene.
+// level stored before the loading scene. A button's optional children "Number", "Done" (levels passed)
+// and "Next" (the highest reached, to play next) show what the stored progress says of it.
 #pragma once
 #include <string>
 #include <vector>

@@ -33,7 +33,7 @@ void MainMenuCutScene::Update() {
   cam->SetActive(true);
   const vz::Vec3 centre = model->transform()->position();
   cam->transform()->RotateAround(centre, {0, -1, 0}, orbitSpeed * vz::Time::deltaTime);
-  cam->transform()->LookAt(centre + vz::Vec3(0, 1.0f, 0));
+  cam->transform()->LookAt(centre + vz::Vec3(0, lookHeight, 0));
 }
 
 VZ_REFLECT(MainMenuCutScene) {
@@ -44,5 +44,6 @@ VZ_REFLECT(MainMenuCutScene) {
   VZ_FIELD(Animation);
   VZ_FIELD(Weapons);
   VZ_FIELD(orbitSpeed);
+  VZ_FIELD(lookHeight);
   t.Op("Step", &MainMenuCutScene::Step);
 }

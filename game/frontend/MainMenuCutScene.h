@@ -20,6 +20,9 @@ class MainMenuCutScene : public vz::Component {
   std::vector<std::string> Animation;  // the clips' names, one per gadget
   std::vector<vz::Ref<vz::GameObject>> Weapons;
   float orbitSpeed = 30;  // degrees per second
+  // The height above the model's feet the camera looks at (metres). Below the hero's middle, it puts
+  // the hero high on the screen: the name and price under him then leave his legs in view.
+  float lookHeight = 1.0f;
 
   void Start() override;
   void Update() override;

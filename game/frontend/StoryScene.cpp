@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Reflect.h"
@@ -107,6 +108,11 @@ void StoryScene::Move(vz::GameObject* actor, const vz::Vec3& motion) {
 }
 
 void StoryScene::Update() {
+  // The phone's back key leaves the story as the skip button does.
+  if (vz::Input::GetKeyDown(vz::KeyCode::Escape)) {
+    skipStory();
+    return;
+  }
   if (!allow || scene < 0 || scene >= int(SceneNum.size())) return;
   const float dt = vz::Time::deltaTime;
   vz::GameObject* actors = SceneNum[size_t(scene)].Actors.get();

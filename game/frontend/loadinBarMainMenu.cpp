@@ -12,6 +12,12 @@ void SetActive(const vz::Ref<vz::GameObject>& r, bool on) {
 }
 }  // namespace
 
+void loadinBarMainMenu::OnEnable() {
+  if (isShow) return;
+  SetActive(loadingCanvas, true);
+  SetActive(mainmenuCanvas, false);
+}
+
 void loadinBarMainMenu::Start() {
   if (isShow) {
     SetActive(mainmenuCanvas, true);

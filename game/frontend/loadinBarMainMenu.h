@@ -15,6 +15,9 @@ class loadinBarMainMenu : public vz::Component {
   vz::Ref<vz::ui::Slider> loadingSlider;
   int loading_delay = 1;
 
+  // On the bar's first entry the loading canvas takes the screen as soon as the object is enabled: Start
+  // comes a frame later, and the menu must not be drawn in between.
+  void OnEnable() override;
   void Start() override;
   void Update() override;
 };

@@ -107,15 +107,18 @@ void menuinapp::DNTBUYCAR() {
   SetActive(maincanvas, true);
 }
 
+// Back from the not-enough screen the hero on sale stands on the stage again, not an empty platform.
 void menuinapp::OK() {
   SetActive(notEnoughscr, false);
   SetActive(buycar, false);
   SetActive(maincanvas, true);
+  SetActive(Models, true);
 }
 
 void menuinapp::popupok() {
   SetActive(notEnoughscr, false);
   SetActive(maincanvas, true);
+  SetActive(Models, true);
 }
 
 void menuinapp::buyflycar() {

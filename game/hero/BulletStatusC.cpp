@@ -40,7 +40,10 @@ bool BulletStatusC::Contact(vz::GameObject* other) {
   vz::Vec3 at = target->transform()->position();
   if (Popup) {
     vz::GameObject* popup = vz::Instantiate(Popup.get(), at, vz::Quat(1, 0, 0, 0));
-    if (auto* p = popup->GetComponent<DamagePopupC>()) p->text = shown;
+    if (auto* p = popup->GetComponent<DamagePopupC>()) {
+      p->text = shown;
+      p->Over(target);
+    }
   }
   if (shooterTag == "Player") {
     HitStopC::Landed(hitStop);

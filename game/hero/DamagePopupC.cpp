@@ -1,17 +1,49 @@
-// The floating damage number: projected above its object through the main camera, drawn in the interface pass.
+// The floating damage number: projected over the character hit through the main camera, drawn in the
+// interface pass, aged in real time.
 #include "game/hero/DamagePopupC.h"
 
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/kits/KitView.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/kits/KitView.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUI.h"
 
+void DamagePopupC::Over(vz::GameObject* character) {
+  over = vz::Ref<vz::GameObject>(character);
+  if (character) {
+    top_ = Top();
+    hasTop_ = true;
+  }
+}
+
+vz::Vec3 DamagePopupC::Top() const {
+  vz::GameObject* c = over.get();
+  if (!c || c->isDestroying()) return hasTop_ ? top_ : transform()->position() + vz::Vec3(0, height, 0);
+  vz::Transform* t = c->transform();
+  float up = height;
+  if (auto* cc = c->GetComponent<vz::CharacterController>()) up = (cc->center.y + cc->height * 0.5f) * t->lossyScale().y;
+  return t->position() + vz::Vec3(0, up, 0);
+}
+
+float DamagePopupC::progress() const { return lifetime > 0 ? std::clamp(age_ / lifetime, 0.0f, 1.0f) : 1.0f; }
+
+bool DamagePopupC::visible() const {
+  // As slow as the hit-stop lets time run counts as running.
+  return !ended_ && !text.empty() && lifetime > 0 && vz::Time::timeScale >= 0.05f;
+}
+
+vz::Vec3 DamagePopupC::Anchor() const { return Top() + vz::Vec3(0, above + rise * progress(), 0); }
+
 void DamagePopupC::Update() {
-  age_ += vz::Time::deltaTime;
+  if (over) {
+    top_ = Top();
+    hasTop_ = true;
+  }
+  age_ += vz::Time::unscaledDeltaTime;
   if (!ended_ && age_ >= lifetime) {
     ended_ = true;
     vz::Destroy(gameObject());
@@ -20,10 +52,9 @@ void DamagePopupC::Update() {
 
 void DamagePopupC::OnGUI() {
   vz::Camera* cam = vz::kits::MainCamera();
-  if (!cam || text.empty() || lifetime <= 0) return;
-  float k = std::clamp(age_ / lifetime, 0.0f, 1.0f);
-  vz::Vec3 world = transform()->position() + vz::Vec3(0, 2.0f + rise * k, 0);
-  vz::Vec3 s = cam->WorldToScreenPoint(world);
+  if (!cam || !visible()) return;
+  const float k = progress();
+  vz::Vec3 s = cam->WorldToScreenPoint(Anchor());
   if (s.z <= 0) return;  // behind the camera
   float scale = float(vz::platform::ScreenHeight()) / 1080.0f;
   if (!(scale > 0)) scale = 1;
@@ -46,6 +77,10 @@ VZ_REFLECT(DamagePopupC) {
   VZ_FIELD(evadedColor);
   VZ_FIELD(lifetime);
   VZ_FIELD(rise);
+  VZ_FIELD(above);
+  VZ_FIELD(height);
   VZ_FIELD(fontSize);
+  VZ_FIELD(over);
   t.Op("SetText", &DamagePopupC::SetText);
+  t.Op("Over", &DamagePopupC::Over);
 }

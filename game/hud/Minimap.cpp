@@ -2,10 +2,13 @@
 #include "game/hud/Minimap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/kits/CarCameraC.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/GUI.h"
@@ -23,6 +26,11 @@ vz::Vec4 Minimap::Viewport(float W, float H) {
   // Inside a display cut-out's insets, as the HUD canvases beside it are.
   vz::platform::SafeInsets in = vz::platform::SafeArea();
   return {W - float(in.right) - 0.015f * H - size, H - float(in.top) - size - 0.13f * H, size, size};
+}
+
+vz::Vec4 Minimap::MapRect(const vz::Vec4& v) {
+  float inset = v.z * 0.5f * (1 - kMapShare);
+  return {v.x + inset, v.y + inset, v.z - 2 * inset, v.w - 2 * inset};
 }
 
 vz::Vec4 Minimap::PlusRect(const vz::Vec4& f) { return {f.x + 0.825f * f.z, f.y + 0.65f * f.w, 0.15f * f.z, 0.15f * f.z}; }
@@ -46,22 +54,42 @@ bool Minimap::Stopped() const {
 
 vz::Vec4 Minimap::Frame() const {
   float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
-  vz::Vec4 v = cam && cam->pixelRect.z > 0 ? cam->pixelRect : Viewport(W, H);
+  vz::Vec4 v = placed_.z > 0 ? placed_ : Viewport(W, H);
   return {v.x, H - v.y - v.w, v.z, v.w};
+}
+
+vz::Transform* Minimap::Followed() const {
+  vz::Transform* hero = target.get();
+  if (hero && hero->gameObject()->activeInHierarchy()) return hero;
+  for (const auto& c : formCameras)
+    if (vz::CarCameraC* follow = c.get(); follow && follow->isActiveAndEnabled())
+      if (vz::Transform* form = follow->target.get(); form && form->gameObject()->activeInHierarchy()) return form;
+  return hero;
 }
 
 void Minimap::LateUpdate() {
   if (!cam || Stopped()) return;
   float W = float(vz::platform::ScreenWidth()), H = float(vz::platform::ScreenHeight());
-  cam->pixelRect = Viewport(W, H);  // again each frame: a rotation changes the screen
+  placed_ = Viewport(W, H);  // again each frame: a rotation changes the screen
+  cam->pixelRect = MapRect(placed_);
   float s = cam->orthographicSize;
   if (depthPlane) depthPlane->SetLocalScale(vz::Vec3(s, s, s));
   if (playerCircle) playerCircle->SetLocalScale(vz::Vec3(s / 1.5f, s / 2.25f, s / 1.5f));
-  if (!target) return;
-  vz::Vec3 p = target->TransformPoint(vz::Vec3(0, 10, 0));
+  vz::Transform* body = Followed();
+  if (!body) return;
+  // Upright over the form: a car on a slope or the flying form in a bank must not tilt the map away.
+  vz::Vec3 at = body->position();
+  vz::Vec3 p = at + vz::Vec3(0, 10, 0);
+  if (body == target.get()) p = body->TransformPoint(vz::Vec3(0, 10, 0));
   vz::Vec3 c = transform()->position();
   float k = std::clamp(vz::Time::deltaTime * damping, 0.0f, 1.0f);
   transform()->SetPosition(c + (p - c) * k);
+  if (vz::Transform* mark = playerCircle.get(); mark && !mark->IsChildOf(body)) {
+    vz::Vec3 f = body->forward();
+    float yaw = glm::length(vz::Vec2(f.x, f.z)) > 1e-4f ? glm::degrees(std::atan2(f.x, f.z)) : 0.0f;
+    mark->SetPosition(at + vz::Vec3(0, markerHeight, 0));
+    mark->SetEulerAngles(vz::Vec3(0, yaw, 0));
+  }
 }
 
 bool Minimap::Release(vz::Vec2 p) {
@@ -84,9 +112,15 @@ void Minimap::OnGUI() {
   using vz::ui::GUI;
   using vz::ui::Rect;
   GUI::DrawTexture(Rect(f.x, f.y, f.z, f.w), minimapFrame);
-  vz::Vec4 plus = PlusRect(f), minus = MinusRect(f);
-  GUI::DrawTexture(Rect(plus.x, plus.y, plus.z, plus.w), plusButton);
-  GUI::DrawTexture(Rect(minus.x, minus.y, minus.z, minus.w), minusButton);
+  // The white signs sit on the light rim and the map's light streets: a dark disc under each keeps
+  // them readable.
+  for (auto [r, sign] : {std::pair{PlusRect(f), &plusButton}, std::pair{MinusRect(f), &minusButton}}) {
+    vz::Color tint = GUI::color;
+    GUI::color = vz::Color{0.07f, 0.09f, 0.16f, 0.8f};
+    GUI::DrawTexture(Rect(r.x, r.y, r.z, r.w), "circle");
+    GUI::color = tint;
+    GUI::DrawTexture(Rect(r.x + r.z * 0.15f, r.y + r.w * 0.15f, r.z * 0.7f, r.w * 0.7f), *sign);
+  }
   // One step per release of the primary pointer (the mouse's left button, or a finger lifted), however
   // many interface passes the frame has.
   if (releaseFrame_ == vz::Input::frame()) return;
@@ -111,4 +145,6 @@ VZ_REFLECT(Minimap) {
   VZ_FIELD(minSize);
   VZ_FIELD(maxSize);
   VZ_FIELD(questM);
+  VZ_FIELD(formCameras);
+  VZ_FIELD(markerHeight);
 }

@@ -234,9 +234,11 @@ void QuestManager::Update() {
   }
   bool cheat = vz::Input::GetKeyDown("L");
   if (cheat) counter = 0;
-  // The phone's back key (Escape on a keyboard) pauses a mission in play, and closes the pause window.
+  // The phone's back key (Escape on a keyboard) closes the mission-info panel or the pause window as
+  // their own buttons do, and pauses a mission in play.
   if (vz::Input::GetKeyDown(vz::KeyCode::Escape)) {
-    if (state == MissionState::Paused && showWindow) Resume();
+    if (questInfoPanel && questInfoPanel->activeInHierarchy()) CloseInfoPanel();
+    else if (state == MissionState::Paused && showWindow) Resume();
     else if (state == MissionState::Playing && vz::Time::timeScale > 0) PauseMenu();
   }
   if (!startQuest) return;

@@ -185,6 +185,55 @@ void CarAI::Shot() {
   }
 }
 
+vz::Vec3 CarAI::PushOut(const vz::BoxCollider& a, const vz::BoxCollider& b, float margin) {
+  struct Flat {
+    vz::Vec2 c, x, z, half;
+  };
+  auto flat = [](const vz::BoxCollider& box) {
+    vz::Transform* t = box.transform();
+    vz::Vec3 c = t->TransformPoint(box.center), s = t->lossyScale();
+    auto dir = [](vz::Vec3 v) {
+      vz::Vec2 d(v.x, v.z);
+      float l = glm::length(d);
+      return l > 1e-5f ? d / l : vz::Vec2(1, 0);
+    };
+    return Flat{
+        {c.x, c.z}, dir(t->right()), dir(t->forward()), {0.5f * box.size.x * std::abs(s.x), 0.5f * box.size.z * std::abs(s.z)}};
+  };
+  Flat fa = flat(a), fb = flat(b);
+  vz::Vec2 d = fb.c - fa.c;
+  float least = 1e30f;
+  vz::Vec2 out(0);
+  for (vz::Vec2 axis : {fa.x, fa.z, fb.x, fb.z}) {
+    float ra = fa.half.x * std::abs(glm::dot(fa.x, axis)) + fa.half.y * std::abs(glm::dot(fa.z, axis));
+    float rb = fb.half.x * std::abs(glm::dot(fb.x, axis)) + fb.half.y * std::abs(glm::dot(fb.z, axis));
+    float along = glm::dot(d, axis);
+    float overlap = ra + rb - std::abs(along);
+    if (overlap <= 0) return Vec3(0);
+    if (overlap < least) {
+      least = overlap;
+      out = axis * (along < 0 ? -1.0f : 1.0f);
+    }
+  }
+  return Vec3(out.x, 0, out.y) * (least + margin);
+}
+
+void CarAI::EndRam(GameObject* rammer) {
+  // The ram's impact sinks the rammer into the stopped car; left so, the two would stand inside each
+  // other through the celebration, with the chase car's marker over both.
+  if (vz::Transform* pointer = transform()->Find("Pointer")) pointer->gameObject()->SetActive(false);
+  auto* body = rammer->GetComponentInParent<vz::Rigidbody>();
+  GameObject* car = body ? body->gameObject() : rammer;
+  if (body) {
+    body->SetVelocity(Vec3(0));
+    body->SetAngularVelocity(Vec3(0));
+  }
+  auto* theirs = car->GetComponent<vz::BoxCollider>();
+  if (!box || !theirs) return;
+  Vec3 push = PushOut(*box, *theirs, 0.05f);
+  if (push != Vec3(0)) car->transform()->SetPosition(car->transform()->position() + push);
+}
+
 void CarAI::OnCollisionEnter(const vz::Collision& c) {
   GameObject* other = c.gameObject;
   if (!other) return;
@@ -194,6 +243,7 @@ void CarAI::OnCollisionEnter(const vz::Collision& c) {
   }
   if (chaser && other->CompareTag("Vehicle")) {
     Stop();
+    EndRam(other);
     if (MissionEvents* q = Quest())
       if (auto* events = q->Controller()->GetComponent<PlayerTriggerEvents>()) events->verifyVehicle(gameObject());
     RemoveMark();

@@ -49,6 +49,10 @@ class CarAI : public vz::Component {
 
   // The roll limit: a roll (degrees, 0..360) between 32 and 328 goes to the nearer of the two.
   static float ClampRoll(float roll);
+  // How far to move box `b` along the ground so that it no longer overlaps box `a`, plus `margin`:
+  // the shortest way out across one of the boxes' four sides; zero when they are apart. Cars stand
+  // upright, so the boxes are compared in the ground plane.
+  static vz::Vec3 PushOut(const vz::BoxCollider& a, const vz::BoxCollider& b, float margin);
 
  private:
   vz::Ref<vz::Component> questManager;  // the mission flow, from the car's Manager
@@ -61,4 +65,6 @@ class CarAI : public vz::Component {
   void Shot();
   void Recover();
   void RemoveMark();
+  // A chase car stopped by a ram: the car that rammed it stops too, outside it.
+  void EndRam(vz::GameObject* rammer);
 };

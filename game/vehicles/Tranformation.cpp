@@ -1,11 +1,15 @@
 // The form switcher: walking, flying and driving, with their buttons, controls and cameras.
 #include "game/vehicles/Tranformation.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/kits/CarCameraC.h"
 #include "engine/kits/CarControllerC.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "game/hero/TPSCameraC.h"
@@ -126,9 +130,66 @@ void Tranformation::flySetting() {
     vz::LogOnce("Tranformation.noRobo", "Tranformation: no flying form assigned: staying on foot");
     return;
   }
-  particle = Child(Hero(), "Particle");
+  GameObject* hero = Hero();
+  vz::Vec3 at = hero ? hero->transform()->position() : vz::Vec3(0);
+  vz::Vec3 launch = at + vz::Vec3(0, 10, 0);
+  if (hero && !LaunchPoint(at, RoboRadius(), launch)) {
+    // Refused before anything changes: the hero stays on foot where he is.
+    vz::Log("Tranformation: no room to fly here");
+    if (noRoomHint) {
+      noRoomHint->SetActive(true);
+      StopCoroutine("HintLater");
+      StartCoroutine(HintLater(), "HintLater");
+    }
+    return;
+  }
+  launch_ = launch - at;
+  particle = Child(hero, "Particle");
   switching_ = true;
   StartCoroutine(ToFlying(), "ToFlying");
+}
+
+vz::Coroutine Tranformation::HintLater() {
+  co_await vz::Wait{2.0f};
+  Show(noRoomHint, false);
+}
+
+float Tranformation::RoboRadius() const {
+  if (GameObject* r = Robo())
+    if (auto* sphere = r->GetComponent<vz::SphereCollider>()) return sphere->radius;
+  return 1.2f;
+}
+
+bool Tranformation::LaunchPoint(vz::Vec3 hero, float radius, vz::Vec3& out) {
+  uint32_t walls = vz::LayerMask::GetMask({"Building"}).value;
+  float clear = radius + 0.6f;
+  vz::Vec3 eye = hero + vz::Vec3(0, 1.2f, 0);
+  auto open = [&](vz::Vec3 p) {
+    if (vz::kits::SphereBlocked(p, clear, walls)) return false;
+    // In sight of the hero: never through a wall into the next street or onto a roof behind it.
+    vz::Vec3 d = p - eye;
+    float length = glm::length(d);
+    vz::RaycastHit h;
+    return length < 1e-3f ||
+           !vz::Physics::SphereCast(eye, 0.3f, d / length, h, length, walls, vz::QueryTriggerInteraction::Ignore);
+  };
+  // Straight up first, then out from the hero in eight directions, then lower.
+  for (float up : {10.0f, 7.0f, 4.5f}) {
+    if (open(hero + vz::Vec3(0, up, 0))) {
+      out = hero + vz::Vec3(0, up, 0);
+      return true;
+    }
+    for (float away : {2.5f, 4.5f, 7.0f})
+      for (int k = 0; k < 8; ++k) {
+        float a = 0.7853982f * float(k);
+        vz::Vec3 p = hero + vz::Vec3(std::sin(a) * away, up, std::cos(a) * away);
+        if (open(p)) {
+          out = p;
+          return true;
+        }
+      }
+  }
+  return false;
 }
 
 vz::Coroutine Tranformation::ToFlying() {
@@ -152,7 +213,7 @@ vz::Coroutine Tranformation::ToFlying() {
   if (!Cameras.empty()) Show(Cameras[0], true);
   if (robo) robo->SetActive(true);
   if (flyingCtrlCanvas) flyingCtrlCanvas->gameObject()->SetActive(true);
-  if (robo && hero) robo->transform()->SetPosition(hero->transform()->position() + vz::Vec3(0, 10, 0));
+  if (robo && hero) robo->transform()->SetPosition(hero->transform()->position() + launch_);
   brake();
 }
 
@@ -374,6 +435,7 @@ VZ_REFLECT(Tranformation) {
   VZ_FIELD(formButtons);
   VZ_FIELD(hudCanvas);
   VZ_FIELD(walkingButtons);
+  VZ_FIELD(noRoomHint);
   t.Op("flySetting", &Tranformation::flySetting);
   t.Op("walkSetting", &Tranformation::walkSetting);
   t.Op("showDriveButton", &Tranformation::showDriveButton);

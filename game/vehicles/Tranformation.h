@@ -40,6 +40,8 @@ class Tranformation : public vz::Component {
   // The walking hero's other buttons outside `MainControl` (the gadget's special move): hidden with
   // the rope button while flying or driving.
   std::vector<vz::Ref<vz::GameObject>> walkingButtons;
+  // Shown for a moment when the Fly press is refused: no clear air for the flying form near the hero.
+  vz::Ref<vz::GameObject> noRoomHint;
 
   void Start() override;
   void Update() override;
@@ -63,11 +65,17 @@ class Tranformation : public vz::Component {
   // Where the hero steps out of a car standing at `car`: (x + 6, heroY, z + 1), or the first free
   // place on the other side when a building stands there.
   static vz::Vec3 ExitPoint(vz::Vec3 car, float heroY);
+  // Where the flying form of that radius appears for a hero at `hero`: 10 units above, or, where a
+  // wall or a ledge is in the way there (the hero against a building), the nearest clear place the hero
+  // can see a little way out from it, clear of every building by a margin so the form does not touch a
+  // roof and land at once. False when there is no such place.
+  static bool LaunchPoint(vz::Vec3 hero, float radius, vz::Vec3& out);
   // The flying form in use, or nullptr.
   vz::GameObject* Robo() const;
 
  private:
-  bool switching_ = false;  // a walk/fly switch is waiting its 0.2 s
+  bool switching_ = false;     // a walk/fly switch is waiting its 0.2 s
+  vz::Vec3 launch_{0, 10, 0};  // where the flying form appears, from the hero
   dogsactive* Holder() const;
   MissionEvents* Quest() const;
   vz::GameObject* Hero() const;
@@ -84,4 +92,6 @@ class Tranformation : public vz::Component {
   vz::Coroutine ToWalking();
   vz::Coroutine PointArrowLater(vz::Ref<vz::GameObject> arrowObject);
   vz::Coroutine CamRot();
+  vz::Coroutine HintLater();
+  float RoboRadius() const;
 };

@@ -28,6 +28,10 @@ MODEL = HERO + "/Model"
 CAMERA_RIG = "CameraRig"
 MAIN_CAMERA = CAMERA_RIG + "/Pivot/CameraMount/MainCamera"
 MINIMAP_CAMERA = "MinimapCamera"
+MAP_ARROW = "MapArrow"
+# The colour far things fade into, by day and by night (the fog and the sky at the horizon).
+DAY_HAZE = "#C7D9ED"
+NIGHT_HAZE = "#0F1530"
 HEALTH_BARS = "HeroBars"
 HERO_START = (0, 0, -20)
 GUIDE_ARROW = "GuideArrow"  # the mission controller's arrow entry: Hero/GuideArrow
@@ -67,8 +71,9 @@ CHARACTERS = [
 
 # Head items in the loadout order, on the head joint.
 HEAD_ITEMS = [
-    ("Cap", [("Crown", "Sphere", (0.34, 0.2, 0.34), (0, 0.1, 0), (0, 0, 0), "#D62E2E"),
-             ("Peak", "Box", (0.22, 0.03, 0.16), (0, 0.06, 0.17), (0, 0, 0), "#D62E2E")]),
+    # The cap sits on the crown of the head (its centre is 0.12 up the head joint), the peak above the eyes.
+    ("Cap", [("Crown", "Sphere", (0.35, 0.22, 0.35), (0, 0.2, 0), (0, 0, 0), "#D62E2E"),
+             ("Peak", "Box", (0.24, 0.03, 0.16), (0, 0.17, 0.19), (0, 0, 0), "#D62E2E")]),
     ("Helmet", [("Shell", "Sphere", (0.4, 0.34, 0.4), (0, 0.06, 0), (0, 0, 0), "#E8E8EE"),
                 ("Visor", "Box", (0.26, 0.08, 0.04), (0, 0.02, 0.18), (0, 0, 0), "#3A8FE0")]),
     ("Mask", [("Band", "Cylinder", (0.35, 0.07, 0.35), (0, 0.02, 0), (0, 0, 0), "#1C1C1C"),
@@ -168,16 +173,9 @@ def hero():
         {"type": "NewHealthBarC", "fields": {"health": bars + "Health/Fill", "power": bars + "Power/Fill",
                                              "stamina": bars + "Stamina/Fill", "player": HERO}},
     ]
-    # Every part on the map's layer (layers are not inherited): the hero camera never sees it.
-    arrow = obj("MapArrow", (0, 8, 0), children=[
-        obj("Ring", components=[mesh("Cylinder", (0.2, 0.01, 0.2), "#FFFFFF", unlit=True, castShadows=False,
-                                     receiveShadows=False)], layer="Minimap"),
-        obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,
-                                           receiveShadows=False)], rot=(90, 0, 0), layer="Minimap"),
-    ], layer="Minimap")
     hero_model = model(model_path, model_comps)
     power_comps, power_kids = powers(hero_model, model_path)
-    children = [hero_model, arrow, guide_arrow()] + power_kids
+    children = [hero_model, guide_arrow()] + power_kids
     # The hero's combat part is its own template (enemies.py); this scene adds the body, bars and markers.
     links = [
         {"type": "PlayerAnimationC", "fields": {"animator": model_path}},
@@ -369,7 +367,7 @@ def camera_rig():
                                         "cullingMask": main_mask}}
     night = {"type": "Camera", "fields": {"fieldOfView": 58, "nearClipPlane": 0.2, "farClipPlane": 600,
                                           "cullingMask": main_mask, "clearFlags": "SolidColor",
-                                          "backgroundColor": "#0B1026"}}
+                                          "backgroundColor": NIGHT_HAZE}}
     return obj(CAMERA_RIG, HERO_START, [
         {"type": "FollowCameraC", "fields": {"target": HERO, "pivot": "CameraRig/Pivot",
                                              "cameraTransform": "CameraRig/Pivot/CameraMount",
@@ -384,10 +382,22 @@ def camera_rig():
             obj("NightCamera", components=[night, {"type": "AudioListener"}], tag="MainCamera", active=False)])])])
 
 
+def map_arrow():
+    """The player's arrow on the map. Not a child of the hero: the map places it over whatever form the
+    player is in (the hero hides while flying or driving). Every part on the map's layer (layers are not
+    inherited): the play cameras never see it."""
+    return obj(MAP_ARROW, (HERO_START[0], 8, HERO_START[2]), children=[
+        obj("Ring", components=[mesh("Cylinder", (0.2, 0.01, 0.2), "#FFFFFF", unlit=True, castShadows=False,
+                                     receiveShadows=False)], layer="Minimap"),
+        obj("Pointer", (0, 0.02, 0), [mesh("Cone", (0.11, 0.18, 0.02), "#2EA8FF", unlit=True, castShadows=False,
+                                           receiveShadows=False)], rot=(90, 0, 0), layer="Minimap"),
+    ], layer="Minimap")
+
+
 def minimap():
     # Seen from above, north up: ground, buildings, water, zones and the map layer's icons.
     mask = vzcontent.layer_mask("Default", "Water", "Building", "Ground", "Vehicle", "Minimap", "Trigger")
-    return [
+    return [map_arrow(),
         obj(MINIMAP_CAMERA, (HERO_START[0], 10, HERO_START[2]), [
             {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 40, "depth": 3,
                                           "nearClipPlane": -150, "farClipPlane": 200, "clearFlags": "SolidColor",
@@ -395,7 +405,9 @@ def minimap():
                                           "fog": False}},
             {"type": "Minimap", "fields": {"targets": [HERO], "minSize": 20, "maxSize": 61,
                                            "depthPlane": MINIMAP_CAMERA + "/DepthPlane",
-                                           "playerCircle": HERO + "/MapArrow"}},
+                                           "playerCircle": MAP_ARROW,
+                                           # The flying form's and the car's follow cameras (vehicles.py).
+                                           "formCameras": ["RoboCamera", "DrivingCamera"]}},
         ], [obj("DepthPlane", (0, 0, 160), [mesh("Plane", (2.3, 1, 2.3), "#24304A", unlit=True, castShadows=False,
                                                   receiveShadows=False)], rot=(-90, 0, 0), layer="Minimap")],
             rot=(90, 0, 0), tag="MinimapCamera", layer="Minimap"),
@@ -422,14 +434,17 @@ def lamp_glows():
 def lighting():
     day = obj("DayLight", components=[
         {"type": "Light", "fields": {"color": "#FFF2DB", "intensity": 0.85, "shadowDistance": 45}},
-        {"type": "Environment"}], rot=(50, -35, 0))
+        # The distance fog, the sky at the horizon and the sky below it are one colour: the far ground
+        # and the ground's edge melt into the horizon.
+        {"type": "Environment", "fields": {"fogColor": DAY_HAZE, "skyHorizon": DAY_HAZE, "skyGround": DAY_HAZE}}],
+        rot=(50, -35, 0))
     night = obj("NightLight", components=[
         {"type": "Light", "fields": {"color": "#8FA8FF", "intensity": 0.28, "shadowStrength": 0.5,
                                      "shadowDistance": 35}},
         {"type": "Environment", "fields": {"ambient": "#1A1F33", "hemiSky": "#26335C", "hemiGround": "#141414",
-                                           "hemiIntensity": 0.45, "fogColor": "#0F1530", "fogStart": 40,
-                                           "fogEnd": 200, "skyTop": "#050A1F", "skyHorizon": "#1F2A4D",
-                                           "skyGround": "#141A26"}}],
+                                           "hemiIntensity": 0.45, "fogColor": NIGHT_HAZE, "fogStart": 40,
+                                           "fogEnd": 200, "skyTop": "#050A1F", "skyHorizon": NIGHT_HAZE,
+                                           "skyGround": NIGHT_HAZE}}],
         children=[obj("StreetLights", children=lamp_glows())], rot=(60, 140, 0), active=False)
     cams = "CameraRig/Pivot/CameraMount/"
     cycle = obj("DayNightCycle", components=[

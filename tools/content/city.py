@@ -323,10 +323,17 @@ def parking(i, k, rng):
 # ---------------------------------------------------------------------------------------------------
 # Streets
 # ---------------------------------------------------------------------------------------------------
+# The ground reaches this far beyond the district on every side: from anywhere the flying form goes,
+# its edge is past the distance fog's end, so the ground fades into the fog (the sky's horizon colour)
+# instead of ending in a line under the sky.
+GROUND_REACH = 1500.0
+
+
 def streets():
     span = LINES[-1] - LINES[0] + STREET
-    kids = [obj("Asphalt", (0, 0, 0), [mesh("Plane", (span + 400, 1, span + 400), STREET_C, castShadows=False)]
-                + box_collider((span + 400, 1, span + 400), (0, -0.5, 0)), layer="Ground")]
+    ground = span + 2 * GROUND_REACH
+    kids = [obj("Asphalt", (0, 0, 0), [mesh("Plane", (ground, 1, ground), STREET_C, castShadows=False)]
+                + box_collider((ground, 1, ground), (0, -0.5, 0)), layer="Ground")]
     n = 0
     for a, line in enumerate(LINES):
         for b in range(len(LINES) - 1):
@@ -453,8 +460,10 @@ def bounds():
 
 def water():
     # The harbour basin east of the district, with a quay along its edge.
-    return [obj("HarbourWater", (EDGE + 120, 0.05, 0), [mesh("Plane", (240, 1, 800), WATER, castShadows=False)],
-                layer="Water"),
+    # Open water out to the ground's far edge, so the sea too fades into the fog.
+    far = LINES[-1] + STREET / 2 + GROUND_REACH
+    return [obj("HarbourWater", ((EDGE + far) / 2, 0.05, 0), [mesh("Plane", (far - EDGE, 1, 2 * far), WATER,
+                                                                    castShadows=False)], layer="Water"),
             obj("Quay", (EDGE - 3, 0, 0), [mesh("Box", (6, 0.4, 2 * EDGE + 20), QUAY, (0, 0.2, 0))]
                 + box_collider((6, 0.4, 2 * EDGE + 20), (0, 0.2, 0)), layer="Ground")]
 

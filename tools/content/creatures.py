@@ -216,13 +216,16 @@ def scene(out):
         strays.append({"template": kind, "name": kind, "transform": {
             "position": [x + rng.uniform(-2, 2), 0, z + rng.uniform(-2, 2)], "rotation": [0, rng.randrange(0, 360, 15), 0]}})
     objects.append(obj("StreetCreatures", children=strays))
-    # Over the hero's head: a red pointer to the nearest enemy (it goes off when none is left).
+    # At the hero's feet: a red arrow on the ground to the nearest enemy (it goes off when none is left).
+    # Flat on the street in front of the feet, where the follow camera looks down on it and sees an arrow
+    # (over the head it is level with the camera and shows as a thin bar).
     objects.append(obj("EnemyPointer", [comp("EnemyGroupC", group=characters.HERO), comp("lookAtEnemy")], [
-        obj("Arrow", [comp("MeshRenderer", mesh="Box", size=[0.16, 0.08, 0.55], color="#E8343A", emissive="#6A0A0A",
-                           castShadows=False)], position=[0, 0, 0.28]),
-        obj("Head", [comp("MeshRenderer", mesh="Box", size=[0.34, 0.08, 0.34], color="#E8343A", emissive="#6A0A0A",
-                          castShadows=False)], position=[0, 0, 0.58], rotation=[0, 45, 0])],
-        position=[0, 2.2, 0]))
+        obj("Arrow", [comp("MeshRenderer", mesh="Box", size=[0.14, 0.03, 0.42], color="#E8343A", emissive="#6A0A0A",
+                           unlit=True, castShadows=False, receiveShadows=False)], position=[0, 0, 0.85]),
+        obj("Head", [comp("MeshRenderer", mesh="Cone", size=[0.44, 0.34, 0.03], color="#E8343A", emissive="#6A0A0A",
+                          unlit=True, castShadows=False, receiveShadows=False)], position=[0, 0, 1.22],
+            rotation=[90, 0, 0])],
+        position=[0, 0.12, 0]))
     # The hero's spawn point at home (a teleporter coming back names it) and the placement at start.
     objects.append(obj("PlayerSpawn1", [comp("MeshRenderer", mesh="Cylinder", size=[1.6, 0.05, 1.6], color="#4FC3F7",
                                              alpha=0.5, castShadows=False), comp("Spawner")],

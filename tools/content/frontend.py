@@ -18,7 +18,7 @@ import vzcontent  # noqa: E402
 # ---- colours of the front end ----
 GOLD = "#FFD24A"
 INK = "#0B1020"
-PANEL = "#121A2EEE"
+PANEL = "#121A2EFF"  # opaque: what lies behind a panel must not show through its text
 PANEL_LIGHT = "#1E2A48F2"
 GREEN = "#2ECC71"
 BLUE = "#2E86DE"
@@ -133,8 +133,10 @@ def panel(name, title, size, children, active=False, dim=True, title_color=GOLD)
 
 
 def canvas(name, order, children, active=True, comps=()):
-    return obj(name, [comp("Canvas", sortingOrder=order), rect(FILL, (0, 0), (0, 0))] + list(comps), children, active,
-               layer="UI")
+    # The whole 1920x1080 layout at any shape, clear of a cut-out: scaled by the height alone, a 4:3
+    # tablet pushed the left and right columns into the middle (the title under the coins, EXIT on BUY).
+    return obj(name, [comp("Canvas", sortingOrder=order, fitReference=True, safeArea=True), rect(FILL, (0, 0), (0, 0))]
+               + list(comps), children, active, layer="UI")
 
 
 def mesh(name, kind, size, color, pos=(0, 0, 0), rot=None, shadows=True, children=None, active=True):
@@ -188,6 +190,9 @@ HEROES = [
                                     mesh("Pack", "Box", (0.24, 0.28, 0.12), "#5E4A35", (0, -0.06, -0.14))]),
 ]
 PRICES = [0, 1200, 2000]
+# The carousel's name and price, as shares of the screen's height from the bottom (their centres): the
+# menu camera shows the hero's feet at about 0.43 and his head at 0.78.
+HERO_NAME_AT, HERO_PRICE_AT = 0.355, 0.28
 
 
 def hero_model(key, colour, outfit, with_gadgets, active):
@@ -224,6 +229,10 @@ def coin_box(name, score_path_name, anchor=(0, 1), pos=(230, -70)):
 # ---- the main menu ----
 
 MM = "MenuRoot/MenuCanvas"
+# The panels the back key closes before it asks to leave, topmost first, each with its closing button.
+BACK_PANELS = [("PopupCanvas/NotEnough", "Ok"), ("RateCanvas", "Later"), ("RewardCanvas", "Close"),
+               (MM + "/ModesPanel", "Close"), (MM + "/BuyPanel", "Cancel"), (MM + "/InfoPanel", "Ok"),
+               (MM + "/AfterVideo", "Ok"), (MM + "/ExitPanel", "No"), (MM + "/ResetPanel", "No")]
 
 
 def main_menu():
@@ -235,7 +244,7 @@ def main_menu():
     # 3D: camera, light, the stage and the heroes.
     camera = obj("MenuCamera", [comp("Camera", fieldOfView=40, nearClipPlane=0.2, farClipPlane=300, shadows=True, fog=True),
                                 comp("AudioListener")], tag="MainCamera",
-                 transform={"position": [0, 2.0, 5.6], "rotation": [6, 180, 0]})
+                 transform={"position": [0, 2.2, 6.6], "rotation": [14, 180, 0]})
     skyline = []
     for i in range(18):
         ang = i * 20
@@ -271,16 +280,20 @@ def main_menu():
              buycar=MM + "/BuyPanel", maincanvas=MM, notEnoughscr="PopupCanvas/NotEnough", buy=MM + "/Buy",
              play=MM + "/Play", next=MM + "/Next", audio=ctl),
         comp("Modes", CnvFreeMode=MM + "/ModesPanel", lockImage=MM + "/ModesPanel/Box/Free/Lock"),
-        comp("MainMenu", preCloseMenu=MM + "/BackPanel"),
+        comp("MainMenu", preCloseMenu=MM + "/BackPanel", backPanels=[
+            {"panel": p, "close": p + "/Box/" + b} for p, b in BACK_PANELS]),
         comp("StarterSettings", Mushrooms=[{"template": "MenuMushroom"}], FoodPoints="Stage/FoodPoints"),
     ])
-    showcase = obj("Showcase", [comp("MainMenuCutScene", MainCamera="MenuCamera", Model="Models/Vadazu",
+    # Looking at a point low on the hero puts him high on the screen, whole above his name and price.
+    showcase = obj("Showcase", [comp("MainMenuCutScene", MainCamera="MenuCamera", Model="Models/Vadazu", lookHeight=0.5,
                                      Anim="Models/Vadazu", Animation=[a for _, a in SHOWCASE], Weapons=weapons)])
     services = obj("AppServices", [comp("OncePerRun", key="AppServices"), comp("DontDestroyOnloadC"), comp("analy_Iap")])
     music = obj("MenuMusic", [comp("SceneMusic", music="MenuMusic")])
 
     # The carousel and the menu's own buttons.
-    hero_info = ui("HeroInfo", (0.5, 0), (0, 330), (560, 70), [image("panel", "#0B1020B0", sliced=True)], [
+    # The name and price sit under the hero's feet, at a share of the screen's height as the 3D view
+    # is (the camera's vertical view is the same at every shape), above the PLAY button.
+    hero_info = ui("HeroInfo", (0.5, HERO_PRICE_AT), (0, 0), (560, 70), [image("panel", "#0B1020B0", sliced=True)], [
         ui("Coin", (0, 0.5), (50, 0), (50, 50), [image("coin", WHITE, preserveAspect=True)]),
         ui("Price", FILL, (20, 0), (-60, 0), [text("FREE", 44, GOLD, "MiddleCenter", True)]),
     ])
@@ -331,11 +344,6 @@ def main_menu():
             label("Body", "The gangs will still be here tomorrow.", (0.5, 0.5), (0, 40), (780, 140), size=38),
             big_button("Yes", "EXIT", [mm("Exit")], (0.5, 0), (-200, 110), (340, 120), RED),
             big_button("No", "STAY", [mm("noexit")], (0.5, 0), (200, 110), (340, 120), GREEN)]),
-        panel("BackPanel", "PAUSED", (900, 480), [
-            label("Body", "Press back again to return to the menu.", (0.5, 0.5), (0, 40), (780, 140), size=38),
-            big_button("Quit", "QUIT", [mm("Exitscreen")], (0.5, 0), (-200, 100), (340, 120), RED),
-            big_button("Resume", "RESUME", [call(MM + "/BackPanel", "GameObject", "SetActive", "bool", False)],
-                       (0.5, 0), (200, 100), (340, 120), GREEN)]),
         panel("AfterVideo", "+100 COINS", (820, 480), [
             ui("Coin", (0.5, 0.5), (0, 40), (150, 150), [image("coin", WHITE, preserveAspect=True)]),
             big_button("Ok", "GREAT!", [mm("Closeaftervideo1")], (0.5, 0), (0, 100), (360, 120), GREEN)]),
@@ -361,6 +369,12 @@ def main_menu():
                     ui("Icon", (0.5, 0.5), (0, 40), (130, 130), [image("lock", GOLD, preserveAspect=True)]),
                     label("Why", "Finish mission 9 to unlock", (0.5, 1), (0, -40), (480, 60), size=32, color=GOLD)])]),
             icon_button("Close", "close", [modes("hideCnvFreeMode")], (1, 1), (-20, -20), 96, RED)]),
+        # The back key's question, last so that it is drawn over every other panel of the menu.
+        panel("BackPanel", "LEAVE THE GAME?", (900, 480), [
+            label("Body", "Press back again to stay.", (0.5, 0.5), (0, 40), (780, 140), size=38),
+            big_button("Quit", "QUIT", [mm("Exit")], (0.5, 0), (-200, 100), (340, 120), RED),
+            big_button("Stay", "STAY", [call(MM + "/BackPanel", "GameObject", "SetActive", "bool", False)],
+                       (0.5, 0), (200, 100), (340, 120), GREEN)]),
     ]
 
     menu_canvas = canvas("MenuCanvas", 0, [
@@ -377,7 +391,7 @@ def main_menu():
            [ui("Icon", (0.5, 0.5), (0, 0), (78, 78), [image("back", WHITE, preserveAspect=True)])],
            ) | {"transform": {"rotation": [0, 0, 180]}},
         hero_info,
-        label("HeroName", HEROES[0][1], (0.5, 0), (0, 410), (700, 80), size=60, color=WHITE, bold=True, outline=3,
+        label("HeroName", HEROES[0][1], (0.5, HERO_NAME_AT), (0, 0), (700, 80), size=60, color=WHITE, bold=True, outline=3,
               outlineColor="#000000C0"),
         big_button("Play", "PLAY", [mm("PlayLevel")], (0.5, 0), (0, 170), (520, 150), GREEN, "play", active=False, font=68),
         big_button("Buy", "BUY", [call(ctl, "menuinapp", "bikeselect")], (0.5, 0), (0, 170), (520, 150), ORANGE, "coin",
@@ -405,7 +419,8 @@ def main_menu():
         ui("Bar", (0.5, 0.5), (0, -150), (1100, 56), [image("bar", "#1B1F2A", sliced=True),
                                                      comp("Slider", minValue=0, maxValue=100, wholeNumbers=True,
                                                           interactable=False, fillRect="MenuRoot/LoadingCanvas/Bar/Fill")],
-           [ui("Fill", FILL, (0, 0), (-12, -12), [image("bar", GOLD, sliced=True)])]),
+           [ui("Fill", FILL, (0, 0), (-12, -12), [image("bar", GOLD, type="Filled", fillMethod="Horizontal",
+                                                         fillAmount=0)])]),
         label("Label", "LOADING...", (0.5, 0.5), (0, -220), (600, 60), size=36, bold=True),
     ], active=False)
 
@@ -420,14 +435,16 @@ def main_menu():
         label("Studio", "VADAZU GAMES", (0.5, 0.5), (0, -30), (1200, 130), size=96, color=WHITE, bold=True),
         label("Presents", "presents", (0.5, 0.5), (0, -110), (600, 50), size=36, color="#95A5A6"),
         ui("LoadObj", (0.5, 0.5), (0, -230), (900, 36), [image("bar", "#1B1F2A", sliced=True)], [
-            ui("Filler", FILL, (0, 0), (-10, -10), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
+            # A round fill (the bar picture, filled) inside the track's round ends.
+            ui("Filler", FILL, (0, 0), (-10, -10), [image("bar", GOLD, type="Filled", fillMethod="Horizontal",
                                                          fillAmount=0)])]),
     ], comps=[comp("LogoPresetation", mainCanvas="MenuRoot", loadobj="LogoCanvas/LoadObj",
                    loadingBarFiller="LogoCanvas/LoadObj/Filler")])
 
     privacy = canvas("PrivacyCanvas", 20, [
         ui("Back", FILL, (0, 0), (0, 0), [image("", "#000000D8")]),
-        ui("Box", (0.5, 0.5), (0, 0), (1400, 720), [image("panel", PANEL, sliced=True)], [
+        # Opaque: on a first start the logo and the menu run behind it, and must not show through its text.
+        ui("Box", (0.5, 0.5), (0, 0), (1400, 720), [image("panel", PANEL[:7], sliced=True)], [
             label("Title", "PRIVACY POLICY", (0.5, 1), (0, -80), (1300, 100), size=62, color=GOLD, bold=True),
             label("Body", "Vadazu Hero keeps your progress on this device and shows ads.\n"
                           "Our ad partners may use a device identifier to choose ads.\n"
@@ -468,10 +485,11 @@ def main_menu():
         ui("Box", (0.5, 0.5), (0, 0), (1000, 600), [image("panel", PANEL, sliced=True)], [
             label("Title", "ENJOYING VADAZU HERO?", (0.5, 1), (0, -70), (940, 90), size=52, color=GOLD, bold=True)] + stars + [
             big_button("RateUs", "RATE US", [call("RateCanvas", "RateUsStarManager", "Rateus")], (0.5, 0), (-160, 90),
-                       (300, 110), GREEN),
+                       (300, 110), GREEN, font=46),
+            # At the default size "WRITE US" broke into two lines that spilled out of the button.
             big_button("WriteUs", "WRITE US", [call("RateCanvas", "RateUsStarManager", "SendEmail")], (0.5, 0), (-160, 90),
-                       (300, 110), BLUE),
-            big_button("Later", "LATER", [mm("rateex")], (0.5, 0), (180, 90), (300, 110), GREY)]),
+                       (300, 110), BLUE, font=46),
+            big_button("Later", "LATER", [mm("rateex")], (0.5, 0), (180, 90), (300, 110), GREY, font=46)]),
     ], active=False, comps=[comp("RateUsStarManager", stars=["RateCanvas/Box/Star%d" % i for i in range(5)],
                                  buttonRateUs="RateCanvas/Box/RateUs", buttonWriteUs="RateCanvas/Box/WriteUs")])
 
@@ -529,7 +547,8 @@ def story_root():
            [label("Text", "", FILL, (0, 0), (-80, -40), size=40, align="MiddleCenter")]),
         big_button("Skip", "SKIP", [call("StoryRoot", "StoryScene", "skipStory")], (1, 1), (-170, -80), (260, 100), GREY,
                    font=44),
-        label("Chapter", "THE ORIGIN", (0.5, 1), (0, -70), (900, 90), size=60, color=GOLD, bold=True),
+        label("Chapter", "THE ORIGIN", (0.5, 1), (0, -70), (900, 90), size=60, color=GOLD, bold=True,
+              outline=3, outlineColor="#1A1200E6"),  # over pale walls it needs an edge to read
     ])
     multi = obj("MultiCam", children=[obj("Rig0"), obj("Rig1"), obj("Orbit", [comp("Camera", fieldOfView=45, depth=2)],
                                                                      transform={"position": [0, 2.0, 22]})],
@@ -545,6 +564,21 @@ def story_root():
 
 # ---- the level select ----
 
+def level_marks():
+    """A level button's marks, shown by the level select from the stored progress: a green tick on a
+    level passed, a pulsing ring round the one to play next."""
+    pulse = [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.6, "scale": [1.06, 1.06, 1]}]
+    return [
+        ui("Next", FILL, (0, 0), (44, 44), [image("ring", WHITE, raycastTarget=False),
+                                            comp("UIAnimation", clips=[{"name": "Pulse", "keys": pulse,
+                                                                        "wrap": "PingPong"}],
+                                                 clip="Pulse", playAutomatically=True)], active=False),
+        ui("Done", (1, 1), (-28, -28), (92, 92), [image("circle", WHITE, raycastTarget=False)],
+           [ui("Check", FILL, (0, 0), (-30, -30), [image("check", WHITE, raycastTarget=False, preserveAspect=True)])],
+           active=False),
+    ]
+
+
 def level_select():
     ctl = "LevelSelect"
     cl = lambda op, kind=None, v=None: call(ctl, "CLManager", op, kind, v)
@@ -556,7 +590,8 @@ def level_select():
         buttons.append(ui("Level%d" % i, (0.5, 0.5), (x, y), (240, 240),
                           [image("button_circle", GOLD if i < 10 else "#8E44AD"), button([cl("setLevel", "int", i)])],
                           [label("Number", str(i + 1) if i < 10 else "FREE", FILL, (0, 0), (0, 0),
-                                 size=96 if i < 10 else 54, color=INK if i < 10 else WHITE, bold=True, shadow=False)]))
+                                 size=96 if i < 10 else 54, color=INK if i < 10 else WHITE, bold=True, shadow=False)]
+                          + level_marks()))
     icons = ["button_circle"] * 11
     return {"objects": kept_services() + [
         obj("LevelMusic", [comp("SceneMusic", music="MenuMusic")]),
@@ -597,7 +632,8 @@ def loading():
                 label("Tip", "Tip: swing on the rope to cross the city in seconds", (0.5, 0.5), (0, -10), (1500, 60),
                       size=38, color="#C8D6E5"),
                 ui("Bar", (0.5, 0.5), (0, -140), (1200, 56), [image("bar", "#1B1F2A", sliced=True)], [
-                    ui("Filler", FILL, (0, 0), (-12, -12), [image("white", GOLD, type="Filled", fillMethod="Horizontal",
+                    # A round fill (the bar picture, filled) inside the track's round ends.
+                    ui("Filler", FILL, (0, 0), (-12, -12), [image("bar", GOLD, type="Filled", fillMethod="Horizontal",
                                                                  fillAmount=0)])]),
                 label("Label", "LOADING THE CITY...", (0.5, 0.5), (0, -220), (900, 60), size=40, bold=True),
             ]),

@@ -37,8 +37,10 @@ GADGETS = [("Shield", "shield", ""), ("Claws", "claws", "MISSION 1"), ("Hammer",
            ("Web", "web", "MISSION 6"), ("Sword", "sword", "MISSION 8")]
 HEADS = [("Cap", "cap", ""), ("Helmet", "helmet", "MISSION 4"), ("Mask", "mask", "MISSION 4")]
 OUTFITS = [("Hero", "Character0", ""), ("Ninja", "Character1", "UNLOCK ALL")]
-# The unlock pop-up's pictures, by the picture number the mission controller sends.
-UNLOCK_PICTURES = ["helmet", "mask", "claws", "web", "sword", "hammer"]
+# The unlock pop-up's cards (picture, name, where to equip it), by the picture number the mission controller sends.
+UNLOCK_PICTURES = [("helmet", "HELMET", "Tap HEAD to wear it"), ("mask", "MASK", "Tap HEAD to wear it"),
+                   ("claws", "CLAWS", "Tap GADGET to equip them"), ("web", "WEB", "Tap GADGET to equip it"),
+                   ("sword", "SWORD", "Tap GADGET to equip it"), ("hammer", "HAMMER", "Tap GADGET to equip it")]
 
 HERO = characters.HERO
 HAND_L = characters.joint_paths(characters.MODEL)[7]
@@ -327,13 +329,21 @@ def loadout_scene():
 
 
 def unlock_popup():
-    pics = [ui("Item%d" % i, [centred((0, -10), (150, 150)), image(p, WHITE, sliced=False, raycast=False)], active=False)
-            for i, p in enumerate(UNLOCK_PICTURES)]
-    box = ui("Box", [rect((0.5, 1), (0.5, 1), (0, -200), (560, 300)), image("panel", NAVY)], [
-        ui("Caption", [rect((0, 1), (1, 1), (0, -50), (0, 60)), text("NEW ITEM UNLOCKED!", 40, GOLD, bold=True)],
+    # Each picture comes with its own card (name and where to equip it), so a level already announced
+    # shows nothing; the caption sits on top. The pop-up shows on the loadout screen (the mission's
+    # progress step goes there), under its title and clear of the preview hero. It scales as the HUD
+    # does, like every canvas of the gameplay scene, which holds it too.
+    cards = [ui("Item%d" % i, [stretch(), image("panel", NAVY)], [
+        ui("Picture", [rect((0, 0.5), (0, 0.5), (110, -8), (150, 150)), image(p, WHITE, sliced=False, raycast=False)]),
+        ui("Name", [rect((0, 0.5), (1, 0.5), (95, -6), (-230, 60)), text(name, 52, WHITE, bold=True)]),
+        ui("Hint", [rect((0, 0), (1, 0), (95, 38), (-230, 40)), text(hint, 28, SOFT)]),
+    ], active=False) for i, (p, name, hint) in enumerate(UNLOCK_PICTURES)]
+    # Its top, 175 units down, clears the title on a 4:3 tablet too, where this canvas fits the
+    # reference's width and the loadout's fits its height.
+    box = ui("Box", [rect((0.5, 1), (0.5, 1), (0, -270), (700, 190))], [
+        ui("Items", [stretch()], cards),
+        ui("Caption", [rect((0, 1), (1, 1), (95, -40), (-230, 50)), text("NEW ITEM UNLOCKED!", 36, GOLD, bold=True)],
            active=False),
-        ui("Items", [stretch()], pics),
-        ui("Hint", [rect((0, 0), (1, 0), (0, 40), (0, 40)), text("Equip it on the loadout screen", 26, SOFT)]),
     ])
     root = ui("UnlockPopup", [{"type": "Canvas", "fields": {"sortingOrder": 60, "fitReference": True, "safeArea": True}},
                               stretch(),

@@ -294,13 +294,15 @@ def hud():
     top_right = (1, 1)
     pause = round_button("PauseButton", "pause", [0.2, 0.24, 0.32, 0.85], [call("PauseMenu")], top_right, (-470, -80), 110)
     info = round_button("InfoButton", "info", [0.2, 0.24, 0.32, 0.85], [call("OpenInfoPanel")], top_right, (-600, -80), 110)
-    eat = obj("Eat", [rect((1, 0), (1, 0), (-700, 340), (150, 150)), image("button_circle", [0.9, 0.45, 0.2, 1], sliced=False),
+    # Left of the jump button, above the gadget button (under which it used to hide), with its caption
+    # and bite bar beneath it.
+    eat = obj("Eat", [rect((1, 0), (1, 0), (-700, 490), (150, 150)), image("button_circle", [0.9, 0.45, 0.2, 1], sliced=False),
                       {"type": "Button", "fields": {"onClick": [call("Eatbar"), call("Play_ButtonClickSound")]}}], [
         obj("Icon", [stretch((32, 32)), image("meat", WHITE, sliced=False, raycast=False)]),
         obj("Caption", [rect((0.5, 0), (0.5, 0), (0, -24), (200, 40)), text("EAT", 30, WHITE, bold=True)]),
     ], active=False)
     # The bite bar sits under the eat button; the controller shows and hides it with the button.
-    eat_bar = obj("EatBarBack", [rect((1, 0), (1, 0), (-700, 215), (190, 26)), image("bar", HUD_BACK, raycast=False)], [
+    eat_bar = obj("EatBarBack", [rect((1, 0), (1, 0), (-700, 351), (190, 26)), image("bar", HUD_BACK, raycast=False)], [
         obj("EatBar", [stretch((4, 4)), image("bar", [0.95, 0.6, 0.2, 1], sliced=False, raycast=False, type="Filled",
                                               fillMethod="Horizontal", fillOrigin=0)])], active=False)
     timer = obj("TimerLabel", [rect((0.5, 1), (0.5, 1), (0, -70), (260, 90)), image("panel", HUD_BACK)], [
@@ -309,7 +311,8 @@ def hud():
     combo = obj("Combo", [rect((0, 0.5), (0, 0.5), (230, 90), (320, 90)), image("panel", HUD_BACK)], [
         obj("ComboText", [stretch((16, 0)), text("", 48, ORANGE, bold=True, wrap=False, outline=2)])], active=False)
     # What the mission still asks, top centre under the round buttons' row and above the form button.
-    objective = obj("Objective", [rect((0.5, 1), (0.5, 1), (0, -162), (860, 50)), image("panel", HUD_BACK)], [
+    # Between the timer above and the form buttons (Fly, Drive) below it.
+    objective = obj("Objective", [rect((0.5, 1), (0.5, 1), (0, -158), (860, 50)), image("panel", HUD_BACK)], [
         obj("ObjectiveText", [stretch((20, 0)), text("", 30, WHITE, bold=True, wrap=False)])], active=False)
     hud_canvas = canvas("HudCanvas", 2, [coins, panel, pause, info, eat, eat_bar, timer, combo, objective])
     # The HUD's start-up shows the coin balance in the coin display.
@@ -465,10 +468,12 @@ def main():
 
     # Components of other owners on the game-manager object, with the values their owners asked for.
     extra = [
-        # The pages hide the health bars and the info and pause buttons; the joystick the first page
-        # asks for and the attack button the second page waits on stay on screen.
+        # The pages hide the health bars, the info and pause buttons and the rope button (no page
+        # tells of it yet); the joystick the first page asks for and the attack button the second page
+        # waits on stay on screen.
         {"type": "Tutorials", "fields": {"tutorialPanel": tutorial.TUTORIAL_PANEL,
                                          "SkipButton": tutorial.SKIP_BUTTON,
+                                         "moverope": loadout.POWERS_CANVAS + "/RopeButton",
                                          "info": "HudCanvas/InfoButton", "pause": "HudCanvas/PauseButton",
                                          "health": characters.HEALTH_BARS + "/Panel"}},
         {"type": "CollectionQuest", "fields": {"Meat": {"template": "Meat"}, "positions": tutorial.MEAT_POINT_PATHS}},

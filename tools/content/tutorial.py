@@ -21,7 +21,9 @@ CELEBRATION_CAMERA = "CelebrationCamera"
 HUD_CONTROLS, HUD_INFO, HUD_EAT, HUD_EAT_BAR = ("ControlsCanvas", "HudCanvas/InfoButton", "HudCanvas/Eat",
                                                 "HudCanvas/EatBarBack/EatBar")
 
-NAVY = [0.07, 0.09, 0.16, 0.93]
+# Opaque: a card over the busy city must read as a card, not a tint.
+NAVY = [0.07, 0.09, 0.16, 1]
+RIM = [0.3, 0.38, 0.58, 1]
 HINT = [0.62, 0.74, 0.95, 1]
 DOT = [1, 1, 1, 0.25]
 
@@ -88,43 +90,61 @@ def button(name, caption, color, calls, pos, size, icon=None):
 # ---------------------------------------------------------------------------------------------------
 # Tutorial pages
 # ---------------------------------------------------------------------------------------------------
-CARD = (1140, 420)
-# A band across the top of the screen (the health bars and the info and pause buttons it covers are off
-# while a page shows): clear of the hero in the middle, the joystick at the bottom left, the jump and
-# attack buttons at the bottom right and the minimap at the top right.
-CARD_X, CARD_Y = -20, 300
-TEXT_X, TEXT_W = 120, 800  # the column right of the picture
+CARD = (720, 430)
+# A band at the top of the screen, anchored to its top edge so it stays there at every shape (the health
+# bars and the info and pause buttons it covers are off while a page shows). At 16:9 and 4:3 it fills
+# the gap between the coins and the combo count at the left and the form buttons (Fly, Drive) left of
+# the minimap, and
+# ends above the hero's head: the rope, jump and action buttons, the joystick and the combo count stay
+# clear of it. CARD_X is the card's centre from the screen's centre, CARD_TOP its top edge's gap.
+CARD_X, CARD_TOP = -202, 20
+PAD = 30  # the card's inner margin
+ROW_Y = 385  # centre of the bottom row (skip, dots, next), from the card's top
+SKIP_W = 170
+
+
+def at_top_left(x, y, size):
+    """A rectangle by its centre, (x, y) from the card's top-left corner, y down."""
+    return rect((0, 1), (0, 1), (x, -y), size)
 
 
 def page(i, title, picture, colour, body, hint):
     last = i == len(PAGES) - 1
-    dots = [obj("Dot%d" % k, [centred((-18 * (len(PAGES) - 1) + 36 * k, 0), (22, 22) if k == i else (16, 16)),
+    w, h = CARD
+    dots = [obj("Dot%d" % k, [centred((-15 * (len(PAGES) - 1) + 30 * k, 0), (22, 22) if k == i else (16, 16)),
                               image("circle", GOLD if k == i else DOT, sliced=False, raycast=False)])
             for k in range(len(PAGES))]
+    next_ = button("Next", "PLAY" if last else "NEXT", GREEN, [click_sound(), call("tutorialOk", "Tutorials")],
+                   (0, 0), (210, 76), "play")
+    next_["components"][0] = at_top_left(w - PAD - 105, ROW_Y, (210, 76))
     children = [
+        # An opaque card with a light rim: the city behind must not show through the text.
+        obj("Back", [stretch(4), image("panel", NAVY, raycast=False)]),
         obj("Step", [rect((1, 1), (1, 1), (-150, -40), (260, 44)),
-                     text("TUTORIAL  %d / %d" % (i + 1, len(PAGES)), 26, HINT, "MiddleRight", shadow=False)]),
-        obj("Glow", [rect((0, 0.5), (0, 0.5), (150, 15), (270, 270)), image("glow", colour[:3] + [0.55], sliced=False,
-                                                                           raycast=False),
+                     text("TUTORIAL  %d / %d" % (i + 1, len(PAGES)), 24, HINT, "MiddleRight", shadow=False)]),
+        obj("Glow", [at_top_left(100, 100, (190, 190)), image("glow", colour[:3] + [0.55], sliced=False, raycast=False),
                      {"type": "ImageRotator", "fields": {"MoveDirectionSpeed": 25}}]),
-        obj("Picture", [rect((0, 0.5), (0, 0.5), (150, 15), (190, 190)), image("button_circle", colour, sliced=False,
-                                                                              raycast=False)],
-            [obj("Icon", [stretch(40), image(picture, WHITE, sliced=False, raycast=False)])]),
-        obj("Title", [centred((TEXT_X - 120, 142), (TEXT_W - 240, 70)), text(title, 54, GOLD, "MiddleLeft", bold=True)]),
-        obj("Body", [centred((TEXT_X, 30), (TEXT_W, 150)), text(body, 30, SOFT, "UpperLeft")]),
-        obj("Hint", [centred((TEXT_X, -72), (TEXT_W, 40)), text(hint, 26, HINT, "MiddleLeft", shadow=False)]),
-        obj("Dots", [centred((-60, -160), (300, 30))], dots),
-        button("Next", "PLAY" if last else "NEXT", GREEN, [click_sound(), call("tutorialOk", "Tutorials")],
-               (400, -160), (260, 80), "play"),
+        obj("Picture", [at_top_left(100, 100, (130, 130)), image("button_circle", colour, sliced=False, raycast=False)],
+            [obj("Icon", [stretch(28), image(picture, WHITE, sliced=False, raycast=False)])]),
+        obj("Title", [at_top_left(190 + (w - 190 - PAD) / 2, 100, (w - 190 - PAD, 70)),
+                      text(title, 52, GOLD, "MiddleLeft", bold=True)]),
+        obj("Body", [at_top_left(w / 2, 245, (w - 2 * PAD, 150)), text(body, 28, SOFT, "UpperLeft")]),
+        obj("Hint", [at_top_left(w / 2, 336, (w - 2 * PAD, 34)), text(hint, 23, HINT, "MiddleLeft", shadow=False)]),
+        obj("Dots", [at_top_left(PAD + SKIP_W + (w - 2 * PAD - SKIP_W - 210) / 2, ROW_Y, (220, 30))], dots),
+        next_,
     ]
-    return obj("Page%d" % i, [centred((CARD_X, CARD_Y), CARD), image("panel", NAVY)], children, active=False)
+    return obj("Page%d" % i, [rect((0.5, 1), (0.5, 1), (CARD_X, -CARD_TOP - h / 2), CARD), image("panel", RIM)],
+               children, active=False)
 
 
 def tutorial_canvas():
     pages = obj(TUTORIAL_PANEL.split("/")[-1], [stretch()], [page(i, *p) for i, p in enumerate(PAGES)], active=False)
-    # Beside the pages (not one of them), under the card's lower left corner.
-    skip = button(SKIP_BUTTON.split("/")[-1], "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")],
-                  (CARD_X - 450, CARD_Y - 265), (220, 80))
+    # Beside the pages (not one of them), in the card's bottom row left of the dots: drawn over the
+    # shown page, clear of the HUD around the card.
+    size = (SKIP_W, 76)
+    skip = button(SKIP_BUTTON.split("/")[-1], "SKIP", GREY, [click_sound(), call("Skip", "Tutorials")], (0, 0), size)
+    left, top = CARD_X - CARD[0] / 2, -CARD_TOP
+    skip["components"][0] = rect((0.5, 1), (0.5, 1), (left + PAD + size[0] / 2, top - ROW_Y), size)
     skip["active"] = False
     return canvas(TUTORIAL_PANEL.split("/")[0], 8, [pages, skip])
 
@@ -135,8 +155,9 @@ def tutorial_canvas():
 def notifier_canvas():
     open_keys = [{"time": 0, "scale": [0.2, 0.2, 1], "alpha": 0}, {"time": 0.3, "scale": [1, 1, 1], "alpha": 1}]
     close_keys = [{"time": 0, "scale": [1, 1, 1], "alpha": 1}, {"time": 0.3, "scale": [0.2, 0.2, 1], "alpha": 0}]
-    notifier = obj("Notifier", [rect((0.5, 1), (0.5, 1), (0, -230), (900, 110)), image("panel", NAVY, raycast=False)], [
-        obj("Text", [stretch(24), text("", 36, WHITE)]),
+    # Under the objective line, left of the form buttons (Fly, Drive) it used to cover; two lines of room.
+    notifier = obj("Notifier", [rect((0.5, 1), (0.5, 1), (CARD_X, -260), (620, 130)), image("panel", NAVY, raycast=False)], [
+        obj("Text", [stretch((24, 16)), text("", 32, WHITE)]),
         obj("Anim", [stretch(), {"type": "UIAnimation", "fields": {"clips": [
             {"name": "Notifier_Open", "keys": open_keys, "animateAlpha": True, "wrap": "ClampForever"},
             {"name": "Notifier_Close", "keys": close_keys, "animateAlpha": True, "wrap": "ClampForever"}]}}]),
@@ -168,9 +189,9 @@ def home_popup():
                    (0, -48), (360, 90))
     sleep = button("SleepWakeUp", "Sleep", [0.45, 0.35, 0.85, 1], [click_sound(), call("SleepWakeUp", "HomePopUp", C)],
                    (0, 50), (360, 90))
-    # Left of the hero, between the target panel and the joystick: the right side holds the map and
-    # the action buttons.
-    panel = obj(popup, [rect((0, 0.5), (0, 0.5), (270, 130), (440, 340)), image("panel", NAVY)], [
+    # Left of the hero, right of the target panel, the combo count and the joystick (it lay over all
+    # three): the right side holds the map and the action buttons.
+    panel = obj(popup, [rect((0, 0.5), (0, 0.5), (650, 120), (420, 340)), image("panel", NAVY)], [
         obj("Title", [rect((0, 1), (1, 1), (0, -38), (-40, 56)), text("HOME", 44, GOLD, bold=True)]),
         sleep, leave,
         obj("Hint", [rect((0, 0), (1, 0), (0, 28), (-40, 40)), text("Rest to pass the night", 26, HINT, shadow=False)]),
@@ -193,7 +214,13 @@ def celebration():
     orbit = obj("Celebration", [{"type": "QuestProgress", "fields": {"player": characters.HERO,
                                                                      "rotationCam": CELEBRATION_CAMERA}}],
                 layer="Default")
-    return [cam, orbit]
+    # Under the result panels the same camera frames the hero left of the panel, with a clear view.
+    panels = "PanelsCanvas/"
+    shot = obj("ResultShot", [{"type": "ResultShot", "fields": {
+        "camera": CELEBRATION_CAMERA, "successPanels": [panels + "SuccessBox/Box"],
+        "failurePanels": [panels + "GameOver/Box", panels + "SkipPopUp/Box", panels + "NoVideoPopUp/Box"]}}],
+        layer="Default")
+    return [cam, orbit, shot]
 
 
 def objectives():

@@ -300,6 +300,13 @@ def hud():
         form_button("Drive", (-700, -250), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
         form_button("WalkFromDrive", (-700, -250), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
                     active=False),
+        # Under the Fly button for a moment when there is no clear air for the flying form.
+        obj("NoRoom", layer="UI", active=False, components=[
+            rect((1, 1), (1, 1), (-530, -380), (460, 64)), comp("Image", sprite="panel", color=[0, 0, 0, 0.6], type="Sliced",
+                                                                raycastTarget=False)],
+            children=[obj("Text", layer="UI", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                                          comp("Text", text="No room to fly here", fontSize=30, color=WHITE,
+                                                               alignment="MiddleCenter")])]),
     ])
     car = obj("CarControls", layer="UI", active=False, components=[comp("Canvas", sortingOrder=2, fitReference=True, safeArea=True),
                                                                    rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
@@ -327,7 +334,7 @@ def hud():
                                                 comp("Image", sprite="button_circle", color=[0.3, 0.65, 1, 1]),
                                                 comp("Button", onClick=[{"target": GM, "component": "Tranformation",
                                                                          "operation": "brake"}])],
-            children=[icon("pause", 60), label("Brake")]),
+            children=[icon("hover", 60), label("Brake")]),
         obj("WeaponSwitch", layer="UI", components=[rect((1, 0), (1, 0), (-455, 395), (150, 150)),
                                                     comp("Image", sprite="button_circle", color=[0.62, 0.35, 0.95, 1]),
                                                     comp("Button", onClick=[{"target": GM,
@@ -360,7 +367,8 @@ MANAGER_COMPONENTS = [
         "MainControl": "OtherButtonsCanvas", "rccCanvas": "CarControls", "drivingCam": "DrivingCamera",
         "flyingRobo": ["FlyingRobot"], "Cameras": ["RoboCamera"], "formButtons": "VehicleHud",
         "hudCanvas": "HudCanvas", "RopeButton": loadout.POWERS_CANVAS + "/RopeButton",
-        "Aim": loadout.POWERS_CANVAS + "/Aim", "walkingButtons": [loadout.POWERS_CANVAS + "/SpecialButton"]}},
+        "Aim": loadout.POWERS_CANVAS + "/Aim", "walkingButtons": [loadout.POWERS_CANVAS + "/SpecialButton"],
+        "noRoomHint": "VehicleHud/NoRoom"}},
     {"type": "PlayerTriggerEvents", "fields": {
         "destination": "CarMissions/SuccessDestination", "successPoints": ["CarMissions/SuccessDestination"],
         "mafiaCar": "CarMissions/Mafia", "robbersCar": "CarMissions/Robbers", "chaseGate": "CarMissions/ChaseGate"}},

@@ -210,7 +210,7 @@ TEST(Pictures, EveryInterfacePictureIsPaintedAndApart) {
       "sound_off", "close",   "back",       "refresh", "video", "joystick_base", "joystick_knob", "attack",
       "jump",      "special", "roll",       "shoot",   "car",   "robot",         "rope",          "check",
       "skull",     "meat",    "car_target", "arrow",   "heart", "button",        "button_circle", "panel",
-      "circle",    "bar",     "white"};
+      "circle",    "bar",     "hover",      "ring",    "white"};
   const auto& px = pics.pixels();
   auto alpha = [&](int x, int y) { return px[(size_t(y) * pics.width() + x) * 4 + 3]; };
   for (const char* name : required) {

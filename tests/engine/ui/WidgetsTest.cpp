@@ -1,6 +1,8 @@
 // Canvases, anchored layout, buttons and their calls, touches, sliders, fills and interface clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
@@ -408,6 +410,48 @@ TEST_F(Widgets, FilledImageDrawsItsShare) {
   img->fillMethod = FillMethod::Horizontal;
   img->fillAmount = 0.6f;
   EXPECT_NEAR(area(), 0.6f * 200 * 200, 1);
+}
+
+// A bar's fill of a sliced picture grows from its two caps to the whole bar: at any amount its ends stay
+// round (caps as wide as they are tall), never cropped square nor squashed into an oval.
+TEST_F(Widgets, AFilledSlicedBarKeepsItsRoundCapsAtAnyAmount) {
+  GameObject* go = MakeAt("Bar", canvas, {960, 540}, {1000, 40});
+  auto* img = go->GetComponent<Image>();
+  img->sprite = "bar";
+  img->type = ImageType::Filled;
+  img->fillMethod = FillMethod::Horizontal;
+  struct Case {
+    float amount;
+    int origin;
+    float width;  // the drawn length: the caps (as wide as the bar is thick) plus the amount of the rest
+  } cases[] = {{0.01f, 0, 40 + 960 * 0.01f}, {0.5f, 0, 40 + 480}, {1, 0, 1000}, {0.2f, 1, 40 + 192}};
+  for (const Case& c : cases) {
+    img->fillAmount = c.amount;
+    img->fillOrigin = c.origin;
+    Frame();
+    const DrawData& d = ui->draw().data();
+    // Nine slices, less the middle row: the caps' corners meet across a bar as thick as its caps.
+    ASSERT_EQ(d.vertices.size(), 6u * 4) << c.amount;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Vertex2D& v : d.vertices) {
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    EXPECT_NEAR(x1 - x0, c.width, 0.01f) << c.amount;
+    EXPECT_NEAR(y1 - y0, 40, 0.01f) << c.amount << ": the whole thickness";
+    EXPECT_NEAR(c.origin == 1 ? x1 : x0, c.origin == 1 ? 1460.0f : 460.0f, 0.01f) << "grows from its origin";
+    // The first slice is a corner: as wide as tall, a quarter of a round cap.
+    EXPECT_NEAR(d.vertices[1].x - d.vertices[0].x, d.vertices[2].y - d.vertices[1].y, 0.01f) << c.amount;
+  }
+  img->fillAmount = 0;
+  Frame();
+  EXPECT_TRUE(ui->draw().data().vertices.empty()) << "nothing at all at 0";
+  // A panel smaller than its corners both ways shrinks them by one factor: still round.
+  img->type = ImageType::Sliced;
+  go->GetComponent<RectTransform>()->sizeDelta = {30, 50};
+  Frame();
+  const DrawData& d = ui->draw().data();
+  ASSERT_FALSE(d.vertices.empty());
+  EXPECT_NEAR(d.vertices[1].x - d.vertices[0].x, d.vertices[2].y - d.vertices[1].y, 0.01f);
 }
 
 TEST_F(Widgets, UnknownPictureIsReportedWithThePath) {

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Engine.h"
 #include "engine/kits/AIfriendC.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/enemies/AreaSpawner.h"
 #include "game/enemies/RespawnMonsterC.h"
 #include "game/enemies/SpawnPetC.h"
@@ -188,6 +191,35 @@ TEST_F(CreaturesTest, ThePointerFacesTheNearestEnemyGoesOffWithTheLastAndComesBa
   EXPECT_TRUE(pointer->activeSelf()) << "a new enemy: on again";
   Frames(1);
   EXPECT_NEAR(std::fabs(Heading(pointer->transform())), 90.0f, 1.0f) << "west, to the new one";
+}
+
+// The shipped pointer lies on the street at the hero's feet, below the follow camera, so it is seen as an
+// arrow from above and not edge-on as a bar floating over the hero's head.
+class ShippedPointerTest : public HeroFixture {};
+
+TEST_F(ShippedPointerTest, ThePointerLiesAtTheHerosFeetWhereTheFollowCameraLooksDownOnIt) {
+  vz::PrefStore::SetInt("Tutorial", 0);
+  vz::PrefStore::SetInt("FreeMode", 1);
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  Seconds(1);
+  vz::GameObject* theHero = world->FindAny("Hero");
+  vz::GameObject* pointer = world->FindAny("EnemyPointer");
+  vz::GameObject* camera = world->FindAny("MainCamera");
+  ASSERT_TRUE(theHero && pointer && camera);
+  ASSERT_TRUE(pointer->activeInHierarchy()) << "free roam has gangs to point at";
+  EXPECT_EQ(pointer->transform()->parent(), theHero->transform()) << "it goes where the hero goes";
+  Seconds(2);  // the camera settles behind the hero
+  const vz::Vec3 feet = theHero->transform()->position();
+  const float eye = camera->transform()->position().y;
+  auto parts = pointer->GetComponentsInChildren<vz::MeshRenderer>();
+  ASSERT_FALSE(parts.empty());
+  for (vz::MeshRenderer* m : parts) {
+    const vz::Vec3 p = m->transform()->position();
+    EXPECT_LT(p.y - feet.y, 0.3f) << m->gameObject()->name << ": on the street, not over the head";
+    EXPECT_GT(eye - p.y, 1.0f) << m->gameObject()->name << ": the camera looks down on it";
+    EXPECT_LT(vz::Distance(vz::Vec3(p.x, 0, p.z), vz::Vec3(feet.x, 0, feet.z)), 1.6f) << m->gameObject()->name;
+  }
 }
 
 // ---- RespawnMonsterC ----

@@ -446,6 +446,50 @@ TEST_F(DamageObjectTest, APenetratingHitGoesOnAndAnEvadedOneSaysSo) {
   EXPECT_EQ(pops[1]->GetComponent<DamagePopupC>()->text, "Evaded");
 }
 
+// The number sits just over the head of the character hit and keeps there while it is knocked about; it
+// goes in its own time with the game's time stopped (a pause, the failure panel), and a character gone
+// leaves it where the head was.
+TEST_F(DamageObjectTest, TheNumberKeepsOverTheCharacterHitAndGoesInRealTimeWithTheGameStopped) {
+  BuildMission({{"Thug", 2}});
+  vz::GameObject* thug = Enemy("Thug", {0, 0, 2}, 1000);
+  vz::GameObject* other = Enemy("Thug", {0, 0, 6}, 1);
+  Frames(1);
+  auto hit = [&](vz::GameObject* target) {
+    auto* b = vz::Instantiate(HitTemplate(10, 10, 0), {0, 0, 1}, vz::Quat(1, 0, 0, 0))->GetComponent<BulletStatusC>();
+    b->Setting(0, 0, "Player", hero);
+    EXPECT_TRUE(b->Contact(target));
+    std::vector<vz::GameObject*> pops = world->FindAllNamed("Popup(Clone)");
+    return pops.empty() ? nullptr : pops.back()->GetComponent<DamagePopupC>();
+  };
+  DamagePopupC* p = hit(thug);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->over.get(), thug);
+  auto* cc = thug->GetComponent<vz::CharacterController>();
+  const float head = cc->center.y + cc->height / 2;
+  ExpectNear(p->Anchor(), {0, head + p->above, 2}, 0.02f);
+  thug->transform()->SetPosition({4, 0, 3});
+  Frames(1);
+  EXPECT_NEAR(p->Anchor().x, 4, 0.2f) << "it goes with the character";
+  EXPECT_NEAR(p->Anchor().z, 3, 0.2f);  // a flinch pushes it a little
+  EXPECT_GT(p->Anchor().y, head + p->above) << "and rises";
+  EXPECT_LT(p->Anchor().y, head + p->above + p->rise + 0.01f);
+
+  EXPECT_TRUE(p->visible());
+  vz::Time::timeScale = 0;
+  EXPECT_FALSE(p->visible()) << "not over the pause or failure panel";
+  Seconds(p->lifetime + 0.1);
+  EXPECT_EQ(Count("Popup(Clone)"), 0) << "gone in its time with the game stopped";
+
+  vz::Time::timeScale = 1;
+  DamagePopupC* last = hit(other);  // a fatal blow
+  ASSERT_TRUE(last);
+  Frames(2);
+  EXPECT_EQ(Count("Thug"), 1) << "the other one is beaten and gone";
+  ASSERT_EQ(Count("Popup(Clone)"), 1);
+  EXPECT_NEAR(last->Anchor().z, 6, 0.2f) << "where the head was";
+  EXPECT_GT(last->Anchor().y, head);
+}
+
 TEST_F(DamageObjectTest, AChildDamageObjectDealsItsMastersHitAndEffectsGoOnTime) {
   vz::GameObject* master = vz::Instantiate(HitTemplate(10, 10, 0));
   master->GetComponent<BulletStatusC>()->Setting(25, 0, "Enemy", nullptr);

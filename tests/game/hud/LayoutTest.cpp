@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/ui/UI.h"
 #include "game/base/MissionTable.h"
 #include "game/hud/MissionCelebration.h"
+#include "game/hud/Minimap.h"
 #include "game/missions/QuestManager.h"
 #include "game/missions/Quests.h"
 #include "tests/game/fixtures/HeroFixture.h"
@@ -43,6 +45,34 @@ class LayoutTest : public HeroFixture {
       ASSERT_TRUE(canvas) << root;
       ShowAll(canvas);
     }
+  }
+
+  // A control's rectangle with those of its pieces (a caption under a button belongs to it); of a
+  // centred caption only its letters count, not the room around them.
+  static vz::ui::Rect Extent(vz::GameObject* go) {
+    vz::ui::Rect r;
+    if (auto* rt = go->GetComponent<vz::ui::RectTransform>(); rt && rt->laidOut()) {
+      r = rt->screenRect();
+      auto* text = go->GetComponent<vz::ui::Text>();
+      auto* canvas = go->GetComponentInParent<vz::ui::Canvas>();
+      if (text && canvas && text->alignment == vz::ui::TextAnchor::MiddleCenter && !text->text.empty()) {
+        vz::platform::SafeInsets in = vz::platform::SafeArea();
+        float s =
+            canvas->ScaleFor(vz::platform::ScreenWidth() - in.left - in.right, vz::platform::ScreenHeight() - in.top - in.bottom);
+        vz::Vec2 need = vz::ui::MeasureText(vz::ui::FontSet::Shared(), text->text, text->fontSize * s, text->bold,
+                                            text->wrap ? r.w : 0, text->lineSpacing);
+        vz::Vec2 c = r.center();
+        r = {c.x - std::min(need.x, r.w) / 2, c.y - std::min(need.y, r.h) / 2, std::min(need.x, r.w), std::min(need.y, r.h)};
+      }
+    }
+    for (vz::Transform* t : go->transform()->children()) {
+      vz::ui::Rect k = Extent(t->gameObject());
+      if (k.Empty()) continue;
+      if (r.Empty()) r = k;
+      float x0 = std::min(r.x, k.x), y0 = std::min(r.y, k.y);
+      r = {x0, y0, std::max(r.xMax(), k.xMax()) - x0, std::max(r.yMax(), k.yMax()) - y0};
+    }
+    return r;
   }
 
   // What does not fit, one line per text.
@@ -91,6 +121,10 @@ TEST_F(LayoutTest, EveryTextFitsItsRectangleAndTheScreenAtEachShape) {
   vz::GameObject* won = world->FindAny("PanelsCanvas/CelebrationOverlay/Mission");
   ASSERT_TRUE(won);
   auto* wonText = won->GetComponent<vz::ui::Text>();
+  // The notifier's longest line (the notifier tutorial's).
+  vz::GameObject* note = world->FindAny("NotifierCanvas/Notifier/Text");
+  ASSERT_TRUE(note);
+  note->GetComponent<vz::ui::Text>()->text = "Quests Notification will be displayed here";
   const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}, {1280, 720, ""}};
   std::set<std::string> misfits;  // a text outside the briefing fails once, not once per mission
   for (const Size& size : sizes) {
@@ -175,6 +209,119 @@ TEST_F(LayoutTest, TheBottomBannerIsOutOfTheThumbsReachOfTheJoystickAtEachShape)
     float gap = std::sqrt(dx * dx + dy * dy);
     EXPECT_GT(gap, travel + thumb) << size.w << "x" << size.h << " " << size.safe << ": the banner is " << int(gap)
                                    << " px from the stick's centre, the thumb reaches " << int(travel + thumb);
+  }
+}
+
+// A tutorial page stays on screen while the player tries what it teaches, so the card and its skip
+// button must leave every control that can show meanwhile clear: the rope button sat 28 px inside the
+// card at 16:9, the form buttons and the combo count were under it or its skip button.
+TEST_F(LayoutTest, TheTutorialCardLeavesEveryControlClearAtEachShape) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  // Pieces that never share the screen with a page: the mission's own (the mission starts after the
+  // tutorial), the controls the pages switch off, and pop-ups and markers that are not controls.
+  const std::set<std::string> never = {"HudCanvas/TargetPanel", "HudCanvas/TimerLabel",  "HudCanvas/Objective",
+                                       "HudCanvas/InfoButton",  "HudCanvas/PauseButton", "PowersCanvas/RopeTutorial",
+                                       "PowersCanvas/Aim",      "PowersCanvas/BiteImage"};
+  const std::set<std::string> notHud = {"PanelsCanvas", "NotifierCanvas", "HomePopUpCanvas", "TutorialCanvas", "UnlockPopup"};
+  std::vector<vz::GameObject*> canvases;
+  world->ForEachObject([&](vz::GameObject* go) {
+    if (go->GetComponent<vz::ui::Canvas>() && !notHud.count(go->name)) canvases.push_back(go);
+  });
+  ASSERT_GT(canvases.size(), 5u);
+  for (vz::GameObject* c : canvases) ShowAll(c);
+  vz::GameObject* tut = world->FindAny("TutorialCanvas");
+  ASSERT_TRUE(tut);
+  ShowAll(tut);
+  vz::GameObject* skip = world->FindAny("TutorialCanvas/SkipButton");
+  vz::GameObject* panel = world->FindAny("TutorialCanvas/TutorialPanel");
+  ASSERT_TRUE(skip && panel);
+  auto* map = vz::FindObjectOfType<Minimap>();
+  ASSERT_TRUE(map);
+  const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
+  for (const Size& size : sizes) {
+    vz::platform::SetScreenSize(size.w, size.h);
+    vz::platform::Settings::Set("screen.safeArea", size.safe);
+    vz::ui::UISystem::Current()->Build(false);
+    std::vector<std::pair<std::string, vz::ui::Rect>> controls;
+    vz::Vec4 v = Minimap::Viewport(float(size.w), float(size.h));
+    controls.push_back({"the minimap", vz::ui::Rect(v.x, float(size.h) - v.y - v.w, v.z, v.w)});
+    for (vz::ui::Image* im : vz::FindObjectsOfType<vz::ui::Image>()) {
+      if (!im->raycastTarget || !im->gameObject()->activeInHierarchy()) continue;
+      auto* canvas = im->GetComponentInParent<vz::ui::Canvas>();
+      if (!canvas || canvas->gameObject() == tut || notHud.count(canvas->gameObject()->name)) continue;
+      std::string path = im->transform()->Path();
+      bool skipIt = false;
+      for (const std::string& n : never) skipIt |= path.rfind(n, 0) == 0;
+      if (skipIt) continue;
+      vz::ui::Rect r = Extent(im->gameObject());
+      if (!r.Empty()) controls.push_back({path, r});
+    }
+    EXPECT_GT(controls.size(), 15u) << "the HUD's controls were laid out";
+    std::vector<std::pair<std::string, vz::ui::Rect>> mine = {{"the skip button", Extent(skip)}};
+    for (vz::Transform* t : panel->transform()->children())
+      if (auto* rt = t->gameObject()->GetComponent<vz::ui::RectTransform>()) mine.push_back({t->Path(), rt->screenRect()});
+    ASSERT_GT(mine.size(), 2u);
+    for (const auto& [what, r] : mine) {
+      EXPECT_FALSE(r.Empty()) << what;
+      EXPECT_GE(r.x, 0.0f) << what;
+      EXPECT_LE(r.xMax(), float(size.w)) << what;
+      for (const auto& [path, c] : controls) {
+        vz::ui::Rect o = r.Intersect(c);
+        EXPECT_TRUE(o.Empty()) << size.w << "x" << size.h << " " << size.safe << ": " << what << " covers " << path << " by "
+                               << int(o.w) << "x" << int(o.h) << " px";
+      }
+    }
+  }
+}
+
+// On foot every control of the HUD has its own place: the eat button, shown beside food, lay under
+// the gadget button. The car's and the flying form's controls replace these and are left out; the
+// form buttons that take turns at one place (Fly and Walk, Drive and Leave car) are one control.
+TEST_F(LayoutTest, TheControlsOnFootNeverCoverOneAnotherAtEachShape) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  const std::set<std::string> canvases = {"HudCanvas",  "OtherButtonsCanvas", "ControlsCanvas", "PowersCanvas",
+                                          "VehicleHud", "RollControls",       "HomePopUpCanvas"};
+  // Not controls: the rope's tutorial pop-ups, its aiming cross and the bite flash over the hero.
+  const std::set<std::string> skip = {"PowersCanvas/RopeTutorial", "PowersCanvas/Aim", "PowersCanvas/BiteImage",
+                                      "VehicleHud/Walk", "VehicleHud/WalkFromDrive"};
+  std::vector<vz::GameObject*> shown;
+  world->ForEachObject([&](vz::GameObject* go) {
+    if (go->GetComponent<vz::ui::Canvas>() && canvases.count(go->name)) shown.push_back(go);
+  });
+  ASSERT_EQ(shown.size(), canvases.size());
+  for (vz::GameObject* c : shown) ShowAll(c);
+  const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
+  for (const Size& size : sizes) {
+    vz::platform::SetScreenSize(size.w, size.h);
+    vz::platform::Settings::Set("screen.safeArea", size.safe);
+    vz::ui::UISystem::Current()->Build(false);
+    std::vector<std::pair<std::string, vz::ui::Rect>> controls;
+    vz::Vec4 v = Minimap::Viewport(float(size.w), float(size.h));
+    controls.push_back({"the minimap", vz::ui::Rect(v.x, float(size.h) - v.y - v.w, v.z, v.w)});
+    for (vz::ui::Image* im : vz::FindObjectsOfType<vz::ui::Image>()) {
+      auto* canvas = im->GetComponentInParent<vz::ui::Canvas>();
+      if (!im->raycastTarget || !canvas || !canvases.count(canvas->gameObject()->name)) continue;
+      std::string path = im->transform()->Path();
+      bool inside = false;  // a piece of a control already taken (a knob in its stick), or skipped
+      for (const std::string& n : skip) inside |= path.rfind(n, 0) == 0;
+      for (vz::Transform* t = im->transform()->parent(); t && !inside; t = t->parent())
+        if (auto* up = t->gameObject()->GetComponent<vz::ui::Image>(); up && up->raycastTarget && t != canvas->transform())
+          inside = true;
+      if (inside) continue;
+      vz::ui::Rect r = Extent(im->gameObject());
+      if (!r.Empty()) controls.push_back({path, r});
+    }
+    EXPECT_GE(controls.size(), 14u) << "the HUD's controls were laid out";
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        vz::ui::Rect o = controls[i].second.Intersect(controls[j].second);
+        EXPECT_TRUE(o.Empty()) << size.w << "x" << size.h << " " << size.safe << ": " << controls[i].first << " and "
+                               << controls[j].first << " share " << int(o.w) << "x" << int(o.h) << " px";
+      }
   }
 }
 

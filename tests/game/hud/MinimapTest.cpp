@@ -1,11 +1,16 @@
 // The minimap: viewport formula, zoom buttons and limits, following the hero, map-scaled objects, the toggle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/kits/CarCameraC.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
@@ -81,6 +86,26 @@ TEST(MinimapViewport, FollowsTheFormulaForEveryScreen) {
   }
 }
 
+// The frame's rim has rounded corners: the camera's square must end under the rim (its corners inside
+// the rim's rounded outer edge, so no square background shows beyond it) and still fill the rim's
+// opening (no gap between map and rim). The rim of the frame picture runs from 0.86 to 0.97 of half
+// the frame, its outer corner rounded with a radius of 0.255.
+TEST(MinimapViewport, TheCamerasSquareCornersLieUnderTheFramesRoundedRim) {
+  for (vz::Vec2 screen : {vz::Vec2{1920, 1080}, vz::Vec2{2400, 1080}, vz::Vec2{1600, 1200}, vz::Vec2{1280, 720}}) {
+    vz::Vec4 v = Minimap::Viewport(screen.x, screen.y), m = Minimap::MapRect(v);
+    float half = v.z / 2;
+    vz::Vec2 c{v.x + half, v.y + half};
+    EXPECT_NEAR(m.x + m.z / 2, c.x, 0.01f) << "centred";
+    EXPECT_NEAR(m.y + m.w / 2, c.y, 0.01f);
+    EXPECT_NEAR(m.z, m.w, 0.01f) << "square";
+    float corner = (m.z / 2) / half;  // the camera's corner, in the picture's units along each axis
+    EXPECT_GT(corner, 0.86f + 0.01f) << screen.x << "x" << screen.y << ": the opening shows a gap";
+    float outerCentre = 0.97f - 0.255f;
+    float reach = std::sqrt(2.0f) * (corner - outerCentre);  // from the rounded corner's centre
+    EXPECT_LT(reach, 0.255f - 0.01f) << screen.x << "x" << screen.y << ": the camera's corner shows outside the rim";
+  }
+}
+
 // A 20:9 phone with a cut-out at each side: the map moves in by the right inset, as the HUD does.
 TEST(MinimapViewport, StaysInsideACutOutsSafeArea) {
   vz::platform::SetScreenSize(2400, 1080);
@@ -97,11 +122,13 @@ TEST_F(MinimapTest, StartsHalfwayBetweenTheLimitsInIntegersAndAppliesTheViewport
   Frames(1);
   EXPECT_FLOAT_EQ(cam->orthographicSize, 40) << "(20 + 61) / 2 drops the remainder";
   EXPECT_EQ(map->target.get(), hero->transform());
-  EXPECT_NEAR(cam->pixelRect.x, 1567.8f, 0.01f);
-  EXPECT_NEAR(cam->pixelRect.w, 336, 0.01f);
+  // The camera fills the frame's square less the rim's share (20.5 px of its 336 at each side).
+  EXPECT_NEAR(cam->pixelRect.x, 1567.8f + 20.496f, 0.01f);
+  EXPECT_NEAR(cam->pixelRect.y, 603.6f + 20.496f, 0.01f);
+  EXPECT_NEAR(cam->pixelRect.w, 336 - 2 * 20.496f, 0.01f);
   vz::platform::SetScreenSize(1080, 1920);
   Frames(1);
-  EXPECT_NEAR(cam->pixelRect.z, 189, 0.01f) << "a rotation is followed on the next frame";
+  EXPECT_NEAR(cam->pixelRect.z, 189 * Minimap::kMapShare, 0.01f) << "a rotation is followed on the next frame";
 }
 
 TEST_F(MinimapTest, ZoomButtonsStepByTwoWithinTheLimits) {
@@ -154,6 +181,66 @@ TEST_F(MinimapTest, FollowsTenUnitsAboveTheHeroAndScalesItsPlanes) {
   EXPECT_EQ(plane->transform()->localScale(), vz::Vec3(40));
   EXPECT_NEAR(circle->transform()->localScale().y, 40 / 2.25f, 1e-4f);
   EXPECT_NEAR(map->transform()->eulerAngles().x, 90, 0.01f) << "the follow never turns the camera";
+}
+
+// Flying or driving hides the hero: the map follows the form whose follow camera shows, with the
+// player's marker over it and turned with it, and comes back to the hero on foot.
+TEST_F(MinimapTest, FollowsTheFormThePlayerIsInWithTheMarkerOnIt) {
+  vz::GameObject* circle = vz::GameObject::Create("MapArrow");
+  map->playerCircle = circle->transform();
+  struct Form {
+    const char* name;
+    vz::Vec3 at;
+    float yaw;
+  };
+  const Form forms[] = {{"FlyingRobot", {-30, 55, 70}, 90}, {"Car", {52, 0.4f, -51}, 180}};
+  std::vector<vz::CarCameraC*> follows;
+  std::vector<vz::GameObject*> bodies;
+  for (const Form& f : forms) {
+    vz::GameObject* body = vz::GameObject::Create(f.name);
+    body->transform()->SetPosition(f.at);
+    body->transform()->SetEulerAngles({0, f.yaw, 0});
+    vz::GameObject* camObject = vz::GameObject::Create(std::string(f.name) + "Camera");
+    auto* follow = camObject->AddComponent<vz::CarCameraC>();
+    follow->target = body->transform();
+    camObject->SetActive(false);
+    map->formCameras.push_back(follow);
+    follows.push_back(follow);
+    bodies.push_back(body);
+  }
+  Frames(90);
+  EXPECT_NEAR(map->transform()->position().x, 40, 0.01f) << "on foot: the hero";
+  EXPECT_NEAR(circle->transform()->position().z, -20, 0.01f);
+  for (size_t i = 0; i < follows.size(); ++i) {
+    hero->SetActive(false);
+    follows[i]->gameObject()->SetActive(true);
+    Frames(90);
+    vz::Vec3 want = forms[i].at;
+    vz::Vec3 p = map->transform()->position();
+    EXPECT_NEAR(p.x, want.x, 0.01f) << forms[i].name;
+    EXPECT_NEAR(p.z, want.z, 0.01f) << forms[i].name;
+    EXPECT_NEAR(p.y, want.y + 10, 0.01f) << forms[i].name << ": the map stays above the form";
+    EXPECT_EQ(map->Followed(), bodies[i]->transform());
+    vz::Vec3 m = circle->transform()->position();
+    EXPECT_NEAR(m.x, want.x, 0.01f) << forms[i].name << ": the marker is on the form";
+    EXPECT_NEAR(m.z, want.z, 0.01f);
+    EXPECT_NEAR(m.y, want.y + 8, 0.01f);
+    vz::Vec3 f = circle->transform()->forward();
+    vz::Vec3 bf = bodies[i]->transform()->forward();
+    EXPECT_NEAR(f.x, bf.x, 1e-3f) << forms[i].name << ": the marker points where the form heads";
+    EXPECT_NEAR(f.z, bf.z, 1e-3f);
+    follows[i]->gameObject()->SetActive(false);
+    hero->SetActive(true);
+    Frames(90);
+    EXPECT_NEAR(map->transform()->position().x, 40, 0.01f) << "back on foot after " << forms[i].name;
+    EXPECT_NEAR(circle->transform()->position().x, 40, 0.01f);
+  }
+  // A form camera that shows with nobody to follow leaves the map where the hero was.
+  hero->SetActive(false);
+  follows[0]->target = nullptr;
+  follows[0]->gameObject()->SetActive(true);
+  Frames(10);
+  EXPECT_NEAR(map->transform()->position().x, 40, 0.01f);
 }
 
 TEST_F(MinimapTest, StopsForGoodOnceTheHeroHasDied) {

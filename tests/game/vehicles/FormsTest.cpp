@@ -4,6 +4,9 @@
 #include "engine/kits/CarCameraC.h"
 #include "engine/kits/FollowCameraC.h"
 #include "engine/kits/FlightCraftC.h"
+#include "engine/kits/KitPhysics.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -90,6 +93,13 @@ class FormsTest : public VehicleFixture {
     for (GameObject* g : {rig, roboCam, driveCam})
       if (g && g->activeInHierarchy() && g->GetComponent<vz::Camera>()->enabled()) out.push_back(g->name);
     return out;
+  }
+  // A solid box on the building layer.
+  GameObject* Building(Vec3 centre, Vec3 size) {
+    GameObject* b = Make("Building", centre);
+    b->layer = vz::Layers::NameToLayer("Building");
+    b->AddComponent<vz::BoxCollider>()->size = size;
+    return b;
   }
   int FormsActive() const { return int(hero->activeSelf()) + int(robo->activeSelf()) + int(tr->driving); }
 
@@ -245,6 +255,55 @@ TEST_F(FormsTest, TheHeroStepsOutBesideTheCarAndNeverIntoABuilding) {
   wall->AddComponent<vz::BoxCollider>()->size = Vec3(4, 10, 40);
   Frames(1);
   EXPECT_EQ(Tranformation::ExitPoint(Vec3(-100, 0, 0), 0), Vec3(-106, 0, 1));
+}
+
+TEST_F(FormsTest, TheFlyingFormAppearsInClearAirInSightOfTheHero) {
+  Build();
+  Vec3 p;
+  ASSERT_TRUE(Tranformation::LaunchPoint(Vec3(0, 0, 0), 1.2f, p));
+  EXPECT_EQ(p, Vec3(0, 10, 0)) << "in the open: 10 above the hero";
+  // A building east of x = 2 (10 high, with its roof slab on top): the hero at its wall after a rope.
+  Building(Vec3(7, 5, 0), Vec3(10, 10, 40));
+  Building(Vec3(7, 10.15f, 0), Vec3(8.8f, 0.3f, 38.8f))->name = "Roof";
+  // Across the street, behind the hero: a wall he must not be lifted through.
+  Building(Vec3(-9, 5, 0), Vec3(10, 10, 40));
+  Frames(1);
+  ASSERT_TRUE(Tranformation::LaunchPoint(Vec3(1.5f, 0, 0), 1.2f, p));
+  EXPECT_FALSE(vz::kits::SphereBlocked(p, 1.7f, vz::LayerMask::GetMask({"Building"}).value)) << p.x << " " << p.y;
+  EXPECT_GT(p.x, -4 + 1.7f) << "in the street, not over the roof across it";
+  EXPECT_LT(p.x, 2 - 1.7f) << "clear of the wall and its roof";
+  EXPECT_GE(p.y, 4.0f);
+  // Walled in on every side under a low ceiling: no place.
+  Building(Vec3(1.5f, 3.2f, 0), Vec3(3, 0.4f, 3));
+  Building(Vec3(1.5f, 1.5f, 1.6f), Vec3(3, 3, 0.2f));
+  Building(Vec3(1.5f, 1.5f, -1.6f), Vec3(3, 3, 0.2f));
+  Frames(1);
+  EXPECT_FALSE(Tranformation::LaunchPoint(Vec3(1.5f, 0, 0), 1.2f, p));
+}
+
+TEST_F(FormsTest, AFlyPressWithNoRoomIsRefusedVisiblyAndNothingMoves) {
+  Build();
+  GameObject* hint = Make("NoRoom");
+  hint->SetActive(false);
+  tr->noRoomHint = hint;
+  // A shaft just wide enough for the hero.
+  for (Vec3 c : {Vec3(1.5f, 10, 0), Vec3(-1.5f, 10, 0), Vec3(0, 10, 1.5f), Vec3(0, 10, -1.5f)})
+    Building(c, c.x != 0 ? Vec3(1, 20, 4) : Vec3(4, 20, 1));
+  Building(Vec3(0, 6, 0), Vec3(4, 0.5f, 4));
+  Frames(1);
+  Vec3 before = hero->transform()->position();
+  tr->flySetting();
+  Seconds(0.5);
+  EXPECT_FALSE(tr->flying);
+  EXPECT_TRUE(hero->activeSelf());
+  EXPECT_FALSE(robo->activeSelf());
+  EXPECT_EQ(hero->transform()->position(), before);
+  EXPECT_TRUE(fly->activeSelf());
+  EXPECT_EQ(Rendering(), std::vector<std::string>{"CameraRig"});
+  EXPECT_TRUE(hint->activeSelf()) << "the refusal shows";
+  EXPECT_TRUE(vz::logsink::Contains("no room to fly here"));
+  Seconds(2);
+  EXPECT_FALSE(hint->activeSelf()) << "for a moment";
 }
 
 TEST_F(FormsTest, ACarThatGoesWhileDrivenLetsTheHeroOut) {

@@ -1,4 +1,5 @@
 // The traffic brain, the detector zone, ramming, the car-mission hooks and bad car content.
+#include <algorithm>
 #include <vector>
 
 #include "engine/kits/KitPhysics.h"
@@ -395,6 +396,75 @@ TEST_F(RamTest, ADrivenCarHittingAnEnemyFastSendsItFlinching) {
   ASSERT_EQ(rec->flinches.size(), 1u);
   EXPECT_GT(speedAtHit, 30.0f);
   EXPECT_GT(rec->flinches[0].z, 0.9f);  // away from the car, down the street
+}
+
+}  // namespace
+}  // namespace vehicles_test
+
+namespace vehicles_test {
+namespace {
+
+TEST(CarPushOutTest, MovesTheSecondBoxOutTheShortestWayAndLeavesBoxesApartAlone) {
+  vz::World world;
+  auto box = [](Vec3 at, float yaw) {
+    vz::GameObject* g = vz::GameObject::Create("Car");
+    g->transform()->SetPosition(at);
+    g->transform()->SetEulerAngles(Vec3(0, yaw, 0));
+    auto* b = g->AddComponent<vz::BoxCollider>();
+    b->size = Vec3(1.9f, 0.9f, 4.2f);
+    b->center = Vec3(0, 0.85f, 0);
+    return b;
+  };
+  struct Case {
+    Vec3 at;
+    float yaw;
+    Vec3 push;
+  };
+  const Case cases[] = {
+      {{0, 0, 3.7f}, 0, {0, 0, 0.55f}},                                       // rammed from behind, in line: back by the overlap
+      {{0, 0, -4.0f}, 0, {0, 0, -0.25f}},                                     // the other way
+      {{1.5f, 0, 0.5f}, 0, {0.45f, 0, 0}},                                    // side by side: out sideways
+      {{0, 0, 4.3f}, 0, {0, 0, 0}},                                           // touching no more
+      {{2.2f, 0, 0}, 0, {0, 0, 0}},        {{0, 0, 2.5f}, 90, {0, 0, 0.6f}},  // across its nose: out along its length
+  };
+  vz::BoxCollider* a = box(Vec3(0), 0);
+  for (const Case& c : cases) {
+    vz::BoxCollider* b = box(c.at, c.yaw);
+    Vec3 p = CarAI::PushOut(*a, *b, 0.05f);
+    EXPECT_NEAR(p.x, c.push.x, 1e-3f) << c.at.x << "," << c.at.z << " yaw " << c.yaw;
+    EXPECT_NEAR(p.y, 0, 1e-6f);
+    EXPECT_NEAR(p.z, c.push.z, 1e-3f) << c.at.x << "," << c.at.z << " yaw " << c.yaw;
+    vz::Destroy(b->gameObject());
+  }
+}
+
+// The mission's ram: the hero drives into the chase car from behind at full throttle. The chase car
+// stops, the hero's car stops outside it and stays there, and the chase car's marker goes.
+TEST_F(RamTest, ARammedChaseCarAndTheCarThatRammedItNeverEndInsideEachOther) {
+  Ground();
+  vz::GameObject* route = Route("Route", {Vec3(0, 0, 300), Vec3(0, 0, 400)});
+  vz::GameObject* chase = Car("MafiaCar", Vec3(0, 0.2f, 30), route);
+  chase->GetComponent<CarAI>()->chaser = true;
+  vz::GameObject* pointer = Make("Pointer", Vec3(0, 3.6f, 30), chase);
+  vz::GameObject* car = Car("HeroCar1", Vec3(0, 0.2f, 0));
+  car->GetComponent<CarAI>()->SetEnabled(false);
+  auto* kit = car->GetComponent<vz::CarControllerC>();
+  kit->SetEnabled(true);
+  vz::Input::ScriptAxis("Vertical", 1);
+  auto* ai = chase->GetComponent<CarAI>();
+  for (int i = 0; i < 60 * 12 && ai->enabled(); ++i) Frames(1);
+  ASSERT_FALSE(ai->enabled()) << "the ram stopped the chase car";
+  EXPECT_FALSE(pointer->activeSelf());
+  kit->SetEnabled(false);  // the hero gets out
+  vz::Input::ScriptAxis("Vertical", 0);
+  auto* a = chase->GetComponent<vz::BoxCollider>();
+  auto* b = car->GetComponent<vz::BoxCollider>();
+  float worst = 0;
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    worst = std::max(worst, glm::length(CarAI::PushOut(*a, *b, 0)));
+  }
+  EXPECT_LT(worst, 0.05f) << "the cars stood inside each other";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/Engine.h"
 #include "engine/kits/CameraDragC.h"
@@ -13,7 +15,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/kits/CarCameraC.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/DamageAreaC.h"
 #include "game/world/FootprintSystem.h"
@@ -154,6 +158,13 @@ TEST_F(CityContentTest, TheHerosRigAndMapAreWired) {
   // Everything drawn for the map alone is on the map's layer.
   for (auto* mr : map->playerCircle->gameObject()->GetComponentsInChildren<vz::MeshRenderer>(true))
     EXPECT_EQ(mr->gameObject()->layer, mapLayer) << mr->gameObject()->name;
+  // The flying form's and the car's follow cameras: the map follows the player in those forms too, and
+  // the player's arrow is no part of a form that hides.
+  std::vector<std::string> forms;
+  for (const auto& c : map->formCameras)
+    if (c) forms.push_back(c->gameObject()->name);
+  EXPECT_EQ(forms, (std::vector<std::string>{"RoboCamera", "DrivingCamera"}));
+  EXPECT_FALSE(map->playerCircle->IsChildOf(map->target.get()));
   // The walk and run clips' footprint events reach the model.
   vz::GameObject* model = world->FindAny("Hero/Model");
   ASSERT_TRUE(model);
@@ -185,6 +196,50 @@ TEST_F(CityContentTest, TheGuideArrowLiesOnTheGroundBesideTheHeroForTheHeroCamer
   ASSERT_TRUE(input->HomePopUp);
   EXPECT_EQ(input->HomePopUp->gameObject()->name, "HomePopUp");
   EXPECT_EQ(input->HomePopUp->transform()->parent()->gameObject()->name, "HomePopUpCanvas");
+}
+
+}  // namespace
+}  // namespace hero_world_test
+
+namespace hero_world_test {
+namespace {
+
+// High over the city no edge of the world shows: every environment's fog fades into the sky's own
+// horizon colour (and the sky below the horizon), and the ground and the sea reach past the fog's end
+// from anywhere over the district.
+TEST_F(CityContentTest, TheGroundFadesIntoTheHorizonFromAnywhereOverTheCity) {
+  std::vector<vz::Environment*> envs;
+  for (vz::GameObject* g : world->FindAllNamed("DayLight"))
+    if (auto* e = g->GetComponent<vz::Environment>()) envs.push_back(e);
+  for (vz::GameObject* g : world->FindAllNamed("NightLight"))
+    if (auto* e = g->GetComponent<vz::Environment>()) envs.push_back(e);
+  ASSERT_EQ(envs.size(), 2u);
+  float fogEnd = 0;
+  for (vz::Environment* e : envs) {
+    EXPECT_TRUE(e->fog) << e->gameObject()->name;
+    for (vz::Color c : {e->skyHorizon, e->skyGround}) {
+      EXPECT_NEAR(c.r, e->fogColor.r, 0.01f) << e->gameObject()->name;
+      EXPECT_NEAR(c.g, e->fogColor.g, 0.01f) << e->gameObject()->name;
+      EXPECT_NEAR(c.b, e->fogColor.b, 0.01f) << e->gameObject()->name;
+    }
+    fogEnd = std::max(fogEnd, e->fogEnd);
+  }
+  // The flying form goes a little beyond the district's walls (at 172 m) and 200 m up.
+  const float reach = 172 + 100 + fogEnd;
+  for (const char* name : {"City/Streets/Asphalt", "City/Harbour/HarbourWater"}) {
+    vz::GameObject* g = world->FindAny(name);
+    ASSERT_TRUE(g) << name;
+    auto* mr = g->GetComponent<vz::MeshRenderer>();
+    ASSERT_TRUE(mr) << name;
+    vz::Vec3 c = g->transform()->position();
+    vz::Vec3 half = mr->size * 0.5f;
+    EXPECT_GE(c.z + half.z, reach) << name;
+    EXPECT_LE(c.z - half.z, -reach) << name;
+    EXPECT_GE(c.x + half.x, reach) << name;
+    if (std::string(name) == "City/Streets/Asphalt") {
+      EXPECT_LE(c.x - half.x, -reach) << name;
+    }
+  }
 }
 
 }  // namespace
