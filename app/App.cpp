@@ -232,7 +232,7 @@ int RunScript(const Options& o) {
   if (!o.prefs.empty()) {
     PrefStore::Open(o.prefs);
   } else if (!temp.path.empty()) {
-    PrefStore::Open((temp.path / "prefs.db").string());
+    PrefStore::OpenScratch((temp.path / "prefs.db").string());
   } else {
     PrefStore::OpenInMemory();
   }

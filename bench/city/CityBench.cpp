@@ -48,7 +48,8 @@ void BM_LoadMainScene(benchmark::State& state) {
 BENCHMARK(BM_LoadMainScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One frame's follow-camera work in the district: the rig follows a hero walking down a street and
-// sweeps its collision ball back towards the camera each frame.
+// sweeps its collision ball back towards the camera each frame; with argument 1 it also looks for props
+// in the way to fade (five rays and a ball at the camera), with 0 it does not.
 void BM_FollowCameraInTheCity(benchmark::State& state) {
   Prepare();
   vz::PrefStore::OpenInMemory();
@@ -60,6 +61,7 @@ void BM_FollowCameraInTheCity(benchmark::State& state) {
     state.SkipWithError("no camera rig in MainScene");
     return;
   }
+  if (state.range(0) == 0) rig->seeThroughLayers = rig->leafyLayers = {};
   for (int i = 0; i < 5; ++i) world->Tick(kDt);
   vz::Transform* hero = rig->target.get();
   float z = -20;
@@ -72,6 +74,6 @@ void BM_FollowCameraInTheCity(benchmark::State& state) {
   world.reset();
   vz::PrefStore::Close();
 }
-BENCHMARK(BM_FollowCameraInTheCity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowCameraInTheCity)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

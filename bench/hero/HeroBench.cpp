@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,14 @@ class Arena {
 };
 
 void Report(benchmark::State& state, const Frames& f, int enemies) {
+  // VZ_FRAMES_OUT=FILE: every frame's time, one a line after the benchmark's name, to look at the spikes.
+  if (const char* out = std::getenv("VZ_FRAMES_OUT")) {
+    if (FILE* file = std::fopen(out, "a")) {
+      std::fprintf(file, "# %d enemies\n", enemies);
+      for (double ms : f.ms) std::fprintf(file, "%.4f\n", ms);
+      std::fclose(file);
+    }
+  }
   double median = f.Percentile(0.5);
   state.SetIterationTime(median / 1000.0);
   state.counters["median_ms"] = median;

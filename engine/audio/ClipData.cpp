@@ -37,6 +37,50 @@ int16_t ToS16(float v) {
   return int16_t(std::lrint(v * 32767.0f));
 }
 
+// Walks the samples of a data chunk as decoded values, so a vector can be built from them directly.
+template <class Decode>
+class SampleIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = int16_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const int16_t*;
+  using reference = int16_t;
+
+  SampleIterator(const uint8_t* p, size_t stride, Decode decode) : p_(p), stride_(stride), decode_(decode) {}
+  int16_t operator*() const { return decode_(p_); }
+  SampleIterator& operator++() {
+    p_ += stride_;
+    return *this;
+  }
+  SampleIterator operator++(int) {
+    SampleIterator old = *this;
+    ++*this;
+    return old;
+  }
+  SampleIterator& operator+=(difference_type n) {
+    p_ += n * difference_type(stride_);
+    return *this;
+  }
+  SampleIterator operator+(difference_type n) const { return SampleIterator(*this) += n; }
+  difference_type operator-(const SampleIterator& o) const { return (p_ - o.p_) / difference_type(stride_); }
+  int16_t operator[](difference_type n) const { return decode_(p_ + n * difference_type(stride_)); }
+  bool operator==(const SampleIterator& o) const { return p_ == o.p_; }
+  bool operator!=(const SampleIterator& o) const { return p_ != o.p_; }
+  bool operator<(const SampleIterator& o) const { return p_ < o.p_; }
+
+ private:
+  const uint8_t* p_;
+  size_t stride_;
+  Decode decode_;
+};
+
+template <class Decode>
+std::vector<int16_t> DecodeSamples(const uint8_t* data, size_t count, size_t bytesPer, Decode decode) {
+  SampleIterator<Decode> first(data, bytesPer, decode);
+  return std::vector<int16_t>(first, first + std::ptrdiff_t(count));
+}
+
 }  // namespace
 
 ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
@@ -95,33 +139,35 @@ ClipResult DecodeWav(const void* bytes, size_t size, std::string_view name) {
   count -= count % channels;
   if (count == 0) return Fail(name, "holds no samples");
 
-  std::vector<int16_t> out(count);
-  if (bits == 16 && std::endian::native == std::endian::little) {
-    std::memcpy(out.data(), data, count * 2);  // the file's layout already
-    count = 0;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* s = data + i * bytesPer;
-    switch (bits) {
-      case 8:
-        out[i] = int16_t((int(s[0]) - 128) << 8);
-        break;
-      case 16:
-        out[i] = int16_t(U16(s));
-        break;
-      case 24:
-        out[i] = int16_t(U16(s + 1));
-        break;
-      case 32:
-        if (format == kFormatFloat) {
+  // Built from the file's bytes in one pass: sized first and then written, the vector was zero-filled
+  // in between (the music alone is megabytes of it, and the page faults with it).
+  std::vector<int16_t> out;
+  switch (bits) {
+    case 8:
+      out = DecodeSamples(data, count, 1, [](const uint8_t* s) { return int16_t((int(s[0]) - 128) << 8); });
+      break;
+    case 16:
+      if (std::endian::native == std::endian::little && reinterpret_cast<uintptr_t>(data) % alignof(int16_t) == 0) {
+        const auto* first = reinterpret_cast<const int16_t*>(data);  // the file's layout already: one copy
+        out.assign(first, first + count);
+      } else {
+        out = DecodeSamples(data, count, 2, [](const uint8_t* s) { return int16_t(U16(s)); });
+      }
+      break;
+    case 24:
+      out = DecodeSamples(data, count, 3, [](const uint8_t* s) { return int16_t(U16(s + 1)); });
+      break;
+    default:
+      if (format == kFormatFloat) {
+        out = DecodeSamples(data, count, 4, [](const uint8_t* s) {
           float f;
           std::memcpy(&f, s, 4);
-          out[i] = ToS16(std::isfinite(f) ? f : 0.0f);
-        } else {
-          out[i] = int16_t(U16(s + 2));
-        }
-        break;
-    }
+          return ToS16(std::isfinite(f) ? f : 0.0f);
+        });
+      } else {
+        out = DecodeSamples(data, count, 4, [](const uint8_t* s) { return int16_t(U16(s + 2)); });
+      }
+      break;
   }
   ClipResult r;
   r.clip = MakeClip(std::string(name), channels, int(rate), std::move(out));

@@ -1,4 +1,4 @@
-// The third-person follow rig: follows, swings behind the hero, and keeps out of buildings.
+// The third-person follow rig: follows, swings behind the hero, keeps out of buildings, fades props.
 #include "engine/kits/FollowCameraC.h"
 
 #include <algorithm>
@@ -8,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kits/CameraDragC.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace vz {
 
@@ -45,6 +47,8 @@ void FollowCameraC::Start() { Snap(); }
 // Switched back on (after an intro shot or a ride), the rig starts at the hero instead of swooping
 // over from where it was left.
 void FollowCameraC::OnEnable() { started_ = false; }
+void FollowCameraC::OnDisable() { RestoreFades(); }
+void FollowCameraC::OnDestroy() { RestoreFades(); }
 
 void FollowCameraC::Snap() {
   if (!target) return;
@@ -129,6 +133,85 @@ float FollowCameraC::SwingAside(float rigYaw, float dt) {
   return rigYaw + swing;
 }
 
+float FollowCameraC::FadeOf(const GameObject* prop) const {
+  for (const Faded& f : fades_)
+    if (f.prop.get() == prop) return f.amount;
+  return 0;
+}
+
+void FollowCameraC::Blocking(Collider* c) {
+  if (!c || c->attachedRigidbody()) return;
+  GameObject* prop = c->gameObject();
+  if (!prop || (target && prop->transform()->IsChildOf(target.get()))) return;
+  if (c->isTrigger && (leafy_.value & LayerMask::Of(prop->layer).value) == 0) return;
+  for (Faded& f : fades_)
+    if (f.prop.get() == prop) {
+      f.blocking = true;
+      return;
+    }
+  Faded f;
+  f.prop = prop;
+  f.blocking = true;
+  // Once, when it first comes in the way: the prop's own meshes and those of its parts (a tree's crown).
+  for (MeshRenderer* m : prop->GetComponentsInChildren<MeshRenderer>()) f.meshes.emplace_back(m, m->alpha);
+  if (!f.meshes.empty()) fades_.push_back(std::move(f));
+}
+
+void FollowCameraC::FadeProps(float dt) {
+  seeThroughBlocks_ = false;
+  if (!target || !cameraTransform) return;
+  auto maskOf = [](const std::vector<std::string>& names) {
+    LayerMask m = LayerMask::Nothing();
+    for (const std::string& name : names) {
+      int layer = Layers::NameToLayer(name);
+      if (layer >= 0) m = m | LayerMask::Of(layer);
+    }
+    return m;
+  };
+  leafy_ = maskOf(leafyLayers);
+  LayerMask mask = maskOf(seeThroughLayers) | leafy_;
+  for (Faded& f : fades_) f.blocking = false;
+  if (mask.value != 0) {
+    Vec3 eye = cameraTransform->position();
+    Vec3 side = cameraTransform->rotation() * Vec3(0.3f, 0, 0);
+    Vec3 feet = target->position();
+    // The hero's head, chest and hips, and the chest's edges: a post in front of any of them is in the way.
+    for (Vec3 p : {feet + Vec3(0, 1.65f, 0), feet + Vec3(0, 1.15f, 0), feet + Vec3(0, 0.6f, 0), feet + Vec3(0, 1.15f, 0) + side,
+                   feet + Vec3(0, 1.15f, 0) - side}) {
+      Vec3 d = p - eye;
+      float length = glm::length(d);
+      if (length < 1e-3f) continue;
+      for (const RaycastHit& h : Physics::RaycastAll(eye, d / length, length, mask, QueryTriggerInteraction::Collide))
+        Blocking(h.collider);
+    }
+    // A canopy or a post the camera stands in.
+    for (Collider* c : Physics::OverlapSphere(eye, collisionRadius, mask, QueryTriggerInteraction::Collide)) Blocking(c);
+  }
+  float step = Ease(fadeSharpness, dt);
+  for (Faded& f : fades_) {
+    f.clearFor = f.blocking ? 0 : f.clearFor + dt;
+    float goal = f.blocking || f.clearFor < fadeHold ? 1.0f : 0.0f;
+    f.amount = dt > 0 ? f.amount + (goal - f.amount) * step : f.amount;
+    if (goal == 0 && f.amount < 0.01f) f.amount = 0;
+    if (f.blocking && f.amount < 0.5f) seeThroughBlocks_ = true;
+    float keep = 1.0f - f.amount * (1.0f - std::clamp(seeThroughAlpha, 0.0f, 1.0f));
+    for (auto& [mesh, alpha] : f.meshes)
+      if (MeshRenderer* m = mesh.get()) m->alpha = alpha * keep;
+  }
+  // Back as the scene had them: forgotten.
+  std::erase_if(fades_, [](const Faded& f) { return !f.prop.get() || (f.amount == 0 && !f.blocking); });
+  fadedProps = int(fades_.size());
+}
+
+void FollowCameraC::RestoreFades() {
+  for (Faded& f : fades_)
+    for (auto& [mesh, alpha] : f.meshes)
+      if (MeshRenderer* m = mesh.get()) m->alpha = alpha;
+  fades_.clear();
+  fadedProps = 0;
+  seeThroughBlocks_ = false;
+}
+
 void FollowCameraC::ResetWatch() {
   hiddenFor = longestHidden = 0;
   crampedFor = longestCramped = 0;
@@ -149,6 +232,8 @@ void FollowCameraC::Watch(float dt) {
     }
     if (!hidden && Physics::Linecast(eye, p, mask, QueryTriggerInteraction::Ignore)) hidden = true;
   }
+  // A prop in the way counts until it has faded enough to see through.
+  if (seeThroughBlocks_) hidden = true;
   heroHidden = hidden;
   hiddenFor = hidden ? hiddenFor + dt : 0;
   longestHidden = std::max(longestHidden, hiddenFor);
@@ -193,6 +278,7 @@ void FollowCameraC::LateUpdate() {
   if (!recentDrag && dt > 0) rigYaw = SwingAside(rigYaw, dt);
   rig->SetRotation(QuatFromEuler(Vec3(0, rigYaw, 0)));
   Place(dt, false);
+  FadeProps(dt);
   Watch(dt);
 }
 
@@ -215,6 +301,12 @@ VZ_REFLECT(FollowCameraC) {
   VZ_FIELD(returnSharpness);
   VZ_FIELD(asideBelow);
   VZ_FIELD(asideSharpness);
+  VZ_FIELD(seeThroughLayers);
+  VZ_FIELD(leafyLayers);
+  VZ_FIELD(seeThroughAlpha);
+  VZ_FIELD(fadeSharpness);
+  VZ_FIELD(fadeHold);
+  VZ_FIELD(fadedProps);
   VZ_FIELD(heroHidden);
   VZ_FIELD(hiddenFor);
   VZ_FIELD(longestHidden);

@@ -1,6 +1,7 @@
 // The third-person follow rig: keeps a camera rig on its target, swings it behind the target's heading
 // while the target moves, pulls the camera in front of anything solid between it and the target, and
-// with the target's back to a wall swings round to a side with room.
+// with the target's back to a wall swings round to a side with room. Thin or leafy props between the
+// camera and the target (posts, lamps, trunks, canopies) fade out while they are in the way.
 //
 // Layout: this rig object (no parent) → `pivot` (the orbit, turned by the game's rig component within
 // its limits) → `cameraTransform` (the camera, looking along the pivot's forward). A drag that keeps
@@ -16,6 +17,8 @@
 namespace vz {
 
 class CameraDragC;
+class Collider;
+class MeshRenderer;
 
 class FollowCameraC : public Component {
  public:
@@ -44,6 +47,16 @@ class FollowCameraC : public Component {
   // showing a head against a wall; the player's drag always wins.
   float asideBelow = 0.45f;
   float asideSharpness = 3.0f;
+  // Solid props of seeThroughLayers and trigger zones of leafyLayers (a canopy's) do not pull the
+  // camera in: while one stands between the camera and the target, or holds the camera, its meshes fade
+  // to seeThroughAlpha of their own alpha at fadeSharpness per second, and fadeHold seconds after it is
+  // clear they come back as gently. Only fixed props fade: anything with a rigidbody, and the target
+  // itself, never does; other zones (pick-ups, mission zones) never count.
+  std::vector<std::string> seeThroughLayers{"Default", "Ignore Raycast"};
+  std::vector<std::string> leafyLayers{"Ignore Raycast"};
+  float seeThroughAlpha = 0.25f;
+  float fadeSharpness = 10.0f;
+  float fadeHold = 0.3f;
 
   // ---- the watch on the hero's visibility, read by tests and scripts ----
   // Hidden: the hero's head or chest is outside the view or behind something solid of
@@ -56,6 +69,10 @@ class FollowCameraC : public Component {
   float crampedFor = 0;
   float longestCramped = 0;
   void ResetWatch();
+  // Props faded out now or coming back (read by tests and scripts).
+  int fadedProps = 0;
+  // How far `prop` is faded now: 0 as the scene has it, 1 at seeThroughAlpha.
+  float FadeOf(const GameObject* prop) const;
 
   // The distance the camera stands at now (after collision).
   float currentDistance() const { return current_; }
@@ -67,6 +84,8 @@ class FollowCameraC : public Component {
 
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void LateUpdate() override;
 
  private:
@@ -75,6 +94,7 @@ class FollowCameraC : public Component {
   float asideTarget_ = 0;  // degrees off the rig's heading the swing aside aims at
   bool aside_ = false;
   LayerMask SolidMask() const;
+  LayerMask leafy_ = LayerMask::Nothing();  // this frame's leafyLayers
   // Clear length behind the pivot with the rig turned to `yaw`.
   float ClearBehind(float yaw) const;
   // Turns `rigYaw` towards a side with room when the hero's back is to a wall.
@@ -85,6 +105,19 @@ class FollowCameraC : public Component {
   // How far along dir the camera may go, no nearer than `least`.
   float Collide(const Vec3& from, const Vec3& dir, float length, float least) const;
   void Place(float dt, bool snap);
+
+  struct Faded {
+    Ref<GameObject> prop;
+    std::vector<std::pair<Ref<MeshRenderer>, float>> meshes;  // with the alpha the scene gave each
+    float amount = 0;
+    float clearFor = 0;
+    bool blocking = false;
+  };
+  std::vector<Faded> fades_;
+  bool seeThroughBlocks_ = false;  // a prop in the way not yet faded enough to see the target
+  void FadeProps(float dt);
+  void Blocking(Collider* c);
+  void RestoreFades();
 };
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vz::phys {
 
@@ -216,6 +217,65 @@ bool CastOne(const btCapsuleShape& capsule, const btVector3& axisWorld, const bt
 }
 
 }  // namespace
+
+namespace {
+
+float DepthBoundOne(float h, float r, const btVector3& axis, const btVector3& at, const btCollisionShape* shape,
+                    const btTransform& t) {
+  constexpr float kUnknown = std::numeric_limits<float>::infinity();
+  switch (shape->getShapeType()) {
+    case STATIC_PLANE_PROXYTYPE: {
+      const auto* plane = static_cast<const btStaticPlaneShape*>(shape);
+      btVector3 n = t.getBasis() * plane->getPlaneNormal();
+      float offset = plane->getPlaneConstant() + n.dot(t.getOrigin());
+      return std::max(0.0f, -(n.dot(at) - h * std::abs(n.dot(axis)) - r - offset));
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* other = static_cast<const btCapsuleShape*>(shape);
+      const btVector3 axisB = t.getBasis().getColumn(other->getUpAxis());
+      if (std::abs(axisB.dot(axis)) < 1.0f - 1e-6f) return kUnknown;
+      const btVector3 p = at - t.getOrigin();
+      const float y = p.dot(axis);
+      const btVector3 q = p - axis * y;
+      const float gap = std::max(0.0f, std::abs(y) - h - other->getHalfHeight());
+      return std::max(0.0f, r + other->getRadius() - std::sqrt(q.length2() + gap * gap));
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btMatrix3x3 toBox = t.getBasis().transpose();
+      const btVector3 c = toBox * (at - t.getOrigin());
+      const btVector3 a = toBox * axis;
+      // Outside one face plane it does not reach in at all; otherwise moving out through the face it
+      // crosses least parts them.
+      float least = kUnknown;
+      for (int i = 0; i < 6; ++i) {
+        int k = i >> 1;
+        float s = (i & 1) ? -1.0f : 1.0f;
+        float outside = s * c[k] - h * std::abs(a[k]) - r - half[k];
+        least = std::min(least, std::max(0.0f, -outside));
+      }
+      return least;
+    }
+    default:
+      return kUnknown;
+  }
+}
+
+}  // namespace
+
+float CapsuleDepthBound(const btCapsuleShape& capsule, const btMatrix3x3& basis, const btVector3& at,
+                        const btCollisionObject& obj) {
+  const btVector3 axis = basis.getColumn(capsule.getUpAxis());
+  const float h = capsule.getHalfHeight(), r = capsule.getRadius();
+  const btCollisionShape* shape = obj.getCollisionShape();
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return DepthBoundOne(h, r, axis, at, shape, obj.getWorldTransform());
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  float deepest = 0.0f;
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    deepest = std::max(deepest, DepthBoundOne(h, r, axis, at, compound->getChildShape(i),
+                                              obj.getWorldTransform() * compound->getChildTransform(i)));
+  return deepest;
+}
 
 bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis, const btVector3& from, const btVector3& delta,
                          const btCollisionObject& obj, AnalyticHit& out) {

@@ -24,4 +24,10 @@ struct AnalyticHit {
 bool AnalyticCapsuleCast(const btCapsuleShape& capsule, const btMatrix3x3& basis, const btVector3& from, const btVector3& delta,
                          const btCollisionObject& obj, AnalyticHit& out);
 
+// How deep at most the upright capsule `capsule` (axis along `basis` column 1) standing at `at` reaches
+// into the object's box, plane or upright capsule (or a compound of those): moving it that far along
+// one face's normal, or straight apart, parts them. Infinity for other shapes.
+float CapsuleDepthBound(const btCapsuleShape& capsule, const btMatrix3x3& basis, const btVector3& at,
+                        const btCollisionObject& obj);
+
 }  // namespace vz::phys

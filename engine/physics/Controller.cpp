@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/SceneImpl.h"
+#include "engine/physics/AnalyticCast.h"
 
 namespace vz::phys {
 
@@ -30,6 +31,9 @@ constexpr float kBackoff = 0.002f;
 constexpr float kGroundProbe = 0.02f;
 // Overlap deeper than this gets pushed out before a move.
 constexpr float kRecoverTolerance = 0.002f;
+// Below the tolerance by this much, a closed-form bound on the depth skips Bullet's contact test: its
+// answer, to well within this, would be passed by.
+constexpr float kDepthMargin = 2e-4f;
 
 const btVector3 kUp(0, 1, 0);
 
@@ -78,13 +82,18 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 };
 
 struct RecoverCallback final : btCollisionWorld::ContactResultCallback {
-  RecoverCallback(const btCollisionObject* s, const btCollisionObject* p, uint32_t m) : self(s), probe(p), mask(m) {}
+  RecoverCallback(const btCollisionObject* s, const btCollisionObject* p, uint32_t m, const btCapsuleShape* c)
+      : self(s), probe(p), mask(m), capsule(c) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self || o == probe) return false;
     int bits = o->getUserIndex2();
     if (bits & (kBitTrigger | kBitGhost)) return false;
-    return (mask >> ((bits >> kLayerShift) & 31)) & 1u;
+    if (!((mask >> ((bits >> kLayerShift) & 31)) & 1u)) return false;
+    // A neighbour or the ground it cannot reach into past the tolerance would be passed by anyway:
+    // in a crowd pressed together most are, and Bullet's contact test costs a GJK run each.
+    return !capsule || CapsuleDepthBound(*capsule, probe->getWorldTransform().getBasis(), probe->getWorldTransform().getOrigin(),
+                                         *o) >= kRecoverTolerance - kDepthMargin;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                            int, int) override {
@@ -101,6 +110,7 @@ struct RecoverCallback final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   const btCollisionObject* probe;
   uint32_t mask;
+  const btCapsuleShape* capsule;  // the probe's, when the closed forms are on
   float deepest = 0.0f;
   btVector3 push{0, 0, 0};
 };
@@ -373,7 +383,7 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
     if (len < 1e-7f) return h;
     SweepCallback cb(self, mask, delta / len);
     Sweep(c.sweepShape.get(), btTransform(btQuaternion::getIdentity(), from),
-          btTransform(btQuaternion::getIdentity(), from + delta), cb);
+          btTransform(btQuaternion::getIdentity(), from + delta), mask, cb);
     if (cb.best.hit && cb.best.fraction <= 0.0f) stuck = true;
     return cb.best;
   };
@@ -440,8 +450,8 @@ uint32_t PhysicsScene::Impl::Move(uint32_t slot, const Vec3& displacement) {
   if (c.recover) {
     for (int it = 0; it < 4; ++it) {
       c.probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
-      RecoverCallback cb(self, c.probe.get(), mask);
-      ContactTest(c.probe.get(), cb);
+      RecoverCallback cb(self, c.probe.get(), mask, closedFormSweeps ? c.sweepShape.get() : nullptr);
+      ContactTest(c.probe.get(), mask, cb);
       if (cb.deepest <= 0.0f) break;
       p += cb.push * (cb.deepest + kBackoff);
     }

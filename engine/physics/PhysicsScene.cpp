@@ -640,7 +640,10 @@ void PhysicsScene::SetLayer(BodyId id, int layer) {
   if (b->layer == layer) return;
   b->layer = layer;
   I.UpdateObjectBits(*b);
-  if (b->inWorld) I.world->refreshBroadphaseProxy(b->rb.get());
+  if (b->inWorld) {
+    I.world->refreshBroadphaseProxy(b->rb.get());
+    I.TreeChanged(*b);  // its leaf's layer, and its branch's
+  }
 }
 
 int PhysicsScene::Layer(BodyId id) const {

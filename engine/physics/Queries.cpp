@@ -205,10 +205,11 @@ bool RayObject(const btCollisionObject* obj, const btVector3& o, const btVector3
 // Node boxes are widened by a swept shape's own box (lo, hi relative to its origin); zero for rays.
 template <class LeafFn>
 void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector3& inv, const btVector3& lo, const btVector3& hi,
-             const float& best, LeafFn&& leaf) {
+             uint32_t layerMask, const float& best, LeafFn&& leaf) {
   if (tree.nodes.empty()) return;
   auto enter = [&](int i, float& t) {
     const QueryTree::Node& nd = tree.nodes[size_t(i)];
+    if (!QueryTree::Wanted(nd, layerMask)) return false;
     btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
     btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
     return RayAabb(o, inv, mn, mx, best, t);
@@ -233,11 +234,11 @@ void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector
     }
     int l = e.node + 1, r = nd.right;
     if (n + 2 > kStack) {  // deeper than a balanced tree ever gets: carry on recursively
-      WalkRay(tree, l, o, inv, lo, hi, best, leaf);
-      WalkRay(tree, r, o, inv, lo, hi, best, leaf);
+      WalkRay(tree, l, o, inv, lo, hi, layerMask, best, leaf);
+      WalkRay(tree, r, o, inv, lo, hi, layerMask, best, leaf);
       continue;
     }
-    float tl, tr;
+    float tl = 0.0f, tr = 0.0f;
     bool hl = enter(l, tl), hr = enter(r, tr);
     if (hl && hr) {
       if (tl <= tr) {
@@ -258,19 +259,20 @@ void WalkRay(const QueryTree& tree, int root, const btVector3& o, const btVector
 // The whole tree and its loose bodies along a ray.
 template <class LeafFn>
 void WalkRayAll(const QueryTree& tree, const btVector3& o, const btVector3& inv, const btVector3& lo, const btVector3& hi,
-                const float& best, LeafFn&& leaf) {
+                uint32_t layerMask, const float& best, LeafFn&& leaf) {
   for (const QueryTree::Node& nd : tree.loose) {
+    if (!QueryTree::Wanted(nd, layerMask)) continue;
     btVector3 mn(nd.mn[0] - hi.x(), nd.mn[1] - hi.y(), nd.mn[2] - hi.z());
     btVector3 mx(nd.mx[0] - lo.x(), nd.mx[1] - lo.y(), nd.mx[2] - lo.z());
     float t;
     if (RayAabb(o, inv, mn, mx, best, t)) leaf(QueryTree::SlotOf(nd));
   }
-  WalkRay(tree, 0, o, inv, lo, hi, best, leaf);
+  WalkRay(tree, 0, o, inv, lo, hi, layerMask, best, leaf);
 }
 
-// Visits the leaves of a query tree whose boxes pass test(min, max).
+// Visits the leaves of a query tree on the layers of layerMask whose boxes pass test(min, max).
 template <class TestFn, class LeafFn>
-void WalkBoxes(const QueryTree& tree, int root, TestFn&& test, LeafFn&& leaf) {
+void WalkBoxes(const QueryTree& tree, int root, uint32_t layerMask, TestFn&& test, LeafFn&& leaf) {
   if (tree.nodes.empty()) return;
   constexpr int kStack = 64;
   int stack[kStack];
@@ -279,25 +281,25 @@ void WalkBoxes(const QueryTree& tree, int root, TestFn&& test, LeafFn&& leaf) {
   while (n > 0) {
     int i = stack[--n];
     const QueryTree::Node& nd = tree.nodes[size_t(i)];
-    if (!test(nd.mn, nd.mx)) continue;
+    if (!QueryTree::Wanted(nd, layerMask) || !test(nd.mn, nd.mx)) continue;
     if (QueryTree::IsLeaf(nd)) {
       leaf(QueryTree::SlotOf(nd));
     } else if (n + 2 <= kStack) {
       stack[n++] = nd.right;
       stack[n++] = i + 1;
     } else {
-      WalkBoxes(tree, i + 1, test, leaf);
-      WalkBoxes(tree, nd.right, test, leaf);
+      WalkBoxes(tree, i + 1, layerMask, test, leaf);
+      WalkBoxes(tree, nd.right, layerMask, test, leaf);
     }
   }
 }
 
 template <class TestFn, class LeafFn>
-void WalkBoxesAll(const QueryTree& tree, TestFn&& test, LeafFn&& leaf) {
+void WalkBoxesAll(const QueryTree& tree, uint32_t layerMask, TestFn&& test, LeafFn&& leaf) {
   for (const QueryTree::Node& nd : tree.loose) {
-    if (test(nd.mn, nd.mx)) leaf(QueryTree::SlotOf(nd));
+    if (QueryTree::Wanted(nd, layerMask) && test(nd.mn, nd.mx)) leaf(QueryTree::SlotOf(nd));
   }
-  WalkBoxes(tree, 0, test, leaf);
+  WalkBoxes(tree, 0, layerMask, test, leaf);
 }
 
 btVector3 InverseDir(const btVector3& d) {
@@ -467,6 +469,7 @@ bool ValidRay(const char* what, const Vec3& origin, const Vec3& direction, float
 
 void QueryTree::Build(std::vector<int>& leafOf) {
   nodes.clear();
+  parents.clear();
   loose.clear();
   dirty = false;
   // What spans a good part of the world (a ground under the whole city) sorts with nothing.
@@ -490,22 +493,26 @@ void QueryTree::Build(std::vector<int>& leafOf) {
       n.mx[a] = it->mx[a];
     }
     n.right = -1 - int(it->slot);
-    n.parent = -1;
+    n.layers = it->layers;
     loose.push_back(n);
     leafOf[it->slot] = -1;  // never refitted; a moving giant makes the tree rebuild
   }
   items.erase(keep, items.end());
   if (items.empty()) return;
   nodes.reserve(items.size() * 2);
+  parents.reserve(items.size() * 2);
   // Top-down, halving at the median centre along the widest spread: balanced, so shallow.
   auto build = [&](auto& self, size_t lo, size_t hi, int parent) -> int {
     int index = int(nodes.size());
     nodes.emplace_back();
+    parents.push_back(parent);
     btVector3 mn = items[lo].mn, mx = items[lo].mx;
+    uint32_t layers = items[lo].layers;
     btVector3 cmin = (items[lo].mn + items[lo].mx) * 0.5f, cmax = cmin;
     for (size_t i = lo + 1; i < hi; ++i) {
       mn.setMin(items[i].mn);
       mx.setMax(items[i].mx);
+      layers |= items[i].layers;
       btVector3 c = (items[i].mn + items[i].mx) * 0.5f;
       cmin.setMin(c);
       cmax.setMax(c);
@@ -528,7 +535,7 @@ void QueryTree::Build(std::vector<int>& leafOf) {
       node.mx[a] = mx[a];
     }
     node.right = right;
-    node.parent = parent;
+    node.layers = layers;
     return index;
   };
   build(build, 0, items.size(), -1);
@@ -540,7 +547,7 @@ void QueryTree::Refit(int leaf, const btVector3& mn, const btVector3& mx) {
     node->mn[a] = mn[a];
     node->mx[a] = mx[a];
   }
-  for (int p = node->parent; p >= 0; p = nodes[size_t(p)].parent) {
+  for (int p = parents[size_t(leaf)]; p >= 0; p = parents[size_t(p)]) {
     Node& parent = nodes[size_t(p)];
     const Node& l = nodes[size_t(p + 1)];
     const Node& r = nodes[size_t(parent.right)];
@@ -559,10 +566,7 @@ void PhysicsScene::Impl::EnsureTrees() const {
     if (++moverRefits >= 32) {
       moverTree.dirty = true;
     } else {
-      moverTree.RefitAll([&](uint32_t slot, btVector3& mn, btVector3& mx) {
-        const Body& b = bodies[slot];
-        b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
-      });
+      moverTree.RefitAll([&](uint32_t slot, btVector3& mn, btVector3& mx) { QueryBounds(bodies[slot], mn, mx); });
     }
   }
   if (!staticTree.dirty && !moverTree.dirty) return;
@@ -571,7 +575,8 @@ void PhysicsScene::Impl::EnsureTrees() const {
     const Body& b = bodies[slot];
     QueryTree::Item item;
     item.slot = slot;
-    b.shapes.root->getAabb(b.rb->getWorldTransform(), item.mn, item.mx);
+    item.layers = b.shapes.ghost ? 0u : 1u << (b.layer & 31);
+    QueryBounds(b, item.mn, item.mx);
     tree.items.push_back(item);
     treeLeaf[slot] = -1;
   };
@@ -608,7 +613,7 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
     return;
   }
   btVector3 mn, mx;
-  b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
+  QueryBounds(b, mn, mx);
   const QueryTree::Node& node = moverTree.nodes[size_t(leaf)];
   if (node.mn[0] == mn.x() && node.mn[1] == mn.y() && node.mn[2] == mn.z() && node.mx[0] == mx.x() && node.mx[1] == mx.y() &&
       node.mx[2] == mx.z()) {
@@ -618,6 +623,10 @@ void PhysicsScene::Impl::TreeMoved(uint32_t slot) {
 }
 
 // --- Impl -------------------------------------------------------------------------------------------
+
+void PhysicsScene::Impl::QueryBounds(const Body& b, btVector3& mn, btVector3& mx) const {
+  b.shapes.root->getAabb(b.rb->getWorldTransform(), mn, mx);
+}
 
 bool PhysicsScene::Impl::Passes(const btCollisionObject* o, const QueryFilter& f) const {
   int bits = o->getUserIndex2();
@@ -651,8 +660,8 @@ bool PhysicsScene::Impl::RayClosest(const btVector3& o, const btVector3& d, floa
       bestShape = shape;
     }
   };
-  WalkRayAll(staticTree, o, inv, zero, zero, best, leaf);
-  WalkRayAll(moverTree, o, inv, zero, zero, best, leaf);
+  WalkRayAll(staticTree, o, inv, zero, zero, f.layerMask, best, leaf);
+  WalkRayAll(moverTree, o, inv, zero, zero, f.layerMask, best, leaf);
   if (!bestObj) return false;
   if (hit) {
     hit->distance = best;
@@ -689,8 +698,8 @@ void PhysicsScene::Impl::RayAll(const btVector3& o, const btVector3& d, float ma
       out.push_back(h);
     }
   };
-  WalkRayAll(staticTree, o, inv, zero, zero, limit, leaf);
-  WalkRayAll(moverTree, o, inv, zero, zero, limit, leaf);
+  WalkRayAll(staticTree, o, inv, zero, zero, f.layerMask, limit, leaf);
+  WalkRayAll(moverTree, o, inv, zero, zero, f.layerMask, limit, leaf);
 }
 
 float PhysicsScene::Impl::DistanceToBody(const btCollisionObject& o, const btVector3& p, btVector3* closest) const {
@@ -737,8 +746,8 @@ int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& 
     ++count;
     if (out) out->push_back(OverlapHit{IdOf(slot), bodies[slot].userId, 0});
   };
-  WalkBoxesAll(staticTree, test, leaf);
-  WalkBoxesAll(moverTree, test, leaf);
+  WalkBoxesAll(staticTree, f.layerMask, test, leaf);
+  WalkBoxesAll(moverTree, f.layerMask, test, leaf);
   // Tree order depends on history; callers get a stable order.
   if (out) {
     std::sort(out->begin() + long(first), out->end(), [](const OverlapHit& a, const OverlapHit& b) {
@@ -748,7 +757,7 @@ int PhysicsScene::Impl::Overlap(const btVector3& c, float r, const QueryFilter& 
   return count;
 }
 
-void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, uint32_t layerMask,
                                btCollisionWorld::ConvexResultCallback& cb) const {
   EnsureTrees();
   btVector3 o = from.getOrigin();
@@ -787,11 +796,12 @@ void PhysicsScene::Impl::Sweep(const btConvexShape* shape, const btTransform& fr
     }
     best = cb.m_closestHitFraction * len;
   };
-  WalkRayAll(staticTree, o, inv, lo, hi, best, leaf);
-  WalkRayAll(moverTree, o, inv, lo, hi, best, leaf);
+  WalkRayAll(staticTree, o, inv, lo, hi, layerMask, best, leaf);
+  WalkRayAll(moverTree, o, inv, lo, hi, layerMask, best, leaf);
 }
 
-void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, btCollisionWorld::ContactResultCallback& cb) const {
+void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, uint32_t layerMask,
+                                     btCollisionWorld::ContactResultCallback& cb) const {
   EnsureTrees();
   btVector3 lo, hi;
   probe->getCollisionShape()->getAabb(probe->getWorldTransform(), lo, hi);
@@ -803,8 +813,8 @@ void PhysicsScene::Impl::ContactTest(btCollisionObject* probe, btCollisionWorld:
     if (obj == probe || !obj->getBroadphaseHandle() || !cb.needsCollision(obj->getBroadphaseHandle())) return;
     world->contactPairTest(probe, obj, cb);
   };
-  WalkBoxesAll(staticTree, test, leaf);
-  WalkBoxesAll(moverTree, test, leaf);
+  WalkBoxesAll(staticTree, layerMask, test, leaf);
+  WalkBoxesAll(moverTree, layerMask, test, leaf);
 }
 
 bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransform& from, const btVector3& dir, float maxDistance,
@@ -812,7 +822,7 @@ bool PhysicsScene::Impl::ConvexCast(const btConvexShape& shape, const btTransfor
   float len = std::min(maxDistance, kMaxSweep);
   btTransform to(from.getBasis(), from.getOrigin() + dir * len);
   CastCallback cb(this, f, from.getOrigin(), to.getOrigin());
-  Sweep(&shape, from, to, cb);
+  Sweep(&shape, from, to, f.layerMask, cb);
   if (!cb.hasHit()) return false;
   if (hit) {
     hit->distance = cb.m_closestHitFraction * len;

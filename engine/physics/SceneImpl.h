@@ -117,13 +117,17 @@ struct QueryTree {
     float mn[3];
     int32_t right;  // internal: index of the right child (the left one follows the node); leaf: -1 - slot
     float mx[3];
-    int32_t parent;
+    // The layers of the bodies below (none for a ghost): a query for none of them skips the branch,
+    // as a search for the hero through a crowd of enemies does.
+    uint32_t layers;
   };
   struct Item {
     uint32_t slot;
+    uint32_t layers;
     btVector3 mn, mx;
   };
   std::vector<Node> nodes;
+  std::vector<int32_t> parents;  // per node, for refits; -1 at the root
   // Bodies too big to sort (the ground plane spans the world): kept aside as lone leaves and tested
   // by every query, so they do not spoil the tree's splits.
   std::vector<Node> loose;
@@ -139,6 +143,7 @@ struct QueryTree {
   void RefitAll(BoxOf&& boxOf);
   static bool IsLeaf(const Node& n) { return n.right < 0; }
   static uint32_t SlotOf(const Node& n) { return uint32_t(-1 - n.right); }
+  static bool Wanted(const Node& n, uint32_t layerMask) { return (n.layers & layerMask) != 0; }
 };
 
 template <class BoxOf>
@@ -277,14 +282,19 @@ struct PhysicsScene::Impl {
   // A moving body's new pose: its leaf is widened in place until the next rebuild.
   void TreeMoved(uint32_t slot);
   bool Passes(const btCollisionObject* o, const QueryFilter& f) const;
+  // A body's box in the query trees: its shapes' (a controller's with the room its broadphase box
+  // leaves; its own capsule's box instead makes fewer candidates in a crowd, but another tree order,
+  // which ties between equally near shapes follow).
+  void QueryBounds(const Body& b, btVector3& mn, btVector3& mx) const;
   // Sweeps shape from one pose to another through both trees, nearest candidates first, feeding
   // Bullet's convex cast for each body the callback accepts.
   // An upright capsule against a box or plane is answered in closed form when that is exact.
-  void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+  // Only bodies on the layers of layerMask are looked at.
+  void Sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, uint32_t layerMask,
              btCollisionWorld::ConvexResultCallback& cb) const;
   // Bullet's contact test for one object, with the candidates taken from the query trees instead of
   // Bullet's broadphase.
-  void ContactTest(btCollisionObject* probe, btCollisionWorld::ContactResultCallback& cb) const;
+  void ContactTest(btCollisionObject* probe, uint32_t layerMask, btCollisionWorld::ContactResultCallback& cb) const;
   struct Counts {
     uint64_t moves = 0, sweeps = 0, analytic = 0, general = 0;
   };

@@ -61,6 +61,7 @@ struct Store {
   std::set<std::string, std::less<>> pending;
   bool pendingWipe = false;
   bool failureLogged = false;
+  bool scratch = false;  // the file is thrown away after the run: never synced to disk
   std::chrono::steady_clock::time_point nextRetry{};
 
   ~Store() { CloseDb(); }
@@ -148,6 +149,9 @@ Attempt TryOpen(Store& s, const std::string& path) {
   if (rc != SQLITE_OK) return fail(Classify(rc, db, path));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kOpenBusyMs);
+  // Before the schema is made: creating it alone synced the file a dozen times.
+  if (s.scratch && (rc = sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(Classify(rc, db, path));
   if (sqlite3_db_readonly(db, "main") == 1) return fail({Outcome::ReadOnly, "the file is write-protected"});
 
   {
@@ -235,7 +239,7 @@ Attempt TryOpen(Store& s, const std::string& path) {
     std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(j.st, 0));
     if (mode != "wal") LogWarning("Saved progress: ", path, " cannot use a write-ahead journal; using ", mode);
   }
-  rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db, s.scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kJournalBounds, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(Classify(rc, db, path));
   sqlite3_busy_timeout(db, kPlayBusyMs);
@@ -437,10 +441,15 @@ void Persist(Store& s, std::string_view key) {
 
 // ---- the public operations ----
 
-bool PrefStore::Open(const std::string& path) {
+bool PrefStore::Open(const std::string& path) { return OpenFile(path, false); }
+
+bool PrefStore::OpenScratch(const std::string& path) { return OpenFile(path, true); }
+
+bool PrefStore::OpenFile(const std::string& path, bool scratch) {
   Close();
   Store& s = S();
   s.path = path;
+  s.scratch = scratch;
   if (path.empty()) {
     LogError("Saved progress: no folder to keep it in (no home folder known); ", kMemoryOnly);
     return false;
@@ -515,6 +524,7 @@ void PrefStore::Close() {
   s.pending.clear();
   s.pendingWipe = false;
   s.failureLogged = false;
+  s.scratch = false;
   s.path.clear();
 }
 

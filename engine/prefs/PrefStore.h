@@ -23,6 +23,10 @@ class PrefStore {
   // False when the file cannot be used: the store then keeps working in memory (the reason is logged),
   // holding whatever could still be read from a read-only file.
   static bool Open(const std::string& path);
+  // The same for a store whose file is deleted when the run ends (a script's fresh store): it behaves
+  // exactly as Open's, but nothing is synced to disk, since no crash can lose what nobody keeps. Never
+  // for the player's store.
+  static bool OpenScratch(const std::string& path);
   // An empty store that lives in memory only (tests, tools).
   static void OpenInMemory();
   // Releases the file; the store is then an empty in-memory store. Every write was already committed.
@@ -54,6 +58,9 @@ class PrefStore {
   static bool IsPersistent();
   // The file given to the last Open, even when it fell back to memory; "" after OpenInMemory or Close.
   static std::string Path();
+
+ private:
+  static bool OpenFile(const std::string& path, bool scratch);
 };
 
 }  // namespace vz

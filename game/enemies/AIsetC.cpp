@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kits/KitPhysics.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/StickmanRenderer.h"
@@ -96,8 +97,6 @@ void AIsetC::EnemyRunAway() {
 }
 
 void AIsetC::MoveBy(vz::Vec3 horizontal) {
-  float dt = Time::deltaTime;
-  vz::GameObject* go = gameObject();
   bool still = glm::dot(horizontal, horizontal) == 0;
   // Found standing on the ground and not moved since, it still stands there: most of a crowd waits
   // like this, and asking the controller costs a visit to several records a frame. Asked again now
@@ -107,7 +106,24 @@ void AIsetC::MoveBy(vz::Vec3 horizontal) {
     return;
   restingAt_ = 0;
   // Standing on the street there is nothing to sweep: most enemies wait like this, every frame.
-  if (!vz::kits::WalkWithGravity(go, horizontal, fall_, gravity, dt)) restingAt_ = transform()->version();
+  if (!Walk(horizontal)) restingAt_ = transform()->version();
+}
+
+bool AIsetC::Walk(const vz::Vec3& horizontal) {
+  // The kit's walk under gravity, with the controller looked up once instead of three times a move.
+  if (!controller_) controller_ = GetComponent<vz::CharacterController>();
+  vz::CharacterController* cc = controller_.get();
+  if (!cc || !cc->enabled() || !gameObject()->activeInHierarchy())
+    return vz::kits::WalkWithGravity(gameObject(), horizontal, fall_, gravity, Time::deltaTime);
+  if (cc->isGrounded()) {
+    if (glm::dot(horizontal, horizontal) == 0) return false;
+    fall_ = 2.0f;
+  } else {
+    fall_ = std::min(fall_ + gravity * Time::deltaTime, 40.0f);
+  }
+  vz::Vec3 d = horizontal + vz::Vec3(0, -fall_ * Time::deltaTime, 0);
+  if (glm::dot(d, d) > 0 && vz::IsFinite(d)) cc->Move(d);
+  return true;
 }
 
 namespace {

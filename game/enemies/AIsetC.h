@@ -10,6 +10,9 @@
 #include "engine/core/World.h"
 
 class StatusC;
+namespace vz {
+class CharacterController;
+}
 
 // Moving 0, Pausing 1, Idle 2, Patrol 3 (the creatures' list; no one patrols yet).
 enum class AIState { Moving = 0, Pausing = 1, Idle = 2, Patrol = 3 };
@@ -100,6 +103,8 @@ class AIsetC : public vz::Component {
   uint64_t restingAt_ = 0;  // transform version when last found standing still on the ground
   int hurtSent_ = -1;       // the "hurt" value last given to the state machine
   mutable vz::Ref<StatusC> status_;
+  vz::Ref<vz::CharacterController> controller_;  // found once: a crowd moves every frame
+  bool Walk(const vz::Vec3& horizontal);
   bool thinned_ = false;  // the animator is off and stepped here, every fourth frame
   int thinFrame_ = 0;
   float thinTime_ = 0;

@@ -7,20 +7,40 @@
 vz::GameObject* lookAtEnemy::Nearest(const vz::Vec3& from) {
   vz::World* w = vz::World::Current();
   if (!w) return nullptr;
-  vz::GameObject* best = nullptr;
-  float bestD = 0;
-  for (vz::GameObject* go : w->FindAllTagged("Enemy")) {
-    if (!go->activeInHierarchy() || go->isDestroying()) continue;
-    // A beaten enemy leaves at the end of its frame: the pointer has already moved on.
-    if (auto* st = go->GetComponent<StatusC>(); st && st->dead) continue;
-    vz::Vec3 d = go->transform()->position() - from;
-    float d2 = glm::dot(d, d);
-    if (!best || d2 < bestD) {
-      best = go;
-      bestD = d2;
+  // The nearest over the index as it stands, and whether another stands exactly as near: only then
+  // does the hierarchy order decide (the first found wins), which costs a sort of the whole list.
+  auto nearest = [&](const std::vector<vz::GameObject*>& enemies, bool& tied) {
+    vz::GameObject* best = nullptr;
+    float bestD = 0;
+    tied = false;
+    for (vz::GameObject* go : enemies) {
+      if (!go->activeInHierarchy() || go->isDestroying()) continue;
+      // A beaten enemy leaves at the end of its frame: the pointer has already moved on.
+      if (StatusC* st = StatusOf(go); st && st->dead) continue;
+      vz::Vec3 d = go->transform()->position() - from;
+      float d2 = glm::dot(d, d);
+      if (!best || d2 < bestD) {
+        best = go;
+        bestD = d2;
+        tied = false;
+      } else if (d2 == bestD) {
+        tied = true;
+      }
     }
-  }
+    return best;
+  };
+  bool tied = false;
+  vz::GameObject* best = nearest(w->FindAllTagged("Enemy", false), tied);
+  if (tied) best = nearest(w->FindAllTagged("Enemy"), tied);
   return best;
+}
+
+StatusC* lookAtEnemy::StatusOf(vz::GameObject* go) {
+  // Looked up once per enemy: the pointer asks about the whole crowd every frame.
+  vz::Ref<StatusC>& cached = statuses_[go];
+  if (!cached || cached->gameObject() != go) cached = go->GetComponent<StatusC>();
+  if (statuses_.size() > 4096) statuses_.clear();  // the dead ones' entries
+  return cached.get();
 }
 
 void lookAtEnemy::Face(const vz::Vec3& at) {
@@ -51,7 +71,10 @@ void lookAtEnemy::EnemyAppeared() {
 }
 
 struct lookAtEnemyStatics {
-  static void Reset() { lookAtEnemy::sleeping_.clear(); }
+  static void Reset() {
+    lookAtEnemy::sleeping_.clear();
+    lookAtEnemy::statuses_.clear();
+  }
 };
 
 VZ_REFLECT(lookAtEnemy) {

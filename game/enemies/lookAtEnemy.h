@@ -1,9 +1,12 @@
 // A pointer that keeps facing the nearest enemy; with none left it switches its object off, and the
 // next enemy to appear switches it on again.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
+
+class StatusC;
 
 class lookAtEnemy : public vz::Component {
  public:
@@ -18,6 +21,8 @@ class lookAtEnemy : public vz::Component {
 
  private:
   void Face(const vz::Vec3& at);
+  static StatusC* StatusOf(vz::GameObject* go);
   static inline std::vector<vz::Ref<vz::GameObject>> sleeping_;
+  static inline std::unordered_map<const vz::GameObject*, vz::Ref<StatusC>> statuses_;
   friend struct lookAtEnemyStatics;
 };

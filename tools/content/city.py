@@ -141,7 +141,10 @@ def tree(name, x, z, rng, base=KERB):
     crown = ("Cone", (3.0, 4.0, 3.0), h + 1.2) if rng.next() & 1 else ("Sphere", (3.4, 3.0, 3.4), h + 0.8)
     return obj(name, (x, base, z), [mesh("Cylinder", (0.35, h, 0.35), TRUNK, (0, h / 2, 0))]
                + capsule_collider(0.3, h, (0, h / 2, 0)),
-               [obj("Crown", (0, crown[2], 0), [mesh(crown[0], crown[1], TREE)], yaw=r(rng.uniform(0, 90)))])
+               [obj("Crown", (0, crown[2], 0), [mesh(crown[0], crown[1], TREE)]
+                    # A zone only the follow camera asks for, so it can fade the canopy out of its view.
+                    + sphere_collider(crown[1][0] * 0.47, trigger=True),
+                    yaw=r(rng.uniform(0, 90)), layer="Ignore Raycast")])
 
 
 def sidewalk(i, k, kind):

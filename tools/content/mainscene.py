@@ -78,7 +78,8 @@ OBJECTIVES = [("Thug", "Take down the thugs: {n} left", "Thugs: {n} left"),
 # ---------------------------------------------------------------------------------------------------
 # Look
 # ---------------------------------------------------------------------------------------------------
-NAVY = [0.07, 0.09, 0.16, 0.92]
+# Opaque: the city behind a briefing or a result must not show through its text.
+NAVY = [0.07, 0.09, 0.16, 1]
 DIM = [0.0, 0.0, 0.0, 0.55]
 BLUE = [0.22, 0.5, 0.92, 1]
 ORANGE = [0.96, 0.55, 0.16, 1]
@@ -213,7 +214,7 @@ def panels():
                  {"time": 0.4, "scale": [1, 1, 1], "alpha": 1}]
     close_keys = [{"time": 0, "scale": [1, 1, 1], "alpha": 1}, {"time": 0.35, "scale": [0.2, 0.2, 1], "alpha": 0}]
     banner = obj("GameOverPanel", [
-        rect((0.5, 1), (0.5, 1), (0, -300), (1200, 170)), image("panel", [0.78, 0.16, 0.2, 0.94], raycast=False),
+        rect((0.5, 1), (0.5, 1), (0, -300), (1200, 170)), image("panel", [0.78, 0.16, 0.2, 1], raycast=False),
         {"type": "UIAnimation", "fields": {"clips": [
             {"name": "GameOver_Open", "keys": open_keys, "animateAlpha": True, "wrap": "ClampForever"},
             {"name": "GameOver_Close", "keys": close_keys, "animateAlpha": True, "wrap": "ClampForever"}]}},

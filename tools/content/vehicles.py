@@ -259,16 +259,23 @@ def cameras():
 rect = vzcontent.rect
 
 
-def icon(sprite, inset):
-    return obj("Icon", layer="UI", components=[rect((0, 0), (1, 1), (0, 0), (-inset, -inset)),
+def icon(sprite, inset, turn=0):
+    # `turn` (degrees about the screen's normal) points a picture the other way: the right arrow is the
+    # left one turned round, so the two are mirror images.
+    return obj("Icon", layer="UI", rot=(0, 0, turn) if turn else None, components=[rect((0, 0), (1, 1), (0, 0), (-inset, -inset)),
                                                comp("Image", sprite=sprite, color=WHITE, raycastTarget=False)])
 
 
 def label(text, size=30, extra=0):
-    # `extra` widens the caption beyond its button, so a two-word caption stays on one line.
+    # `extra` widens the caption beyond its button, so a two-word caption stays on one line. Outlined and
+    # shadowed as the HUD's other captions, so it reads over a bright wall too.
     return obj("Label", layer="UI", components=[rect((0, 0), (1, 0), (0, -24), (extra, 40)),
                                                 comp("Text", text=text, fontSize=size, color=WHITE, alignment="MiddleCenter",
-                                                     shadowOffset=[0, -3])])
+                                                     outline=2, shadowOffset=[0, -3])])
+
+
+# The form buttons stand 190 apart (Fly or Walk, Drive or Leave car): captions 174 wide leave a gap.
+FORM_CAPTION_EXTRA = 44
 
 
 def form_button(name, pos, sprite, colour, op, caption, active=True):
@@ -276,7 +283,7 @@ def form_button(name, pos, sprite, colour, op, caption, active=True):
     return obj(name, layer="UI", active=active, components=[
         rect((1, 1), (1, 1), pos, (130, 130)), comp("Image", sprite="button_circle", color=colour),
         comp("Button", onClick=[{"target": GM, "component": "Tranformation", "operation": op}])],
-        children=[icon(sprite, 52), label(caption, extra=60)])
+        children=[icon(sprite, 52), label(caption, extra=FORM_CAPTION_EXTRA)])
 
 
 def letter(text):
@@ -285,10 +292,10 @@ def letter(text):
                                                comp("Text", text=text, fontSize=64, color=WHITE, alignment="MiddleCenter")])
 
 
-def touch(name, pos, size, anchor, sprite, colour, component, caption, sign=None):
+def touch(name, pos, size, anchor, sprite, colour, component, caption, sign=None, turn=0):
     return obj(name, layer="UI", components=[rect(anchor, anchor, pos, size), comp("Image", sprite="button", color=colour,
                                                                                    type="Sliced"), component],
-               children=[icon(sprite, 40) if sprite else letter(sign) if sign else obj("Pad", layer="UI"),
+               children=[icon(sprite, 40, turn) if sprite else letter(sign) if sign else obj("Pad", layer="UI"),
                          label(caption, 26)])
 
 
@@ -297,8 +304,8 @@ def hud():
                 children=[
         form_button("Fly", (-530, -250), "robot", [0.36, 0.68, 0.89, 1], "flySetting", "Fly"),
         form_button("Walk", (-530, -250), "play", [0.24, 0.72, 0.36, 1], "walkSetting", "Walk", active=False),
-        form_button("Drive", (-700, -250), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
-        form_button("WalkFromDrive", (-700, -250), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
+        form_button("Drive", (-720, -250), "car", [0.96, 0.55, 0.16, 1], "sitInVehicle", "Drive", active=False),
+        form_button("WalkFromDrive", (-720, -250), "back", [0.86, 0.24, 0.24, 1], "getOutOfVehicle", "Leave car",
                     active=False),
         # Under the Fly button for a moment when there is no clear air for the flying form.
         obj("NoRoom", layer="UI", active=False, components=[
@@ -312,8 +319,8 @@ def hud():
                                                                    rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
         touch("SteerLeft", (170, 200), (200, 200), (0, 0), "back", HUD_BACK, comp("CarPedalC", axis="Horizontal", value=-1),
               "Left"),
-        touch("SteerRight", (400, 200), (200, 200), (0, 0), "play", HUD_BACK, comp("CarPedalC", axis="Horizontal", value=1),
-              "Right"),
+        touch("SteerRight", (400, 200), (200, 200), (0, 0), "back", HUD_BACK, comp("CarPedalC", axis="Horizontal", value=1),
+              "Right", turn=180),
         touch("Gas", (-170, 250), (180, 300), (1, 0), "plus", [0.24, 0.72, 0.36, 0.8], comp("CarPedalC", axis="Vertical",
                                                                                               value=1), "Gas"),
         touch("BrakePedal", (-380, 200), (180, 200), (1, 0), "minus", [0.86, 0.24, 0.24, 0.8],

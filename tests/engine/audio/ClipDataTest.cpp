@@ -103,6 +103,11 @@ TEST(ClipData, DecodesEachEncodingTo16Bit) {
     EXPECT_EQ(r.clip->frames(), c.frames);
     EXPECT_FLOAT_EQ(r.clip->length(), float(c.frames) / float(c.spec.rate));
     EXPECT_EQ(r.clip->samples, c.first);
+    // The same bytes at an odd address (a file read into any buffer) decode the same.
+    std::string shifted = " " + Wav(c.spec);
+    ClipResult odd = DecodeWav(shifted.data() + 1, shifted.size() - 1, "odd");
+    ASSERT_TRUE(odd) << odd.error;
+    EXPECT_EQ(odd.clip->samples, c.first);
   }
 }
 

@@ -195,5 +195,81 @@ TEST(AnalyticCast, SidewaysCapsule) {
   EXPECT_NEAR(bullet.m_closestHitFraction, a.fraction, 2e-3f);
 }
 
+// The closed-form bound on how deep a standing capsule reaches into a shape never says less than Bullet's
+// contact test finds, so a controller getting out of overlaps may skip the shapes it bounds below its
+// tolerance; resting a skin apart, the bound says (next to) nothing.
+TEST(AnalyticCast, DepthBoundIsNeverBelowBulletsContactDepth) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  struct DeepestPoint final : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
+                             int) override {
+      depth = std::max(depth, float(-cp.getDistance()));
+      return 0;
+    }
+    float depth = 0.0f;
+  };
+  btCapsuleShape capsule(0.58f, 1.0f);
+  btBoxShape ground(btVector3(60, 0.5f, 60)), wall(btVector3(5, 10, 5)), kerb(btVector3(1, 0.15f, 1));
+  btStaticPlaneShape plane(btVector3(0, 1, 0), 0);
+  btCapsuleShape walker(0.5f, 1.0f);
+  btCompoundShape kerbAside;
+  kerbAside.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.15f, 2)), &kerb);
+  struct Pose {
+    const char* name;
+    btCollisionShape* shape;
+    btTransform at;
+    btVector3 centre;
+    bool resting;  // a skin apart or closer than the tolerance: the bound lets it be skipped
+  };
+  const btQuaternion none = btQuaternion::getIdentity();
+  const btTransform groundAt(none, btVector3(0, -0.5f, 0)), wallAt(none, btVector3(0, 10, 0));
+  const btTransform turnedWall(btQuaternion(btVector3(0, 1, 0), btRadians(30)), btVector3(0, 10, 0));
+  const btTransform origin = btTransform::getIdentity();
+  const Pose cases[] = {
+      {"standing on the ground", &ground, groundAt, {3, 1.08f, 2}, true},
+      {"a hair into the ground", &ground, groundAt, {3, 1.0795f, 2}, true},
+      {"a centimetre into the ground", &ground, groundAt, {3, 1.07f, 2}, false},
+      {"sunk into the ground", &ground, groundAt, {3, 0.9f, 2}, false},
+      {"against a wall", &wall, wallAt, {-5.58f, 1.08f, 0}, true},
+      {"into a wall", &wall, wallAt, {-5.5f, 1.08f, 1}, false},
+      {"into a wall's corner", &wall, wallAt, {-5.45f, 1.08f, -5.45f}, false},
+      {"into a turned wall", &wall, turnedWall, {-5.2f, 1.08f, -3.0f}, false},
+      {"on a plane", &plane, origin, {0, 1.08f, 0}, true},
+      {"into a plane", &plane, origin, {0, 1.0f, 0}, false},
+      {"beside a walker", &walker, origin, {1.08f, 0, 0}, true},
+      {"a hair into a walker", &walker, origin, {0.6f, 0, 0.8974f}, true},
+      {"into a walker", &walker, origin, {0.9f, 0.2f, 0.3f}, false},
+      {"on a walker's head", &walker, origin, {0.2f, 2.0f, 0}, false},
+      {"into a kerb beside", &kerbAside, groundAt, {0, 0.5f, 2.9f}, false},
+      {"above a kerb beside", &kerbAside, groundAt, {0, 1.5f, 2.0f}, true},
+  };
+  btCollisionObject probe;
+  probe.setCollisionShape(&capsule);
+  for (const Pose& k : cases) {
+    SCOPED_TRACE(k.name);
+    btCollisionObject obj;
+    obj.setCollisionShape(k.shape);
+    obj.setWorldTransform(k.at);
+    probe.setWorldTransform(btTransform(none, k.centre));
+    DeepestPoint bullet;
+    world.contactPairTest(&probe, &obj, bullet);
+    float bound = CapsuleDepthBound(capsule, btMatrix3x3::getIdentity(), k.centre, obj);
+    EXPECT_GE(bound + 1e-4f, bullet.depth);
+    if (k.resting) {
+      EXPECT_LT(bound, 0.0015f);
+    } else {
+      EXPECT_GT(bound, 0.002f);
+    }
+  }
+  // A sphere is not bounded in closed form: Bullet decides.
+  btSphereShape ball(0.5f);
+  btCollisionObject obj;
+  obj.setCollisionShape(&ball);
+  EXPECT_TRUE(std::isinf(CapsuleDepthBound(capsule, btMatrix3x3::getIdentity(), btVector3(0, 0, 0), obj)));
+}
+
 }  // namespace
 }  // namespace vz::phys

@@ -408,7 +408,11 @@ TEST(PhysControllerClosedForm, MovesAsTheGeneralCastDoes) {
   EXPECT_EQ(groundedDiffer, 0);
   EXPECT_LE(flagsDiffer, moves / 200);
   DebugStats st = fast.Stats();
-  EXPECT_GT(st.analyticTests, 4 * st.generalCasts);  // the closed forms did most of it
+  // The closed forms did most of it: of the shapes the general scene cast, at most a quarter still went
+  // to Bullet (counted against the general scene, since the query trees hand over only the shapes whose
+  // boxes the sweep reaches, a number that depends on how tight those boxes are).
+  EXPECT_LT(4 * st.generalCasts, general.Stats().generalCasts);
+  EXPECT_GT(st.analyticTests, 4 * st.generalCasts);
   EXPECT_EQ(general.Stats().analyticTests, 0u);
 }
 

@@ -1,4 +1,5 @@
 // Queries: ray reach and layer masks, sphere overlap edges, sweeps and nearest points.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -215,6 +216,97 @@ TEST_F(PhysQueriesTest, BodiesMovedBetweenStepsAreFoundAtOnce) {
   EXPECT_EQ(hit.userId, 4u);
   std::vector<OverlapHit> near;
   EXPECT_EQ(scene.SphereOverlap(Vec3(30, 0, 0), 1.0f, near), 1);
+}
+
+// The query trees skip branches with none of a query's layers: a body on another layer, in a crowd or
+// among walls, is still found, and after its layer changes it answers to the new one only.
+TEST_F(PhysQueriesTest, AQueryForOneLayerFindsItsBodyInACrowdAndFollowsALayerChange) {
+  for (int n = 0; n < 40; ++n) {
+    ControllerDesc d;
+    float a = float(n) * 0.7f;
+    d.position = Vec3(std::cos(a), 0, std::sin(a)) * (1.5f + float(n % 4) * 0.5f);
+    d.layer = 5;
+    scene.CreateController(d);
+  }
+  for (int n = 0; n < 40; ++n) StaticBox(Vec3(float(n % 8) * 3 - 12, 0, float(n / 8) * 3 + 6), Vec3(1), 100, 6);
+  BodyId ball = Ball(Vec3(0, 0, 0), 0.3f, 1.0f, 7, false);
+  BodyId wall = StaticBox(Vec3(0, 0, 9), Vec3(1), 8, 6);
+  scene.SetLayer(ball, 3);
+  auto found = [&](const Vec3& at, int layer) {
+    std::vector<OverlapHit> hits;
+    QueryFilter f;
+    f.layerMask = 1u << layer;
+    scene.SphereOverlap(at, 4.0f, hits, f);
+    std::vector<uint64_t> users;
+    for (const OverlapHit& h : hits) users.push_back(h.userId);
+    return users;
+  };
+  EXPECT_EQ(found(Vec3(0), 3), std::vector<uint64_t>{7});
+  EXPECT_EQ(found(Vec3(0), 5).size(), 40u);
+  RaycastHit hit;
+  QueryFilter onlyBall;
+  onlyBall.layerMask = 1u << 3;
+  ASSERT_TRUE(scene.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, &hit, onlyBall));
+  EXPECT_EQ(hit.userId, 7u);
+
+  scene.SetLayer(ball, 4);  // after the trees were built
+  scene.SetLayer(wall, 3);
+  EXPECT_TRUE(found(Vec3(0), 4) == std::vector<uint64_t>{7});
+  EXPECT_TRUE(found(Vec3(0, 0, 9), 3) == std::vector<uint64_t>{8});
+  EXPECT_TRUE(found(Vec3(0), 3).empty());
+  EXPECT_FALSE(scene.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, &hit, onlyBall));
+  Run(1);
+  EXPECT_TRUE(found(Vec3(0), 4) == std::vector<uint64_t>{7});
+}
+
+// A query that passes zones by does not see them, one that hits zones finds them, and a zone turned
+// solid (or back) after the query trees were built is found as it is now.
+TEST_F(PhysQueriesTest, ZonesAreFoundByQueriesThatHitZonesAndFollowATurnToSolid) {
+  for (int n = 0; n < 30; ++n) StaticBox(Vec3(float(n % 6) * 3, 0, float(n / 6) * 3), Vec3(1), 100, 2, /*trigger*/ true);
+  BodyId zone = StaticBox(Vec3(30, 0, 0), Vec3(1), 7, 2, /*trigger*/ true);
+  ControllerDesc d;
+  d.position = Vec3(33, 0, 0);
+  d.layer = 2;
+  d.userId = 8;
+  scene.CreateController(d);
+  auto found = [&](bool zones) {
+    std::vector<OverlapHit> hits;
+    QueryFilter f;
+    f.hitTriggers = zones;
+    scene.SphereOverlap(Vec3(31, 0, 0), 1.5f, hits, f);
+    std::vector<uint64_t> users;
+    for (const OverlapHit& h : hits) users.push_back(h.userId);
+    std::sort(users.begin(), users.end());
+    return users;
+  };
+  EXPECT_EQ(found(false), std::vector<uint64_t>{8});
+  EXPECT_EQ(found(true), (std::vector<uint64_t>{7, 8}));
+  scene.SetTrigger(zone, false);
+  EXPECT_EQ(found(false), (std::vector<uint64_t>{7, 8}));
+  RaycastHit hit;
+  ASSERT_TRUE(scene.Raycast(Vec3(30, 5, 0), Vec3(0, -1, 0), 10, &hit));
+  EXPECT_EQ(hit.userId, 7u);
+  scene.SetTrigger(zone, true);
+  EXPECT_EQ(found(false), std::vector<uint64_t>{8});
+  EXPECT_FALSE(scene.Raycast(Vec3(30, 5, 0), Vec3(0, -1, 0), 10, &hit));
+}
+
+// A controller walked a few centimetres at a time is found at its front edge after every move, before
+// any step, and not where it was.
+TEST_F(PhysQueriesTest, AControllerWalkedInSmallMovesIsFoundAtItsFrontEdge) {
+  ControllerDesc d;
+  d.userId = 4;
+  d.position = Vec3(0, 2, 0);
+  BodyId walker = scene.CreateController(d);
+  Run(1);
+  for (int i = 0; i < 40; ++i) {
+    scene.Move(walker, Vec3(0.03f, 0, 0));
+    float x = scene.GetPose(walker).position.x;
+    RaycastHit hit;
+    ASSERT_TRUE(scene.Raycast(Vec3(x + 0.48f, 10, 0), Vec3(0, -1, 0), 20, &hit)) << "move " << i;
+    EXPECT_EQ(hit.userId, 4u);
+    EXPECT_FALSE(scene.Raycast(Vec3(x - 0.52f, 10, 0), Vec3(0, -1, 0), 20, &hit)) << "move " << i;
+  }
 }
 
 TEST_F(PhysQueriesTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {

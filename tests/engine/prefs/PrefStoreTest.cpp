@@ -179,6 +179,24 @@ TEST_F(PrefStoreTest, ValuesAndTheirTypesSurviveCloseAndOpen) {
   }
 }
 
+// A script's throwaway store skips the syncs, nothing else: the same file, the same values, readable as a store.
+TEST_F(PrefStoreTest, AScratchStoreKeepsItsValuesLikeAnyStore) {
+  ASSERT_TRUE(PrefStore::OpenScratch(file.string()));
+  EXPECT_TRUE(PrefStore::IsPersistent());
+  EXPECT_EQ(PrefStore::Path(), file.string());
+  PrefStore::SetInt("Quest", 5);
+  PrefStore::SetString("Scene", "MainScene");
+  PrefStore::DeleteKey("Quest");
+  PrefStore::SetInt("Coins", 120);
+  PrefStore::Close();
+  ASSERT_TRUE(PrefStore::OpenScratch(file.string()));
+  EXPECT_EQ(PrefStore::Keys(), (std::vector<std::string>{"Coins", "Scene"}));
+  Reopen();
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 120);
+  EXPECT_EQ(PrefStore::GetString("Scene"), "MainScene");
+  EXPECT_FALSE(PrefStore::HasKey("Quest"));
+}
+
 TEST_F(PrefStoreTest, WritingTheOtherTypeIsRefusedAndChangesNothing) {
   ASSERT_TRUE(PrefStore::Open(file.string()));
   PrefStore::SetInt("Quest", 5);

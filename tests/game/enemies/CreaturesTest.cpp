@@ -195,6 +195,24 @@ TEST_F(CreaturesTest, ThePointerFacesTheNearestEnemyGoesOffWithTheLastAndComesBa
   EXPECT_NEAR(std::fabs(Heading(pointer->transform())), 90.0f, 1.0f) << "west, to the new one";
 }
 
+// Two enemies exactly as near: the first in the scene's order wins, whatever order the tag index keeps
+// (taking one out of the index puts the last in its place); a nearer one wins outright.
+TEST_F(CreaturesTest, OfTwoEnemiesExactlyAsNearThePointerTakesTheFirstInTheScene) {
+  PlaceHero({0, 0, 0});
+  vz::GameObject* gone = Enemy("Thug", {0, 0, 60});
+  vz::GameObject* first = Enemy("Thug", {10, 0, 0});
+  vz::GameObject* second = Enemy("Thug", {-10, 0, 0});
+  for (auto* e : {gone, first, second}) e->GetComponent<AIsetC>()->SetEnabled(false);
+  Frames(1);
+  vz::DestroyImmediate(gone);
+  EXPECT_EQ(lookAtEnemy::Nearest({0, 2, 0}), first);
+  second->transform()->SetPosition({-9.5f, 0, 0});
+  EXPECT_EQ(lookAtEnemy::Nearest({0, 2, 0}), second);
+  first->GetComponent<StatusC>()->dead = true;
+  second->transform()->SetPosition({-10, 0, 0});
+  EXPECT_EQ(lookAtEnemy::Nearest({0, 2, 0}), second) << "a beaten one is passed by";
+}
+
 // The shipped pointer lies on the street at the hero's feet, below the follow camera, so it is seen as an
 // arrow from above and not edge-on as a bar floating over the hero's head.
 class ShippedPointerTest : public HeroFixture {};

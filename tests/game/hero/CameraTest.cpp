@@ -7,8 +7,12 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/kits/CameraDragC.h"
 #include "engine/kits/FollowCameraC.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/frontend/CF.h"
 #include "game/world/FreezeRotation.h"
 #include "game/hero/TPSCameraC.h"
@@ -147,6 +151,93 @@ TEST_F(FollowRigTest, AWallAtTheSideOrTheHerosOwnLayerDoesNotPullTheCameraIn) {
   body->size = {1, 2, 1};
   Frames(3);
   EXPECT_NEAR(rig->currentDistance(), 6.5f, 1e-3f);
+}
+
+// A street tree as the city has it: a trunk post on the default layer, a canopy with a trigger zone
+// on "Ignore Raycast" (only the camera asks for it).
+vz::GameObject* Tree(vz::Vec3 at, float crownHeight, float crownRadius) {
+  vz::GameObject* tree = vz::GameObject::Create("Tree");
+  tree->transform()->SetPosition(at);
+  tree->AddComponent<vz::MeshRenderer>()->mesh = vz::gfx::Shape::Cylinder;
+  auto* trunk = tree->AddComponent<vz::CapsuleCollider>();
+  trunk->radius = 0.3f;
+  trunk->height = crownHeight;
+  trunk->center = {0, crownHeight / 2, 0};
+  vz::GameObject* crown = vz::GameObject::Create("Crown", tree->transform());
+  crown->transform()->SetLocalPosition({0, crownHeight, 0});
+  crown->layer = vz::Layers::NameToLayer("Ignore Raycast");
+  crown->AddComponent<vz::MeshRenderer>()->mesh = vz::gfx::Shape::Sphere;
+  auto* leaves = crown->AddComponent<vz::SphereCollider>();
+  leaves->radius = crownRadius;
+  leaves->isTrigger = true;
+  return tree;
+}
+
+float AlphaOf(vz::GameObject* go) { return go->GetComponent<vz::MeshRenderer>()->alpha; }
+
+TEST_F(FollowRigTest, APostOrACanopyInTheWayFadesOutSmoothlyInsteadOfHidingTheHero) {
+  struct Case {
+    const char* what;
+    vz::Vec3 at;
+    float crownHeight, crownRadius;
+    bool trunkFades;  // the trunk itself in the way, or only the leaves
+  };
+  const Case cases[] = {
+      {"a trunk or a street pole right behind the hero", {0, 0, -3.5f}, 6.0f, 1.0f, true},
+      {"a low canopy the view passes through", {1.0f, 0, -4.0f}, 2.0f, 1.6f, false},
+  };
+  auto* lens = camera->gameObject()->AddComponent<vz::Camera>();
+  (void)lens;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames(2);
+    rig->ResetWatch();
+    vz::GameObject* tree = Tree(c.at, c.crownHeight, c.crownRadius);
+    vz::GameObject* crown = tree->transform()->GetChild(0)->gameObject();
+    Frames(1);
+    EXPECT_NEAR(rig->currentDistance(), 6.5f, 1e-3f) << "thin and leafy things do not pull the camera in";
+    vz::GameObject* faded = c.trunkFades ? tree : crown;
+    EXPECT_GT(AlphaOf(faded), 0.7f) << "no pop: it fades";
+    EXPECT_LT(AlphaOf(faded), 1.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(AlphaOf(faded), 0.25f, 0.02f);
+    EXPECT_NEAR(AlphaOf(crown), 0.25f, 0.02f) << "the tree's parts go with it";
+    EXPECT_FALSE(rig->heroHidden);
+    EXPECT_LT(rig->longestHidden, 0.2f) << "in the way only while it faded";
+    EXPECT_EQ(rig->fadedProps, 1);
+
+    // The hero walks on past it: the tree stays faded a moment, then comes back as gently.
+    tree->transform()->SetPosition(c.at + vz::Vec3(30, 0, 0));
+    Frames(3);
+    EXPECT_LT(AlphaOf(faded), 0.3f) << "held a moment: no flicker past a row of posts";
+    Seconds(0.4);
+    EXPECT_GT(AlphaOf(faded), 0.3f);
+    EXPECT_LT(AlphaOf(faded), 0.99f);
+    Seconds(1.5);
+    EXPECT_EQ(AlphaOf(faded), 1.0f) << "back exactly as the scene had it";
+    EXPECT_EQ(AlphaOf(crown), 1.0f);
+    EXPECT_EQ(rig->fadedProps, 0);
+    vz::Destroy(tree);
+  }
+}
+
+TEST_F(FollowRigTest, AMovingBodyOrAPickUpDoesNotFadeAndSwitchingTheRigOffRestoresFadedProps) {
+  vz::GameObject* crate = Make("Crate", {0, 1, -3.5f});
+  crate->AddComponent<vz::MeshRenderer>();
+  crate->AddComponent<vz::BoxCollider>()->size = {1, 1, 1};
+  crate->AddComponent<vz::Rigidbody>()->isKinematic = true;
+  vz::GameObject* pickUp = Make("Meat", {0, 1.2f, -2.5f});  // a zone on the default layer
+  pickUp->AddComponent<vz::MeshRenderer>();
+  auto* zone = pickUp->AddComponent<vz::SphereCollider>();
+  zone->radius = 0.8f;
+  zone->isTrigger = true;
+  vz::GameObject* tree = Tree({0, 0, -4.5f}, 6.0f, 1.0f);
+  Seconds(0.5);
+  EXPECT_EQ(AlphaOf(crate), 1.0f);
+  EXPECT_EQ(AlphaOf(pickUp), 1.0f) << "only a leafy layer's zones stand for something to see through";
+  EXPECT_NEAR(AlphaOf(tree), 0.25f, 0.02f);
+  rig->SetEnabled(false);
+  EXPECT_EQ(AlphaOf(tree), 1.0f) << "a rig switched off leaves no see-through tree behind";
 }
 
 TEST_F(FollowRigTest, FollowsTheHeroAndSwingsBehindItsHeading) {

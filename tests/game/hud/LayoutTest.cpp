@@ -15,6 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -323,6 +324,68 @@ TEST_F(LayoutTest, TheControlsOnFootNeverCoverOneAnotherAtEachShape) {
                                << controls[j].first << " share " << int(o.w) << "x" << int(o.h) << " px";
       }
   }
+}
+
+// The mission panels (briefing, result, failure, the last mission's card) are opaque: the city must not
+// show through their text. Pieces inside an opaque panel (a reward band) may tint it.
+TEST_F(LayoutTest, TheMissionPanelsAreOpaque) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  ShowAll(world->FindAny("PanelsCanvas"));
+  int panels = 0;
+  for (vz::ui::Image* im : vz::FindObjectsOfType<vz::ui::Image>()) {
+    std::string path = im->transform()->Path();
+    // The celebration's glow over the success shot is an overlay, not a panel.
+    if (im->sprite != "panel" || path.rfind("PanelsCanvas/", 0) != 0 || path.rfind("PanelsCanvas/CelebrationOverlay", 0) == 0)
+      continue;
+    bool inPanel = false;
+    for (vz::Transform* t = im->transform()->parent(); t && !inPanel; t = t->parent())
+      if (auto* up = t->gameObject()->GetComponent<vz::ui::Image>(); up && up->sprite == "panel") inPanel = true;
+    if (inPanel) continue;
+    ++panels;
+    EXPECT_EQ(im->color.a, 1.0f) << path;
+  }
+  EXPECT_GE(panels, 8) << "the briefing, result, pause, failure and the other panels were found";
+}
+
+// The car's and the form buttons' captions: outlined over bright walls, the form buttons' captions
+// apart even at their widest ("Leave car"), and the steering arrows one picture mirrored.
+TEST_F(LayoutTest, TheCarAndFormCaptionsStandApartOutlinedAndTheSteeringArrowsMatch) {
+  vz::app::InstallEngine(*world, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+  world->Tick(kDt);
+  for (const char* root : {"VehicleHud", "CarControls"}) ShowAll(world->FindAny(root));
+  for (const char* caption :
+       {"VehicleHud/Fly/Label", "VehicleHud/Walk/Label", "VehicleHud/Drive/Label", "VehicleHud/WalkFromDrive/Label",
+        "CarControls/SteerLeft/Label", "CarControls/SteerRight/Label", "CarControls/Gas/Label"}) {
+    vz::GameObject* go = world->FindAny(caption);
+    ASSERT_TRUE(go) << caption;
+    auto* text = go->GetComponent<vz::ui::Text>();
+    ASSERT_TRUE(text) << caption;
+    EXPECT_GE(text->outline, 2.0f) << caption;
+    EXPECT_GT(text->outlineColor.a, 0.5f) << caption;
+  }
+  // Fly or Walk stand on one spot, Drive or Leave car on the next: any of the first beside any of the second.
+  const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
+  for (const Size& size : sizes) {
+    vz::platform::SetScreenSize(size.w, size.h);
+    vz::platform::Settings::Set("screen.safeArea", size.safe);
+    vz::ui::UISystem::Current()->Build(false);
+    for (const char* a : {"VehicleHud/Fly/Label", "VehicleHud/Walk/Label"})
+      for (const char* b : {"VehicleHud/Drive/Label", "VehicleHud/WalkFromDrive/Label"}) {
+        vz::ui::Rect ra = world->FindAny(a)->GetComponent<vz::ui::RectTransform>()->screenRect();
+        vz::ui::Rect rb = world->FindAny(b)->GetComponent<vz::ui::RectTransform>()->screenRect();
+        float gap = std::max(ra.x - rb.xMax(), rb.x - ra.xMax());
+        EXPECT_GE(gap, 4.0f) << size.w << "x" << size.h << ": " << a << " and " << b;
+      }
+  }
+  vz::GameObject* left = world->FindAny("CarControls/SteerLeft/Icon");
+  vz::GameObject* right = world->FindAny("CarControls/SteerRight/Icon");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->GetComponent<vz::ui::Image>()->sprite, right->GetComponent<vz::ui::Image>()->sprite);
+  EXPECT_NEAR(vz::DeltaAngle(left->transform()->localEulerAngles().z, right->transform()->localEulerAngles().z), 180, 0.01f)
+      << "the right arrow is the left one turned round: a symmetric arrow turned half round is its mirror image";
 }
 
 }  // namespace
