@@ -436,7 +436,7 @@ VZ_REFLECT(AIfriendC) {
   VZ_FIELD(maxSpeed);
   VZ_FIELD(teleportDistance);
   VZ_FIELD(turnSpeed);
-  VZ_FIELD(aloneAngle).Range(-90, 90);
+  VZ_FIELD(aloneAngle).Range(-180, 180);
   VZ_FIELD(gravity);
   VZ_FIELD(keepOutOfView);
   VZ_FIELD(viewAngle).Range(5, 85);

@@ -32,7 +32,8 @@ class AIfriendC : public Component {
   float teleportDistance = 60;  // beyond this it appears at its place behind the master (0: never)
   float turnSpeed = 540;        // degrees per second
   // A lone companion keeps its rest distance this many degrees off straight behind, to the master's
-  // right (0: straight behind, where it stands between a chase camera and the master).
+  // right, or to its left when negative (0: straight behind, where it stands between a chase camera and
+  // the master; beyond 90 a little ahead of it, where a chase camera sees it beside the master).
   float aloneAngle = 0;
   float gravity = 24;
   // Catching up (farther than runDistance from its master), it keeps out of the near part of the chase

@@ -40,6 +40,7 @@ struct CameraPass {
   Mat4 view{1}, projection{1}, viewProjection{1};
   Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
   bool orthographic = false;
+  float farClip = 0;  // the far plane's distance (0: unknown)
   ClearMode clear = ClearMode::ColourAndDepth;
   bool sky = true;
   Color clearColour;

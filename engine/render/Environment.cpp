@@ -14,6 +14,8 @@ void Environment::Apply(gfx::Environment& env) const {
   env.fogColour = fogColor;
   env.fogStart = fogStart;
   env.fogEnd = std::max(fogEnd, fogStart + 0.01f);
+  env.fogRise = std::max(fogRise, 0.0f);
+  env.fogRiseAbove = fogRiseAbove;
   env.skyTop = skyTop;
   env.skyHorizon = skyHorizon;
   env.skyGround = skyGround;
@@ -28,6 +30,8 @@ VZ_REFLECT_NAMED(Environment, "Environment") {
   VZ_FIELD(fogColor);
   VZ_FIELD(fogStart);
   VZ_FIELD(fogEnd);
+  VZ_FIELD(fogRise);
+  VZ_FIELD(fogRiseAbove);
   VZ_FIELD(skyTop);
   VZ_FIELD(skyHorizon);
   VZ_FIELD(skyGround);

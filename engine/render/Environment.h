@@ -15,6 +15,9 @@ class Environment : public RenderComponent {
   Color fogColor{0.78f, 0.85f, 0.93f, 1};
   float fogStart = 60.0f;
   float fogEnd = 260.0f;
+  // Metres the fog moves out per metre the camera is above fogRiseAbove (0: it stays put).
+  float fogRise = 0.0f;
+  float fogRiseAbove = 0.0f;
   Color skyTop{0.30f, 0.55f, 0.90f, 1};
   Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
   Color skyGround{0.62f, 0.64f, 0.66f, 1};

@@ -263,7 +263,7 @@ class GlBackendImpl final : public GlBackend {
     if (!pass.lineTriangles.empty()) {
       glUseProgram(line_.id);
       SetMat(line_["uViewProjection"], pass.viewProjection);
-      SetFog(line_, env, fogOn, pass.position);
+      SetFog(line_, env, fogOn, pass);
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -301,7 +301,7 @@ class GlBackendImpl final : public GlBackend {
           SetMat(p["uViewProjection"], pass.viewProjection);
           Set3(p["uCameraRight"], pass.right);
           Set3(p["uCameraUp"], pass.up);
-          SetFog(p, env, fogOn, pass.position);
+          SetFog(p, env, fogOn, pass);
           glUniform1f(p["uAdditive"], additive ? 1.0f : 0.0f);
           for (int i = 0; i < 3; ++i)
             glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(EffectInstance),
@@ -432,11 +432,12 @@ class GlBackendImpl final : public GlBackend {
     glDepthMask(GL_TRUE);
   }
 
-  void SetFog(Program& p, const Environment& env, bool on, const Vec3& eye) {
-    float span = std::max(env.fogEnd - env.fogStart, 1e-3f);
+  void SetFog(Program& p, const Environment& env, bool on, const CameraPass& pass) {
+    Vec2 range = FogRange(env, pass.position.y, pass.farClip);
+    float span = std::max(range.y - range.x, 1e-3f);
     Set3(p["uFogColour"], env.fogColour);
-    glUniform3f(p["uFogParams"], env.fogStart, 1.0f / span, on ? 1.0f : 0.0f);
-    Set3(p["uCameraPosition"], eye);
+    glUniform3f(p["uFogParams"], range.x, 1.0f / span, on ? 1.0f : 0.0f);
+    Set3(p["uCameraPosition"], pass.position);
   }
 
   // The lit program for a set of features, built on first use; null (and logged) if it does not build.
@@ -481,7 +482,7 @@ class GlBackendImpl final : public GlBackend {
     Set3(p["uAmbient"], env.ambient);
     Set3(p["uHemiSky"], env.hemiSky, env.hemiIntensity);
     Set3(p["uHemiGround"], env.hemiGround, env.hemiIntensity);
-    SetFog(p, env, true, pass.position);
+    SetFog(p, env, true, pass);
     Set3(p["uCameraForward"], pass.forward);
     glUniform1f(p["uOrthographic"], pass.orthographic ? 1.0f : 0.0f);
     glUniform4f(p["uShadowParams"], 1.0f / float(kShadowMapSize), Clamp01(env.shadowStrength), shadowNormalOffset_, shadowBias_);

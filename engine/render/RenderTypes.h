@@ -1,5 +1,6 @@
 // Plain data the renderer takes: meshes, materials, light and fog, cameras, effects and frame statistics.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ struct Environment {
   Color fogColour{0.78f, 0.85f, 0.93f, 1};
   float fogStart = 60.0f;
   float fogEnd = 260.0f;
+  // High up the fog moves out: start and end go this many metres farther per metre the camera is above
+  // fogRiseAbove (0: the fog stays put), never so far that the end passes the camera's far plane.
+  float fogRise = 0.0f;
+  float fogRiseAbove = 0.0f;
   Color skyTop{0.30f, 0.55f, 0.90f, 1};
   Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
   Color skyGround{0.62f, 0.64f, 0.66f, 1};
@@ -91,6 +96,14 @@ struct Environment {
   float shadowDistance = 40.0f;  // half the side of the square the shadow map covers, in metres
   float shadowStrength = 0.75f;  // 1 removes all sunlight in shadow
 };
+
+// The fog's start and end (x, y) from a camera at height eyeY whose far plane is farClip (0: none).
+inline Vec2 FogRange(const Environment& env, float eyeY, float farClip) {
+  float shift = std::max(0.0f, env.fogRise) * std::max(0.0f, eyeY - env.fogRiseAbove);
+  // The fog ends a little short of the far plane, so nothing is cut off before it has faded.
+  if (farClip > 0) shift = std::min(shift, std::max(0.0f, farClip * 0.95f - env.fogEnd));
+  return Vec2(env.fogStart + shift, env.fogEnd + shift);
+}
 
 enum class Projection : uint8_t { Perspective, Orthographic };
 // ColourAndDepth clears to the sky gradient when sky is on, else to clearColour.

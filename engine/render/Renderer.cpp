@@ -569,6 +569,7 @@ struct Renderer::Impl {
     pass.up = Vec3(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
     pass.forward = -Vec3(pass.view[0][2], pass.view[1][2], pass.view[2][2]);
     pass.orthographic = cam.projection == Projection::Orthographic;
+    pass.farClip = pass.orthographic ? 0.0f : cam.farClip;
     pass.clear = cam.clear;
     pass.sky = cam.sky;
     pass.clearColour = cam.clearColour;

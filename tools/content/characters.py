@@ -32,6 +32,9 @@ MAP_ARROW = "MapArrow"
 # The colour far things fade into, by day and by night (the fog and the sky at the horizon).
 DAY_HAZE = "#C7D9ED"
 NIGHT_HAZE = "#0F1530"
+# Above the roofs the fog moves out with the camera's height (metres per metre), so the flying form sees
+# the city below; in the street it stays where it is.
+FOG_RISE = {"fogRise": 2.5, "fogRiseAbove": 20}
 HEALTH_BARS = "HeroBars"
 HERO_START = (0, 0, -20)
 GUIDE_ARROW = "GuideArrow"  # the mission controller's arrow entry: Hero/GuideArrow
@@ -437,7 +440,8 @@ def lighting():
         {"type": "Light", "fields": {"color": "#FFF2DB", "intensity": 0.85, "shadowDistance": 45}},
         # The distance fog, the sky at the horizon and the sky below it are one colour: the far ground
         # and the ground's edge melt into the horizon.
-        {"type": "Environment", "fields": {"fogColor": DAY_HAZE, "skyHorizon": DAY_HAZE, "skyGround": DAY_HAZE}}],
+        {"type": "Environment", "fields": {"fogColor": DAY_HAZE, "skyHorizon": DAY_HAZE, "skyGround": DAY_HAZE,
+                                           **FOG_RISE}}],
         rot=(50, -35, 0))
     night = obj("NightLight", components=[
         {"type": "Light", "fields": {"color": "#8FA8FF", "intensity": 0.28, "shadowStrength": 0.5,
@@ -445,7 +449,7 @@ def lighting():
         {"type": "Environment", "fields": {"ambient": "#1A1F33", "hemiSky": "#26335C", "hemiGround": "#141414",
                                            "hemiIntensity": 0.45, "fogColor": NIGHT_HAZE, "fogStart": 40,
                                            "fogEnd": 200, "skyTop": "#050A1F", "skyHorizon": NIGHT_HAZE,
-                                           "skyGround": NIGHT_HAZE}}],
+                                           "skyGround": NIGHT_HAZE, **FOG_RISE}}],
         children=[obj("StreetLights", children=lamp_glows())], rot=(60, 140, 0), active=False)
     cams = "CameraRig/Pivot/CameraMount/"
     cycle = obj("DayNightCycle", components=[

@@ -177,7 +177,7 @@ def pet(out):
         comp("CharacterController", radius=round(0.28 * s + 0.05, 3), height=round(0.9 * s, 3),
              center=[0, round(0.45 * s + SKIN, 3), 0], stepOffset=0.3),
         comp("StatusC", characterName="Pet", maxHealth=80, health=80, atk=6),
-        comp("AIfriendC", followDistance=3.0, stopDistance=1.8, runDistance=5, walkSpeed=3.5, runSpeed=8, aloneAngle=35,
+        comp("AIfriendC", followDistance=3.0, stopDistance=1.8, runDistance=5, walkSpeed=3.5, runSpeed=8, aloneAngle=-100,
              keepOutOfView=True, animator="Model")],
         [model(PET["colour"], s, comp("Animator", controller="beast")),
          obj("Collar", [comp("MeshRenderer", mesh="Cylinder", size=[0.2, 0.05, 0.2], color="#E23B3B")],

@@ -50,6 +50,37 @@ CameraDesc Ahead() {
   return c;
 }
 
+// ---- fog ----
+
+TEST(RenderFog, TheRangeMovesOutWithTheCamerasHeightUpToTheFarPlane) {
+  Environment env;
+  env.fogStart = 40;
+  env.fogEnd = 200;
+  env.fogRise = 2.5f;
+  env.fogRiseAbove = 20;
+  struct Case {
+    const char* what;
+    float rise, eyeY, farClip;
+    Vec2 range;
+  };
+  const Case cases[] = {
+      {"in the street it stays put", 2.5f, 3, 600, {40, 200}},
+      {"at the roofs it still stays put", 2.5f, 20, 600, {40, 200}},
+      {"high up it moves out by the height above the roofs", 2.5f, 120, 600, {290, 450}},
+      {"it never ends past the far plane", 2.5f, 300, 600, {410, 570}},
+      {"with no far plane it goes on rising", 2.5f, 300, 0, {740, 900}},
+      {"a far plane nearer than the fog leaves it as it is", 2.5f, 120, 150, {40, 200}},
+      {"no rise: it stays put at any height", 0, 300, 600, {40, 200}},
+      {"below the ground it stays put", 2.5f, -50, 600, {40, 200}},
+  };
+  for (const Case& c : cases) {
+    env.fogRise = c.rise;
+    Vec2 r = FogRange(env, c.eyeY, c.farClip);
+    EXPECT_NEAR(r.x, c.range.x, 0.01f) << c.what;
+    EXPECT_NEAR(r.y, c.range.y, 0.01f) << c.what;
+  }
+}
+
 // ---- meshes ----
 
 TEST(RenderMesh, ShapesAreClosedOutwardAndUnitSized) {

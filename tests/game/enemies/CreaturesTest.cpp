@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "app/Engine.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Resources.h"
 #include "engine/kits/AIfriendC.h"
 #include "engine/kits/KitPhysics.h"
 #include "engine/prefs/PrefStore.h"
@@ -430,6 +432,37 @@ TEST_F(PetTest, ASecondSummonKillsTheFirstPetBeforeTheNewOneFollowsTheShooter) {
   hero->transform()->SetPosition({20, 0, 0});
   Seconds(4);
   EXPECT_LT(vz::Distance(second->transform()->position(), hero->transform()->position()), 5.0f);
+}
+
+// The shipped dog rests where the chase camera behind the hero sees it in the open: beside the hero's
+// left, level with him or a little ahead. Behind to the right it sat low in the bottom right of the
+// screen, under the action buttons.
+TEST_F(PetTest, TheShippedDogRestsBesideTheHerosLeftInOpenView) {
+  vz::Resources::SetSearchPaths({std::string(VZ_SOURCE_DIR) + "/content"});
+  vz::content::Install(*world);
+  std::string err;
+  vz::GameObject* shipped = vz::content::Template("Pet", &err);
+  ASSERT_TRUE(shipped) << err;
+  summon->GetComponent<SpawnPetC>()->petPrefab = shipped;
+  PlaceHero({0, 0, 0});
+  hero->transform()->SetRotation(vz::LookRotation({0, 0, 1}));
+  Cast({0.5f, 0, -3});
+  vz::GameObject* dog = attacks->pet.get();
+  ASSERT_TRUE(dog);
+  // The hero walks north, then stands; the dog settles.
+  for (int f = 0; f < 120; ++f) {
+    hero->transform()->SetPosition(hero->transform()->position() + vz::Vec3(0, 0, 4.0f / 60));
+    Frames(1);
+  }
+  Seconds(4);
+  vz::Vec3 off = dog->transform()->position() - hero->transform()->position();
+  EXPECT_LT(off.x, -1.5f) << "on the hero's left";
+  EXPECT_GT(off.z, -0.3f) << "level with the hero, not behind him";
+  EXPECT_LT(off.z, 1.5f) << "not in front of him";
+  // A chase camera 6.3 m behind and 2.3 m up: the dog lies left of the hero's line of sight and no
+  // nearer the camera than he is, so on screen it stands beside him, not low in a corner.
+  vz::Vec3 cam = hero->transform()->position() + vz::Vec3(0, 2.3f, -6.3f);
+  EXPECT_GE(dog->transform()->position().z - cam.z, hero->transform()->position().z - cam.z - 0.3f);
 }
 
 TEST_F(PetTest, AMissingPetTemplateIsLoggedAndNothingAppears) {

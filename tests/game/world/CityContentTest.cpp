@@ -222,7 +222,10 @@ TEST_F(CityContentTest, TheGroundFadesIntoTheHorizonFromAnywhereOverTheCity) {
       EXPECT_NEAR(c.g, e->fogColor.g, 0.01f) << e->gameObject()->name;
       EXPECT_NEAR(c.b, e->fogColor.b, 0.01f) << e->gameObject()->name;
     }
-    fogEnd = std::max(fogEnd, e->fogEnd);
+    // Where the fog ends seen from the flying form's greatest height, moved out as it is high up.
+    vz::gfx::Environment env;
+    e->Apply(env);
+    fogEnd = std::max({fogEnd, e->fogEnd, vz::gfx::FogRange(env, 205, 600).y});
   }
   // The flying form goes a little beyond the district's walls (at 172 m) and 200 m up.
   const float reach = 172 + 100 + fogEnd;
@@ -238,6 +241,43 @@ TEST_F(CityContentTest, TheGroundFadesIntoTheHorizonFromAnywhereOverTheCity) {
     EXPECT_GE(c.x + half.x, reach) << name;
     if (std::string(name) == "City/Streets/Asphalt") {
       EXPECT_LE(c.x - half.x, -reach) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hero_world_test
+
+namespace hero_world_test {
+namespace {
+
+// The flying form high over the city sees the city below it: the fog starts beyond the ground at the
+// bottom of its camera's view and ends well past it, while in the street it lies where it always did.
+TEST_F(CityContentTest, FlyingHighTheFogMovesOutAndTheStreetKeepsIt) {
+  vz::GameObject* robo = world->FindAny("RoboCamera");
+  ASSERT_TRUE(robo);
+  auto* cam = robo->GetComponent<vz::Camera>();
+  auto* follow = robo->GetComponent<vz::CarCameraC>();
+  ASSERT_TRUE(cam && follow);
+  // Its view's lower edge, pitched down to look at the robot from behind and above.
+  float pitch = std::atan2(follow->height - follow->lookHeight, follow->distance);
+  float lower = pitch + glm::radians(cam->fieldOfView) * 0.5f;
+  for (const char* name : {"DayLight", "NightLight"}) {
+    vz::GameObject* g = world->FindAny(name);
+    ASSERT_TRUE(g) << name;
+    auto* e = g->GetComponent<vz::Environment>();
+    ASSERT_TRUE(e) << name;
+    vz::gfx::Environment env;
+    e->Apply(env);
+    vz::Vec2 street = vz::gfx::FogRange(env, 3, 600);
+    EXPECT_NEAR(street.x, e->fogStart, 0.01f) << name << ": the street's fog";
+    EXPECT_NEAR(street.y, e->fogEnd, 0.01f) << name;
+    for (float y : {120.0f, 200.0f}) {
+      vz::Vec2 high = vz::gfx::FogRange(env, y + follow->height, cam->farClipPlane);
+      float below = (y + follow->height) / std::sin(lower);
+      EXPECT_GT(high.x, below) << name << " at " << y << " m: the ground at the view's lower edge is clear";
+      EXPECT_GT(high.y, high.x + 100) << name;
+      EXPECT_LT(high.y, cam->farClipPlane) << name << ": faded out before the far plane";
     }
   }
 }
