@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
+#include "tests/game/fixtures/UiRects.h"
 #include "tests/game/fixtures/WorldFixture.h"
 
 namespace frontend_test {
@@ -16,12 +17,7 @@ namespace {
 
 class PrivacyLayoutTest : public hero_world_test::WorldFixture {
  protected:
-  vz::ui::Rect RectOf(const std::string& path) {
-    vz::GameObject* go = world->FindAny(path);
-    EXPECT_TRUE(go) << path;
-    auto* rt = go ? go->GetComponent<vz::ui::RectTransform>() : nullptr;
-    return rt ? rt->screenRect() : vz::ui::Rect{};
-  }
+  vz::ui::Rect RectOf(const std::string& path) { return game_test::ScreenRectOf(*world, path); }
 };
 
 TEST_F(PrivacyLayoutTest, ThePrivacyPanelIsOpaqueOverTheLogoAndTheMenuTitleAtEachShape) {

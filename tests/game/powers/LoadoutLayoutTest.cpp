@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UI.h"
+#include "tests/game/fixtures/UiRects.h"
 #include "tests/game/fixtures/WorldFixture.h"
 
 namespace powers_test {
@@ -22,15 +23,8 @@ namespace {
 
 class LoadoutLayoutTest : public hero_world_test::WorldFixture {
  protected:
-  vz::ui::Rect RectOf(const std::string& path) {
-    vz::GameObject* go = world->FindAny(path);
-    EXPECT_TRUE(go) << path;
-    auto* rt = go ? go->GetComponent<vz::ui::RectTransform>() : nullptr;
-    return rt ? rt->screenRect() : vz::ui::Rect{};
-  }
-  static bool Overlap(const vz::ui::Rect& a, const vz::ui::Rect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-  }
+  vz::ui::Rect RectOf(const std::string& path) { return game_test::ScreenRectOf(*world, path); }
+  static bool Overlap(const vz::ui::Rect& a, const vz::ui::Rect& b) { return game_test::Overlap(a, b); }
 };
 
 TEST_F(LoadoutLayoutTest, TheUnlockPopupNamesItsItemAndKeepsClearOfTheTitleAtEachShape) {
