@@ -1,7 +1,6 @@
 // The game drawn through an OpenGL ES 3.0 context (--gles, what phones have) looks as it does through
 // desktop OpenGL 3.3: the same script's screenshot of the city, taken both ways under Xvfb, matches.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "XvfbDisplay.h"
+#include "tests/engine/core/RunCaptured.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -29,27 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-};
-
-Outcome Vadazu(const std::string& args) {
+vz_test::Captured Vadazu(const std::string& args) {
   // In a sanitizer build the windowed game's leak check would report the system GL and D-Bus libraries'
   // allocations kept until exit (the driver is unloaded by then, so they cannot be told apart by name);
   // the game's own leaks are checked headless by the monkey test.
-  std::string cmd = "cd '" VZ_SOURCE_DIR "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" VZ_BINARY_DIR
-                    "/app/vadazu' " +
-                    args + " 2>&1";
-  Outcome r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return vz_test::RunCaptured(
+      "cd '" VZ_SOURCE_DIR "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" VZ_BINARY_DIR "/app/vadazu' " +
+      args + " 2>&1");
 }
 
 struct Picture {
@@ -80,8 +66,8 @@ TEST(GlesScreenshot, CityLooksTheSameThroughGles) {
     const std::string name = es ? "gles" : "desktop";
     const fs::path script = dir / (name + ".vzs"), shot = dir / (name + ".png");
     std::ofstream(script) << body << shot.string() << "\n";
-    Outcome r = Vadazu(std::string(es ? "--gles " : "") + "--window 640x360 --script '" + script.string() + "' --prefs '" +
-                       (dir / (name + ".db")).string() + "'");
+    vz_test::Captured r = Vadazu(std::string(es ? "--gles " : "") + "--window 640x360 --script '" + script.string() +
+                                 "' --prefs '" + (dir / (name + ".db")).string() + "'");
     ASSERT_EQ(r.code, 0) << name << ":\n" << r.out;
     // Each run really drew through the context it names (the renderer logs its GL version).
     EXPECT_EQ(r.out.find("Renderer: OpenGL ES") != std::string::npos, es == 1) << name << ":\n" << r.out;

@@ -1,20 +1,18 @@
 // The vadazu program as scripts and CI use it: exit codes, messages, the store, the log and the frame time.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/engine/core/RunCaptured.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
+using Result = vz_test::Captured;
 
 struct RunnerCli : ::testing::Test {
   fs::path dir;
@@ -34,17 +32,8 @@ struct RunnerCli : ::testing::Test {
   // Runs the program from the repository (content is found there) with both output streams captured
   // (through the emulator in a cross build).
   Result Vadazu(const std::string& args, const std::string& env = "") {
-    std::string cmd =
-        "cd '" VZ_SOURCE_DIR "' && env " + env + " " VZ_EMULATOR " '" VZ_BINARY_DIR "/app/vadazu' " + args + " 2>&1";
-    Result r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return vz_test::RunCaptured("cd '" VZ_SOURCE_DIR "' && env " + env + " " VZ_EMULATOR " '" VZ_BINARY_DIR "/app/vadazu' " +
+                                args + " 2>&1");
   }
 };
 
