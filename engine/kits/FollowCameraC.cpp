@@ -58,14 +58,16 @@ void FollowCameraC::Snap() {
   Place(0, true);
 }
 
-LayerMask FollowCameraC::SolidMask() const {
+namespace {
+// Names the settings or content give that no layer has are left out.
+LayerMask MaskOf(const std::vector<std::string>& names) {
   LayerMask mask = LayerMask::Nothing();
-  for (const std::string& name : collisionLayers) {
-    int layer = Layers::NameToLayer(name);
-    if (layer >= 0) mask = mask | LayerMask::Of(layer);
-  }
+  for (const std::string& name : names) mask = mask | LayerMask::Of(Layers::NameToLayer(name));
   return mask;
 }
+}  // namespace
+
+LayerMask FollowCameraC::SolidMask() const { return MaskOf(collisionLayers); }
 
 float FollowCameraC::Collide(const Vec3& from, const Vec3& dir, float length, float least) const {
   // A ball the size of the near plane swept from the pivot: a cast that starts inside something (the
@@ -160,16 +162,8 @@ void FollowCameraC::Blocking(Collider* c) {
 void FollowCameraC::FadeProps(float dt) {
   seeThroughBlocks_ = false;
   if (!target || !cameraTransform) return;
-  auto maskOf = [](const std::vector<std::string>& names) {
-    LayerMask m = LayerMask::Nothing();
-    for (const std::string& name : names) {
-      int layer = Layers::NameToLayer(name);
-      if (layer >= 0) m = m | LayerMask::Of(layer);
-    }
-    return m;
-  };
-  leafy_ = maskOf(leafyLayers);
-  LayerMask mask = maskOf(seeThroughLayers) | leafy_;
+  leafy_ = MaskOf(leafyLayers);
+  LayerMask mask = MaskOf(seeThroughLayers) | leafy_;
   for (Faded& f : fades_) f.blocking = false;
   if (mask.value != 0) {
     Vec3 eye = cameraTransform->position();
