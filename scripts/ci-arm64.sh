@@ -14,35 +14,13 @@ start=$SECONDS
 jobs="${VZ_JOBS:-$(nproc)}"
 dir=build-arm64
 
-# The host side (the native compiler and libraries build the tools the build runs, the sound synthesiser).
-scripts/setup-deps.sh
-
-# arm64 libraries beside the host's (dpkg multiarch): the -dev packages install their arm64 headers and
-# libraries into /usr/lib/aarch64-linux-gnu; qemu finds the arm64 loader in /lib.
-host_pkgs=(g++-aarch64-linux-gnu qemu-user)
+# The host side (the native compiler and libraries build the tools the build runs, the sound synthesiser),
+# the cross compiler and qemu, and arm64 libraries beside the host's (dpkg multiarch): the -dev packages
+# install their arm64 headers and libraries into /usr/lib/aarch64-linux-gnu; qemu finds the arm64 loader
+# in /lib.
 arm_pkgs=(libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libgl-dev libegl-dev
           libstb-dev libgtest-dev libgmock-dev)
-missing=()
-for p in "${host_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-for p in "${arm_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p:arm64" 2>/dev/null | grep -q "install ok installed" || missing+=("$p:arm64")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo="sudo"
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
-  $sudo apt-get update -qq
-  # Multiarch wants the host's copy of a shared library at the same version as the arm64 one: apt
-  # upgrades the host's where the archive moved on.
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/setup-deps.sh g++-aarch64-linux-gnu qemu-user "${arm_pkgs[@]/%/:arm64}"
 
 echo "== arm64: cross build into $dir/"
 # -O2 as the native build (RelWithDebInfo), without its debug information: a quicker build, and no
