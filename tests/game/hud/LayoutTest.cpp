@@ -106,6 +106,18 @@ class LayoutTest : public HeroFixture {
 struct Size {
   int w, h;
   const char* safe;  // the setting "screen.safeArea"
+
+  // The screen at this shape, the interface laid out again.
+  void LayOut() const {
+    vz::platform::SetScreenSize(w, h);
+    vz::platform::Settings::Set("screen.safeArea", safe);
+    vz::ui::UISystem::Current()->Build(false);
+  }
+  // The minimap's square on screen, top-left origin as the interface's rectangles.
+  vz::ui::Rect MinimapRect() const {
+    vz::Vec4 v = Minimap::Viewport(float(w), float(h));
+    return vz::ui::Rect(v.x, float(h) - v.y - v.w, v.z, v.w);
+  }
 };
 
 TEST_F(LayoutTest, EveryTextFitsItsRectangleAndTheScreenAtEachShape) {
@@ -192,9 +204,7 @@ TEST_F(LayoutTest, TheBottomBannerIsOutOfTheThumbsReachOfTheJoystickAtEachShape)
   auto* canvas = stick->GetComponentInParent<vz::ui::Canvas>();
   const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
   for (const Size& size : sizes) {
-    vz::platform::SetScreenSize(size.w, size.h);
-    vz::platform::Settings::Set("screen.safeArea", size.safe);
-    vz::ui::UISystem::Current()->Build(false);
+    size.LayOut();
     auto* base = stick->GetComponent<vz::ui::RectTransform>();
     vz::platform::SafeInsets in = vz::platform::SafeArea();
     float s = canvas->ScaleFor(size.w - in.left - in.right, size.h - in.top - in.bottom);
@@ -242,12 +252,9 @@ TEST_F(LayoutTest, TheTutorialCardLeavesEveryControlClearAtEachShape) {
   ASSERT_TRUE(map);
   const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
   for (const Size& size : sizes) {
-    vz::platform::SetScreenSize(size.w, size.h);
-    vz::platform::Settings::Set("screen.safeArea", size.safe);
-    vz::ui::UISystem::Current()->Build(false);
+    size.LayOut();
     std::vector<std::pair<std::string, vz::ui::Rect>> controls;
-    vz::Vec4 v = Minimap::Viewport(float(size.w), float(size.h));
-    controls.push_back({"the minimap", vz::ui::Rect(v.x, float(size.h) - v.y - v.w, v.z, v.w)});
+    controls.push_back({"the minimap", size.MinimapRect()});
     for (vz::ui::Image* im : vz::FindObjectsOfType<vz::ui::Image>()) {
       if (!im->raycastTarget || !im->gameObject()->activeInHierarchy()) continue;
       auto* canvas = im->GetComponentInParent<vz::ui::Canvas>();
@@ -297,12 +304,9 @@ TEST_F(LayoutTest, TheControlsOnFootNeverCoverOneAnotherAtEachShape) {
   for (vz::GameObject* c : shown) ShowAll(c);
   const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
   for (const Size& size : sizes) {
-    vz::platform::SetScreenSize(size.w, size.h);
-    vz::platform::Settings::Set("screen.safeArea", size.safe);
-    vz::ui::UISystem::Current()->Build(false);
+    size.LayOut();
     std::vector<std::pair<std::string, vz::ui::Rect>> controls;
-    vz::Vec4 v = Minimap::Viewport(float(size.w), float(size.h));
-    controls.push_back({"the minimap", vz::ui::Rect(v.x, float(size.h) - v.y - v.w, v.z, v.w)});
+    controls.push_back({"the minimap", size.MinimapRect()});
     for (vz::ui::Image* im : vz::FindObjectsOfType<vz::ui::Image>()) {
       auto* canvas = im->GetComponentInParent<vz::ui::Canvas>();
       if (!im->raycastTarget || !canvas || !canvases.count(canvas->gameObject()->name)) continue;
@@ -369,9 +373,7 @@ TEST_F(LayoutTest, TheCarAndFormCaptionsStandApartOutlinedAndTheSteeringArrowsMa
   // Fly or Walk stand on one spot, Drive or Leave car on the next: any of the first beside any of the second.
   const Size sizes[] = {{1920, 1080, ""}, {2400, 1080, "90,0,90,0"}, {1600, 1200, ""}};
   for (const Size& size : sizes) {
-    vz::platform::SetScreenSize(size.w, size.h);
-    vz::platform::Settings::Set("screen.safeArea", size.safe);
-    vz::ui::UISystem::Current()->Build(false);
+    size.LayOut();
     for (const char* a : {"VehicleHud/Fly/Label", "VehicleHud/Walk/Label"})
       for (const char* b : {"VehicleHud/Drive/Label", "VehicleHud/WalkFromDrive/Label"}) {
         vz::ui::Rect ra = world->FindAny(a)->GetComponent<vz::ui::RectTransform>()->screenRect();
